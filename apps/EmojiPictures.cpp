@@ -86,7 +86,8 @@ bool ReadList(const std::string& file, std::vector<Picture>& out) {
         if (entry.is_object() && entry.contains("size") && entry["size"].is_number_integer())
             p.size = entry["size"].get<int>();
         p.shape = str("shape");
-        const bool drawnShape = p.shape == "disc" || p.shape == "tail-left" || p.shape == "tail-right";
+        const bool drawnShape = p.shape == "disc" || p.shape == "tail-left" || p.shape == "tail-right" ||
+                                p.shape == "pointer-down";
         if (!p.shape.empty() && !drawnShape) {
             std::fprintf(stderr, "emojiart: %s: entry %zu has an unknown shape \"%s\"\n", file.c_str(),
                          out.size(), p.shape.c_str());
@@ -212,9 +213,36 @@ SDL_Surface* Tail(int size, bool right) {
     return out;
 }
 
+// A pointer, white, to be tinted: a triangle as wide as the square along its
+// top edge, pointing down to the middle of its bottom edge. Smoothed by
+// sampling each pixel 4 x 4 times.
+SDL_Surface* PointerDown(int size) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr)
+        return nullptr;
+    constexpr int kSamples = 4;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double u = (x + (sx + 0.5) / kSamples) / size;
+                    const double v = (y + (sy + 0.5) / kSamples) / size;
+                    hits += std::abs(u - 0.5) <= 0.5 * (1 - v) ? 1 : 0;
+                }
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
+        }
+    }
+    return out;
+}
+
 SDL_Surface* Shape(const Picture& p) {
     if (p.shape == "disc")
         return Disc(p.size);
+    if (p.shape == "pointer-down")
+        return PointerDown(p.size);
     return Tail(p.size, p.shape == "tail-right");
 }
 
