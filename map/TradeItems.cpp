@@ -10,15 +10,9 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
-#include "player/ports/ContentMode.h"
 #include "rewards/records/CrateData.h"
 
 namespace {
-
-UserDataContent ShownContent() {
-    const ContentMode* modes = ContentMode::instance();
-    return modes != nullptr ? modes->contentMode() : UserDataContent::Permanent;
-}
 
 void SetText(const Engine::ComponentReference<Engine::RichText>& label, const std::string& text) {
     if (Engine::RichText* shown = label.Get())
@@ -42,9 +36,10 @@ void SetShown(Engine::Node* node, bool shown) {
 
 }  // namespace
 
-void CurrencyTradeItem::Setup(UserDataCurrency currency, double amount, bool rewardView) {
-    const UserDataContent mode = ShownContent();
-    const DataManager* data = DataManager::instance();
+void CurrencyTradeItem::Setup(UserDataCurrency currency, double amount, bool rewardView,
+                              const TradeItemSources& sources) {
+    const UserDataContent mode = sources.content;
+    const DataManager* data = sources.data;
     const EventSkin* skin = data != nullptr ? data->eventSkin.get() : nullptr;
     const EventThemeSettings* theme = skin != nullptr ? skin->themeSettings() : nullptr;
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
@@ -65,13 +60,13 @@ void CurrencyTradeItem::Setup(UserDataCurrency currency, double amount, bool rew
     if (rewardView)
         return;
     SetText(_youHaveLabel, texts != nullptr ? texts->tradeDialogYouHaveText().GetLocalized() : std::string());
-    const Wallet* wallet = Wallet::instance();
+    const Wallet* wallet = sources.wallet;
     SetText(_youHaveAmount,
             CardText::CurrencyAmount(wallet != nullptr ? wallet->GetCurrencyQuantity(currency) : 0, 3));
 }
 
-void CrateTradeItem::Setup(const std::shared_ptr<CrateData>& crate) {
-    const DataManager* data = DataManager::instance();
+void CrateTradeItem::Setup(const std::shared_ptr<CrateData>& crate, const TradeItemSources& sources) {
+    const DataManager* data = sources.data;
     const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
     SetText(_title, crate != nullptr ? crate->displayName() : std::string());
     SetPicture(_crateImage, crate != nullptr && core != nullptr

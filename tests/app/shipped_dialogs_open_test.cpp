@@ -63,6 +63,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
@@ -1798,6 +1799,7 @@ TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPict
             ADD_FAILURE() << what << ": " << fault;
     };
     const auto textOf = [](Engine::RichText* text) { return text != nullptr ? text->text() : std::string(); };
+    const TradeItemSources sources{DataManager::instance(), Wallet::instance(), UserDataContent::Permanent};
 
     for (const bool reward : {false, true}) {
         Engine::Testing::LogCapture log;
@@ -1805,7 +1807,7 @@ TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPict
         ASSERT_NE(view, nullptr);
         auto* item = view->GetComponent<CurrencyTradeItem>();
         ASSERT_NE(item, nullptr);
-        item->Setup(UserDataCurrency::Liquor, 5, reward);
+        item->Setup(UserDataCurrency::Liquor, 5, reward, sources);
         EXPECT_FALSE(textOf(item->_title.Get()).empty());
         EXPECT_EQ(textOf(item->_givesAmount.Get()), "5");
         ASSERT_NE(item->_icon.Get(), nullptr);
@@ -1829,7 +1831,7 @@ TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPict
     auto crate = ShownCrate();
     crate->_obsoleteDisplayName = "Gold Trunk";
     crate->_chestArt = CrateDialogChestArt::Gold;
-    item->Setup(crate);
+    item->Setup(crate, sources);
     EXPECT_EQ(textOf(item->_title.Get()), "Gold Trunk");
     ASSERT_NE(item->_crateImage.Get(), nullptr);
     EXPECT_NE(item->_crateImage->sprite(), nullptr);
