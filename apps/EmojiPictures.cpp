@@ -87,7 +87,8 @@ bool ReadList(const std::string& file, std::vector<Picture>& out) {
             p.size = entry["size"].get<int>();
         p.shape = str("shape");
         const bool drawnShape = p.shape == "disc" || p.shape == "tail-left" || p.shape == "tail-right" ||
-                                p.shape == "pointer-down";
+                                p.shape == "pointer-down" || p.shape == "pointer-left" ||
+                                p.shape == "pointer-right";
         if (!p.shape.empty() && !drawnShape) {
             std::fprintf(stderr, "emojiart: %s: entry %zu has an unknown shape \"%s\"\n", file.c_str(),
                          out.size(), p.shape.c_str());
@@ -213,10 +214,12 @@ SDL_Surface* Tail(int size, bool right) {
     return out;
 }
 
-// A pointer, white, to be tinted: a triangle as wide as the square along its
-// top edge, pointing down to the middle of its bottom edge. Smoothed by
-// sampling each pixel 4 x 4 times.
-SDL_Surface* PointerDown(int size) {
+// A pointer, white, to be tinted: a triangle as wide as the square along one
+// edge (the top one for a pointer down, the inner side for one to the left or
+// right), pointing to the middle of the opposite edge. Smoothed by sampling
+// each pixel 4 x 4 times.
+enum class Pointing { Down, Left, Right };
+SDL_Surface* Pointer(int size, Pointing way) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     if (out == nullptr)
         return nullptr;
@@ -229,7 +232,10 @@ SDL_Surface* PointerDown(int size) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const double u = (x + (sx + 0.5) / kSamples) / size;
                     const double v = (y + (sy + 0.5) / kSamples) / size;
-                    hits += std::abs(u - 0.5) <= 0.5 * (1 - v) ? 1 : 0;
+                    // `along` runs from the wide edge to the point, `across` along the wide edge.
+                    const double along = way == Pointing::Down ? v : way == Pointing::Right ? u : 1 - u;
+                    const double across = way == Pointing::Down ? u : v;
+                    hits += std::abs(across - 0.5) <= 0.5 * (1 - along) ? 1 : 0;
                 }
             row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
             row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
@@ -242,7 +248,11 @@ SDL_Surface* Shape(const Picture& p) {
     if (p.shape == "disc")
         return Disc(p.size);
     if (p.shape == "pointer-down")
-        return PointerDown(p.size);
+        return Pointer(p.size, Pointing::Down);
+    if (p.shape == "pointer-left")
+        return Pointer(p.size, Pointing::Left);
+    if (p.shape == "pointer-right")
+        return Pointer(p.size, Pointing::Right);
     return Tail(p.size, p.shape == "tail-right");
 }
 
