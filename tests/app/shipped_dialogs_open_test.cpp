@@ -651,11 +651,14 @@ const std::map<std::string, Fill>& Openers() {
              [](Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog* d) {
                  // A clock with two triggers armed together and one later:
                  // listed earlier start first, equal starts by id.
-                 static TimerService* clock = [] {
+                 // One clock while it lives: a test's reset takes it down, and the next test makes its own.
+                 static Engine::Ref<TimerService> held;
+                 if (held.Get() == nullptr) {
                      auto* made = Engine::Node::Create("DebugClock")->AddComponent<TimerService>();
                      made->Initialize();
-                     return made;
-                 }();
+                     held = made;
+                 }
+                 TimerService* clock = held.Get();
                  const Engine::DateTime now = clock->now();
                  for (const char* id : {"Mill", "Bakery"})
                      clock->CreateTrigger(now, now.AddSeconds(60), [] {})->id = id;
