@@ -4,8 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/SequenceService.h"
 #include "app/TimerService.h"
+#include "boot/GameController.h"
+#include "boot/SeasonSetUp.h"
 #include "boot/StorySetUp.h"
+#include "characters/ShardUtilities.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -35,6 +39,10 @@
 namespace {
 
 using Moorfield::Core::Debug;
+
+// The time each of the new season's queued sequences (the intro, the two
+// feature tutorials) is given before the next one may start.
+constexpr float kIntroSequenceTimeout = 240;
 
 std::shared_ptr<UserProgressData> CurrentProgress() {
     const std::shared_ptr<UserData> user = UserData::current();
@@ -98,6 +106,10 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
     c.playEndSeasonScene = [](const SeasonData& season, std::function<void()> done) {
         return BootStory::PlayEndSeasonScene(season, std::move(done));
     };
+    // The boss's story scene plays over its fight.
+    FinaleBongoBattleDialog::game().playScene =
+        [](const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+           std::function<void()> done) { return BootStory::PlayBossFightScene(scene, std::move(done)); };
     c.saveRemote = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Remote); };
     c.deactivateBusinesses = [] {
         const std::shared_ptr<UserData> user = UserData::current();
@@ -134,6 +146,52 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
             });
         if (GameMapScreen* map = TheMap(services.gameScreens))
             map->HideAllMapPanelHudElements(true, false);
+    };
+    // The new season's presentation, then (when it has one) its intro over
+    // the opaque black and its feature tutorials, each in the sequence
+    // service with its time-out.
+    c.showNewSeason = [&seasons](const std::shared_ptr<SeasonData>&, std::function<void()> closed) {
+        BootSeason::ShowNewSeasonDialog(seasons, std::move(closed));
+    };
+    c.queueIntro = [](const std::shared_ptr<SeasonData>& season, std::function<void()> ended) {
+        SequenceService* sequences = ShardUtilities::services().Sequences();
+        if (sequences == nullptr || season == nullptr)
+            return false;
+        auto once = std::make_shared<std::function<void()>>(std::move(ended));
+        sequences->QueueSequence(
+            [season, once](std::function<void()> onEnd) {
+                auto finish = [season, once, onEnd = std::move(onEnd)] {
+                    if (*once)
+                        std::exchange(*once, nullptr)();
+                    if (onEnd)
+                        onEnd();
+                };
+                // The scene releases its loaded intro once it has ended.
+                if (!BootStory::PlaySeasonIntro(season, finish)) {
+                    finish();
+                    return;
+                }
+                // The black stays under the scene: its dialog, opened at
+                // once without an overlay, took the overlay down.
+                if (GameScreenManager* screens = ScreenServices::Current().gameScreens) {
+                    screens->keepOverlayActive = true;
+                    screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
+                }
+            },
+            kIntroSequenceTimeout);
+        for (const SeasonTutorials::Kind kind :
+             {SeasonTutorials::Kind::Costume, SeasonTutorials::Kind::Collectors})
+            sequences->QueueSequence(
+                [kind](std::function<void()> onEnd) {
+                    GameScreenManager* screens = ScreenServices::Current().gameScreens;
+                    if (screens == nullptr || !GameController::seasonTutorial) {
+                        onEnd();
+                        return;
+                    }
+                    screens->StartRoutine(GameController::SeasonTutorialWhenFree(kind, std::move(onEnd)));
+                },
+                kIntroSequenceTimeout);
+        return true;
     };
     c.rewardCrate = [cash](const CrateData& crate) {
         Features::Crates::Dialog::CrateOpening opening;

@@ -185,6 +185,29 @@ void GameController::SetupGenericStore() {
 std::function<std::shared_ptr<Moorfield::GenericStore::IStoreService>()> GameController::remoteStoreService;
 std::function<bool()> GameController::resumeBossFight;
 std::function<void(SeasonTutorials::Kind, std::function<void()>)> GameController::seasonTutorial;
+
+Engine::Routine GameController::SeasonTutorialWhenFree(SeasonTutorials::Kind tutorial,
+                                                       std::function<void()> end) {
+    double waited = 0;
+    while (waited < 240) {
+        const GameScreenManager* screens = ScreenServices::Current().gameScreens;
+        if (screens != nullptr && PlotPointDialog::activePlotPointCount() < 1 &&
+            !screens->isLoadingAsyncDialog() && screens->openDialogs().empty())
+            break;
+        co_yield nullptr;
+        waited += Engine::Time::unscaledDeltaTime();
+    }
+    if (waited >= 240 || !seasonTutorial) {
+        // The screens never came free: no tutorial this start.
+        if (waited >= 240)
+            Engine::Log(Engine::LogType::Warning,
+                        "[GameController] the screens stayed busy: no feature tutorial this start");
+        end();
+    } else {
+        seasonTutorial(tutorial, std::move(end));
+    }
+}
+
 std::function<bool(GameController::FirstStartTutorial)> GameController::playFirstStartTutorial;
 
 bool GameController::HasUserTrackingPermission() const {
@@ -1043,27 +1066,7 @@ Engine::Routine GameController::OnGameBootstrap() {
             break;
         const SeasonTutorials::Kind which = kind;
         QueueStartUpSequence(name, [this, which](std::function<void()> onEnd) {
-            StartRoutine([](SeasonTutorials::Kind tutorial, std::function<void()> end) -> Engine::Routine {
-                double waited = 0;
-                while (waited < 240) {
-                    const GameScreenManager* screens = ScreenServices::Current().gameScreens;
-                    if (screens != nullptr && PlotPointDialog::activePlotPointCount() < 1 &&
-                        !screens->isLoadingAsyncDialog() && screens->openDialogs().empty())
-                        break;
-                    co_yield nullptr;
-                    waited += Engine::Time::unscaledDeltaTime();
-                }
-                if (waited >= 240 || !seasonTutorial) {
-                    // The screens never came free: no tutorial this start.
-                    if (waited >= 240)
-                        Engine::Log(
-                            Engine::LogType::Warning,
-                            "[GameController] the screens stayed busy: no feature tutorial this start");
-                    end();
-                } else {
-                    seasonTutorial(tutorial, std::move(end));
-                }
-            }(which, std::move(onEnd)));
+            StartRoutine(SeasonTutorialWhenFree(which, std::move(onEnd)));
         });
     }
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {

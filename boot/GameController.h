@@ -78,6 +78,10 @@ public:
     // collectors'), each offered once the screens are free; the completion
     // runs once, after it or at once. Null: none is offered.
     static std::function<void(SeasonTutorials::Kind, std::function<void()>)> seasonTutorial;
+    // Runs seasonTutorial for the kind once the screens are free (no story
+    // scene, no dialog open or loading), waiting at most 240 s; `end` runs
+    // once either way.
+    static Engine::Routine SeasonTutorialWhenFree(SeasonTutorials::Kind kind, std::function<void()> end);
     // The first start's tutorial (the current season's intro scene) over the
     // map, from `fromStep` (0: its beginning; a step it told onResumePoint
     // before); true when it plays, and then onComplete runs at its end.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "assets/AssetManager.h"
 #include "assets/records/AssetReferences.h"
@@ -217,26 +218,37 @@ void InstallDialogGame() {
             screens->HideOverlay();
         }
     };
-    // The story scenes are not built: no season's intro plays after the dialog.
+    // The dialog lets its overlay go: the finale, which queues the new
+    // season's intro after it, shows the black again itself.
     NewSeasonDialog::game().introFollows = [] { return false; };
 }
 
-void ShowNewSeasonDialog(SeasonService& seasons) {
+void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed) {
+    auto once = std::make_shared<std::function<void()>>(std::move(closed));
+    const auto tell = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
     ScreenManager* screens = ShardUtilities::services().Screens();
-    if (screens == nullptr)
+    if (screens == nullptr) {
+        tell();
         return;
+    }
     screens->ShowDialogAsync(
         NewSeasonDialog::DIALOG_NAME, true, false,
-        [from = &seasons](Engine::Component* component) {
+        [from = &seasons, tell](Engine::Component* component) {
             auto* dialog = dynamic_cast<NewSeasonDialog*>(component);
-            if (dialog == nullptr)
+            if (dialog == nullptr) {
+                tell();
                 return;
+            }
             dialog->Show(from->currentSeasonData());
             // The new season's map starts where a new map does, at its first business.
             (void)dialog->onClosed
-                .Subscribe([](DialogBase*) {
+                .Subscribe([tell](DialogBase*) {
                     if (GameMapScreen* map = Map())
                         map->ScrollToStartingPosition(true);
+                    tell();
                 })
                 .Release();
         },

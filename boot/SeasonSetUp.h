@@ -14,6 +14,7 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,8 +41,9 @@ std::unique_ptr<SeasonTutorials> MakeSeasonTutorials();
 // test's screens without a player service: no reset, no save).
 std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, GameUserService* saves);
 
-// Opens the new-season dialog for the current season.
-void ShowNewSeasonDialog(SeasonService& seasons);
+// Opens the new-season dialog for the current season; `closed` runs once
+// when it has closed (at once when it cannot open).
+void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed = nullptr);
 // What the new-season dialog asks of the running game (the screens' overlay).
 void InstallDialogGame();
 

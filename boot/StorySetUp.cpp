@@ -28,6 +28,7 @@
 #include "economy/records/ShardData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ui/Selectable.h"
@@ -560,6 +561,38 @@ public:
         return true;
     }
     bool MakeUpgradeFree() override { return UpgradeCard::UpgradeCardDialogEvents::EnableUpgradeFree(); }
+    bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) override {
+        GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr || card == nullptr)
+            return false;
+        if (control == KeyedControl::BusinessCard) {
+            auto* screen =
+                dynamic_cast<BusinessUpgradeScreen*>(screens->ExistingScreen(ScreenID::BusinessUpgrade));
+            if (screen == nullptr || screens->currentScreenID() != ScreenID::BusinessUpgrade)
+                return false;
+            screen->ScrollToFrame(card, std::move(done));
+            return true;
+        }
+        if (control == KeyedControl::CharacterCard) {
+            auto* screen = dynamic_cast<CharacterScreen*>(screens->ExistingScreen(ScreenID::Character));
+            if (screen == nullptr || screens->currentScreenID() != ScreenID::Character)
+                return false;
+            screen->ScrollToFrame(card, std::move(done));
+            return true;
+        }
+        return false;
+    }
+    bool ScrollToCharacter(const IProgressData& character) override {
+        GameMapScreen* map = Map();
+        const auto* data = dynamic_cast<const AbstractCharacterData*>(&character);
+        if (map == nullptr || data == nullptr)
+            return false;
+        if (map->GetMapPanelForCharacter(dynamic_cast<const CharacterData*>(data)) == nullptr &&
+            map->GetMapMainCharacterContainerForCharacter(data) == nullptr)
+            return false;
+        map->ScrollToCharacter(data, {});
+        return true;
+    }
     bool SequenceDelayed() override {
         const SequenceService* sequences = ShardUtilities::services().Sequences();
         return sequences != nullptr && sequences->delaySequence;
@@ -705,6 +738,36 @@ void InstallDimHooks() {
     FloatingFinger::SetHooks(std::move(finger));
 }
 
+// The puppet a costume display blueprint names: the root's CostumeDisplay,
+// read as the blueprint holds it (nothing is built); null when the root
+// carries none, or its puppet is not named or does not load.
+std::shared_ptr<Engine::Blueprint> CostumeDisplayPuppet(const Engine::Blueprint& display) {
+    const Engine::Json& root = display.root;
+    const auto components = root.is_object() ? root.find("components") : root.end();
+    if (components == root.end() || !components->is_array())
+        return nullptr;
+    for (const Engine::Json& component : *components) {
+        const auto type = component.is_object() ? component.find("$type") : component.end();
+        if (type == component.end() || !type->is_string() || type->get<std::string>() != "CostumeDisplay")
+            continue;
+        const auto fields = component.find("fields");
+        if (fields == component.end() || !fields->is_object())
+            return nullptr;
+        const auto named = fields->find("_puppetBlueprint");
+        if (named == fields->end())
+            return nullptr;
+        Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint puppet;
+        Engine::Fields::Overwrite(puppet, *named);
+        std::shared_ptr<Engine::Blueprint> loaded = puppet.IsAssetPathAssigned() ? puppet.asset() : nullptr;
+        if (loaded == nullptr)
+            Engine::Log(Engine::LogType::Warning,
+                        "[Story] the costume display " + display.name + " names no puppet that loads");
+        return loaded;
+    }
+    return nullptr;
+}
+
 // Opens the screens' plot-point dialog at once and hands it to onReady once:
 // null when none was made (no list entry, the open refused, or the dialog
 // made carries no PlotPointDialog); false when none can be opened now.
@@ -742,6 +805,9 @@ bool OpenPlotPointDialog(bool showOverlay, bool isFullScreen, std::function<void
 
 void Install(GameScreenManager& screens) {
     Screens() = &screens;
+    // A costume display stands for its puppet in a scene's slot.
+    Moorfield::Hollowmere::Features::PlotPoints::Actions::SetupSlot::SetDisplayPuppetHook(
+        CostumeDisplayPuppet);
     InstallDimHooks();
     TutorialDim::SetInstance(&Dim());
     PlotPointDialog::SetSaveBlockHooks({[] {
@@ -853,6 +919,12 @@ bool PlayGoalScene(const SeasonData& season, int32_t goalsCompleted, std::functi
 bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComplete) {
     return PlayReferenced(season.endSeasonPlotPointSequenceDataAssetReference(), "end-of-season scene",
                           std::move(onComplete));
+}
+
+bool PlayBossFightScene(
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+    std::function<void()> onComplete) {
+    return PlayReferenced(scene, "boss fight scene", std::move(onComplete));
 }
 
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,

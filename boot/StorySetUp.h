@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/records/ConfigurationReferences.h"
 #include "story/PlotPointDialog.h"
 
 class GameScreenManager;
@@ -45,5 +46,10 @@ void SetSeasonIntrosEnabled(bool enabled);
 bool PlayGoalScene(const SeasonData& season, int32_t goalsCompleted, std::function<void()> onComplete);
 // Plays the season's end-of-season scene; as PlayGoalScene.
 bool PlayEndSeasonScene(const SeasonData& season, std::function<void()> onComplete);
+// Plays the finale boss's scene over its fight (no overlay, not full
+// screen); as PlayGoalScene.
+bool PlayBossFightScene(
+    const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+    std::function<void()> onComplete);
 
 }  // namespace BootStory

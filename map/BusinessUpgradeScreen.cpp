@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/HudManager.h"
+#include "map/ListScroll.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/SeasonProgress.h"
 #include "ui/ConfiguredSounds.h"
@@ -336,6 +337,20 @@ BusinessUpgradePanelItem* BusinessUpgradeScreen::GetBusinessPanelItemFromBusines
 
 void BusinessUpgradeScreen::OnDestroy() {
     _subscriptions.clear();
+}
+
+void BusinessUpgradeScreen::ScrollToFrame(Engine::Node* target, std::function<void()> done) {
+    StopRoutine(_scrollToFrame);
+    if (auto pending = std::exchange(_scrollDone, nullptr))
+        pending();
+    _scrollDone = std::move(done);
+    const Engine::Ref<BusinessUpgradeScreen> self(this);
+    _scrollToFrame =
+        StartRoutine(ListScroll::ScrollToCentre(_screenScroller.Get(), target, kScrollToFrameSeconds, [self] {
+            if (BusinessUpgradeScreen* screen = self.Get())
+                if (auto finished = std::exchange(screen->_scrollDone, nullptr))
+                    finished();
+        }));
 }
 
 void BusinessUpgradeScreen::RegisterType() {

@@ -82,6 +82,11 @@ public:
     void HandleUpgradePurchased(const std::shared_ptr<Business>& business);
     void onCloseButtonPressed();
     BusinessUpgradePanelItem* GetBusinessPanelItemFromBusinessData(const AbstractBusinessData* data) const;
+    static constexpr double kScrollToFrameSeconds = 0.4;
+    // Scrolls the list until the node stands in the middle of its view (as
+    // far as the list goes); a running scroll stops and its `done` runs
+    // first. `done` runs once the list is there.
+    void ScrollToFrame(Engine::Node* target, std::function<void()> done);
     // Presents a renovation of a business that is not on the season's map.
     Engine::Routine ShowBusinessUpgrade(std::shared_ptr<Business> business);
 
@@ -99,6 +104,8 @@ private:
 
     std::vector<Engine::Subscription> _subscriptions;
     Engine::Subscription _closeClick;
+    Engine::RoutineHandle _scrollToFrame;
+    std::function<void()> _scrollDone;
 };
 
 // Registers the renovation screen's components. Idempotent.

@@ -24,6 +24,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/HudManager.h"
+#include "map/ListScroll.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCollection.h"
 #include "ui/ConfiguredSounds.h"
@@ -448,6 +449,20 @@ void CharacterScreen::OnDestroy() {
     _repeaterSubscriptions.clear();
     _badgeSubscription = {};
     _dialogClosed = {};
+}
+
+void CharacterScreen::ScrollToFrame(Engine::Node* target, std::function<void()> done) {
+    StopRoutine(_scrollToFrame);
+    if (auto pending = std::exchange(_scrollDone, nullptr))
+        pending();
+    _scrollDone = std::move(done);
+    const Engine::Ref<CharacterScreen> self(this);
+    _scrollToFrame =
+        StartRoutine(ListScroll::ScrollToCentre(_screenScroller.Get(), target, kScrollToFrameSeconds, [self] {
+            if (CharacterScreen* screen = self.Get())
+                if (auto finished = std::exchange(screen->_scrollDone, nullptr))
+                    finished();
+        }));
 }
 
 void CharacterScreen::RegisterType() {

@@ -23,6 +23,7 @@
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/RichText.h"
+#include "engine/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "ui/ScreenBase.h"
 
@@ -97,6 +98,11 @@ public:
     void HandleCloseButtonPressed();
     void HandleGalleryPressed();
     ICardDisplay* GetCardDisplayFromAbstractCharacter(const AbstractCharacterData* data) const;
+    static constexpr double kScrollToFrameSeconds = 0.4;
+    // Scrolls the list until the node stands in the middle of its view (as
+    // far as the list goes); a running scroll stops and its `done` runs
+    // first. `done` runs once the list is there.
+    void ScrollToFrame(Engine::Node* target, std::function<void()> done);
 
     static void RegisterType();
 
@@ -116,6 +122,8 @@ private:
     bool _hasUpgradedRepeater = false;
     std::vector<Engine::Subscription> _subscriptions, _repeaterSubscriptions;
     Engine::Subscription _badgeSubscription, _dialogClosed, _closeClick, _galleryClick;
+    Engine::RoutineHandle _scrollToFrame;
+    std::function<void()> _scrollDone;
 };
 
 // Registers the character screen and its list cards. Idempotent.

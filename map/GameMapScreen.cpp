@@ -14,6 +14,7 @@
 #include "economy/ports/LootService.h"
 #include "economy/records/BreakpointSequenceData.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
@@ -32,8 +33,10 @@
 #include "map/GoalDisplay.h"
 #include "map/HudManager.h"
 #include "map/LiquorAdController.h"
+#include "map/MainCharacterPanel.h"
 #include "map/MapAutomatedBusinessTraveller.h"
 #include "map/MapBottomCap.h"
+#include "map/MapCharacterSlot.h"
 #include "map/MapNotificationsPanel.h"
 #include "map/MapPanelBusinessUpgradeController.h"
 #include "map/MapPanelItem.h"
@@ -437,6 +440,43 @@ void GameMapScreen::ScrollToBusiness(const BusinessData* business, std::function
     if (GameScreenManager* screens = _services.screens.Get())
         screens->ShowScreen(ScreenID::Map);
     ScrollToFrame(panel->node(), std::move(doneScrolling));
+}
+
+void GameMapScreen::ScrollToCharacter(const AbstractCharacterData* character,
+                                      std::function<void()> doneScrolling) {
+    Engine::Node* target = nullptr;
+    if (character != nullptr) {
+        if (MapPanelItem* panel = GetMapPanelForCharacter(dynamic_cast<const CharacterData*>(character)))
+            target = panel->node();
+        else if (MapCharacterSlot* slot = GetMapMainCharacterContainerForCharacter(character))
+            target = slot->node();
+    }
+    if (target == nullptr) {
+        if (doneScrolling)
+            doneScrolling();
+        return;
+    }
+    if (GameScreenManager* screens = _services.screens.Get())
+        screens->ShowScreen(ScreenID::Map);
+    ScrollToFrame(target, std::move(doneScrolling));
+}
+
+MapCharacterSlot* GameMapScreen::GetMapMainCharacterContainerForCharacter(
+    const AbstractCharacterData* data) const {
+    if (data == nullptr)
+        return nullptr;
+    std::vector<const MainCharacterPanel*> panels;
+    for (const Engine::Ref<MainCharacterPanel>& panel : {mainCharacterPanel, mainRepeaterPanel})
+        if (const MainCharacterPanel* shown = panel.Get())
+            panels.push_back(shown);
+    // A map whose blueprint names neither panel: the one its tree holds.
+    if (panels.empty())
+        if (const MainCharacterPanel* held = node()->GetComponentInChildren<MainCharacterPanel>())
+            panels.push_back(held);
+    for (const MainCharacterPanel* panel : panels)
+        if (MapCharacterSlot* slot = panel->GetCharacterSlot(*data))
+            return slot;
+    return nullptr;
 }
 
 void GameMapScreen::ScrollToStartingPosition(bool instantMovement) {

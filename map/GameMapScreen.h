@@ -47,6 +47,7 @@ class UpgradeFloatingText;
 class GoalDisplay;
 class LiquorAdController;
 class RewardTrackerDisplay;
+class MapCharacterSlot;
 class MapConfigurationData;
 class MapNotificationsPanel;
 class MapPanelBlueprintList;
@@ -148,6 +149,10 @@ public:
     void ScrollToFrame(Engine::Node* target, std::function<void()> onScrollComplete);
     // Switches to the map and centres the business's panel; calls back at once when it has none.
     void ScrollToBusiness(const BusinessData* business, std::function<void()> doneScrolling);
+    // Switches to the map and centres the panel of the business that shows
+    // the character, else its slot in the main character or repeater panel;
+    // calls back at once when it has neither (or without a character).
+    void ScrollToCharacter(const AbstractCharacterData* character, std::function<void()> doneScrolling);
     void ScrollToStartingPosition(bool instantMovement);
     void HandleOnTouchScroller();
 
@@ -212,6 +217,9 @@ public:
     bool dimReady() const { return _dimReady; }
     bool inOffSeasonDialog() const { return _inOffSeasonDialog; }
     MapPanelItem* GetMapPanelForCharacter(const CharacterData* characterData) const;
+    // The character's slot in the main character panel, else in the repeater
+    // panel; null when neither shows it.
+    MapCharacterSlot* GetMapMainCharacterContainerForCharacter(const AbstractCharacterData* data) const;
     std::shared_ptr<ICharacter> PlayerCharacter(const CharacterData& data) const;
 
     // --- the automation traveller ---

@@ -45,6 +45,15 @@ std::string FinaleBongoBattleDialog::SecondsText(float seconds) {
     return out.str();
 }
 
+FinaleBongoBattleDialog::Game& FinaleBongoBattleDialog::game() {
+    static Game installed;
+    return installed;
+}
+
+FinaleBongoBattleDialog::~FinaleBongoBattleDialog() {
+    *_alive = false;
+}
+
 void FinaleBongoBattleDialog::Awake() {
     _tapClick = DialogParts::OnClick(_tapButton, [this] { OnScreenTapped(); });
     _claimClick = DialogParts::OnClick(_claimButton, [this] { OnClaimButtonPressed(); });
@@ -76,7 +85,29 @@ void FinaleBongoBattleDialog::Setup(std::shared_ptr<FinaleBossData> boss,
     SetNodeShown(_dimScreen, true);
     SetAlpha(_whiteoutOverlay, 0);
     _fight->Start();
-    Refresh();
+    // The boss's scene plays over the fight from its countdown on.
+    if (boss->hasPlotPoint() && game().playScene) {
+        _scenePlaying = true;
+        const std::weak_ptr<bool> alive = _alive;
+        const bool playing = game().playScene(boss->_plotPointDataAssetReference, [this, alive] {
+            if (!alive.expired())
+                SceneEnded();
+        });
+        if (alive.expired())
+            return;
+        if (!playing)
+            _scenePlaying = false;
+    }
+    if (_fight != nullptr)
+        Refresh();
+}
+
+void FinaleBongoBattleDialog::SceneEnded() {
+    if (!_scenePlaying)
+        return;
+    _scenePlaying = false;
+    if (std::exchange(_closingWaitsForScene, false))
+        StartClosing();
 }
 
 void FinaleBongoBattleDialog::OnScreenTapped() {
@@ -137,7 +168,20 @@ void FinaleBongoBattleDialog::Refresh() {
                                                                   _whiteoutDuration, _postFightDelay)));
 }
 
-void FinaleBongoBattleDialog::FightFinished(const BossFight::Result& result) {
+void FinaleBongoBattleDialog::FightFinished(const BossFight::Result&) {
+    SetNodeShown(_tapTipContainer, false);
+    // The boss's scene has its say first: the closing text waits for its end.
+    if (_scenePlaying) {
+        _closingWaitsForScene = true;
+        return;
+    }
+    StartClosing();
+}
+
+void FinaleBongoBattleDialog::StartClosing() {
+    if (_fight == nullptr || _closingTime >= 0)
+        return;
+    const BossFight::Result& result = _fight->result();
     _closingTime = 0;
     SetNodeShown(_tapTipContainer, false);
     SetNodeShown(_dimScreen, true);

@@ -10,6 +10,12 @@
 // The back key cannot leave the fight. `onFightEnded` runs once, with how
 // the fight ended, when the dialog has closed (after the claim).
 //
+// A boss whose data names a story scene has it played over the fight from
+// the start (the story pauses and resumes the countdown and the fight with
+// its own steps); once the fight is over the closing text waits for the
+// scene's end. Without a scene, or when it cannot play, the fight runs as it
+// would without one.
+//
 // Threading: main thread.
 
 #include <functional>
@@ -49,6 +55,16 @@ public:
     Engine::ComponentReference<Engine::Image> _drumImage, _trophyImage;
     Moorfield::Services::AssetManagement::AssetReferenceSprite _drumSprite, _trophySprite;
 
+    // What the dialog asks of the running game; the boot installs it.
+    struct Game {
+        // Plays the boss's story scene over the fight and calls `done` once
+        // it has ended; false, and no call, when nothing plays.
+        std::function<bool(const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData&,
+                           std::function<void()> done)>
+            playScene;
+    };
+    static Game& game();
+
     // Starts the fight (once): the record's fight state, initialised for it.
     void Setup(std::shared_ptr<FinaleBossData> boss, std::shared_ptr<FinaleBossState> state,
                GameClockTriggers& clock, double tapPower, const UILocalizationSettings* texts);
@@ -58,12 +74,16 @@ public:
 
     BossFight* fight() const { return _fight.get(); }
     bool claimed() const { return _claimed; }
+    // Whether the boss's story scene is still playing over the fight.
+    bool scenePlaying() const { return _scenePlaying; }
     std::function<void(const BossFight::Result&)> onFightEnded;
 
     // The seconds left as the timer shows them: "30s", "7.4s".
     static std::string SecondsText(float seconds);
 
     static void RegisterType();
+
+    ~FinaleBongoBattleDialog() override;
 
 protected:
     void Awake() override;
@@ -73,6 +93,8 @@ protected:
 private:
     void Refresh();
     void FightFinished(const BossFight::Result& result);
+    void StartClosing();
+    void SceneEnded();
     void ShowWinPanel();
 
     std::unique_ptr<BossFight> _fight;
@@ -82,5 +104,8 @@ private:
     bool _claimed = false;
     bool _winShown = false;
     bool _tipMoved = false;
+    bool _scenePlaying = false;
+    bool _closingWaitsForScene = false;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     Engine::Subscription _tapClick, _claimClick;
 };

@@ -44,7 +44,7 @@ bool FinaleSequence::EndSeason() {
     _bossFightPending = true;
     if (_c.deactivateBusinesses)
         _c.deactivateBusinesses();
-    _endSeasonSequencePending = true;
+    SetPending(true);
     const auto season = _c.seasons->currentSeasonData();
     if (season && _c.playEndSeasonScene) {
         _step = Step::EndSeasonScene;
@@ -65,7 +65,7 @@ bool FinaleSequence::ResumeBossFight() {
     if (_step != Step::Idle || _c.seasons == nullptr || _c.seasons->currentSeasonData() == nullptr)
         return false;
     _bossFightPending = true;
-    _endSeasonSequencePending = true;
+    SetPending(true);
     BossFightSequence();
     return true;
 }
@@ -170,23 +170,67 @@ void FinaleSequence::Ascend() {
     }
     const std::weak_ptr<bool> alive = _alive;
     auto once = std::make_shared<bool>(false);
-    _c.showNewSeason(next, [this, alive, once] {
+    _c.showNewSeason(next, [this, alive, once, next] {
         if (alive.expired() || *once)
             return;
         *once = true;
-        Finish();
+        NewSeasonClosed(next);
     });
 }
 
-void FinaleSequence::Finish() {
+void FinaleSequence::NewSeasonClosed(const std::shared_ptr<SeasonData>& next) {
+    if (_step != Step::NewSeason)
+        return;
+    bool queued = false;
+    if (next != nullptr && next->hasIntroPlotPoint() && _c.queueIntro) {
+        // The intro plays over opaque black; the map comes back after it.
+        if (_c.blackOverlay)
+            _c.blackOverlay(true);
+        _introPending = true;
+        const std::weak_ptr<bool> alive = _alive;
+        auto once = std::make_shared<bool>(false);
+        queued = _c.queueIntro(next, [this, alive, once] {
+            if (alive.expired() || *once)
+                return;
+            *once = true;
+            IntroEnded();
+        });
+        if (alive.expired())
+            return;
+        if (!queued || *once)
+            _introPending = false;
+        queued = _introPending;
+    }
+    Finish(queued);
+}
+
+void FinaleSequence::IntroEnded() {
+    if (!_introPending)
+        return;
+    _introPending = false;
     if (_c.blackOverlay)
         _c.blackOverlay(false);
     if (_c.hideMapPanelHud)
         _c.hideMapPanelHud(false);
+}
+
+void FinaleSequence::SetPending(bool pending) {
+    _endSeasonSequencePending = pending;
+    if (_c.seasons)
+        _c.seasons->SetEndSeasonSequencePending(pending);
+}
+
+void FinaleSequence::Finish(bool introQueued) {
+    if (!introQueued) {
+        if (_c.blackOverlay)
+            _c.blackOverlay(false);
+        if (_c.hideMapPanelHud)
+            _c.hideMapPanelHud(false);
+    }
     _step = Step::Idle;
     _boss.reset();
     _bossFightPending = false;
-    _endSeasonSequencePending = false;
+    SetPending(false);
     if (onFinished) {
         auto handler = onFinished;
         handler();  // last: it may destroy the sequence

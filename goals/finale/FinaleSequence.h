@@ -19,6 +19,13 @@
 //   ascension (the season service does that on its first season update) and
 //   the fight state is reset with it.
 //
+// A new season with an intro scene: once its presentation has closed the
+// overlay goes opaque black and stays up, and the intro is queued, followed
+// by the season's feature tutorials; the overlay and the map panels' HUD come
+// back when the intro has ended. While the finale runs the season service
+// knows it (endSeasonSequencePending), so the ascension neither announces
+// the new season nor plays its intro by itself.
+//
 // After the last published season there is no current season: the overlay
 // is taken down and the map's panels show their HUD again, so no black
 // screen is left.
@@ -82,6 +89,11 @@ public:
         // Plays the season's end-of-season scene over the live game and calls
         // `done` once it has ended; false (and no call) when nothing plays.
         std::function<bool(const SeasonData&, std::function<void()> done)> playEndSeasonScene;
+        // Queues the new season's intro scene (under it the overlay stays
+        // opaque black) and, after it, the season's feature tutorials;
+        // `ended` runs once when the intro has ended or could not play.
+        // False, and no call, when nothing is queued. Null: no intro.
+        std::function<bool(const std::shared_ptr<SeasonData>&, std::function<void()> ended)> queueIntro;
     };
 
     enum class Step { Idle, Fight, Crate, WaitForAscension, NewSeason, EndSeasonScene };
@@ -108,6 +120,9 @@ public:
     Step step() const { return _step; }
     bool bossFightPending() const { return _bossFightPending; }
     bool endSeasonSequencePending() const { return _endSeasonSequencePending; }
+    // Whether the new season's intro, queued by the finale, has not ended
+    // yet (the overlay stays up until it has).
+    bool introPending() const { return _introPending; }
     // Raised once the finale has handed over to the next season (or ended
     // after the last one).
     std::function<void()> onFinished;
@@ -117,13 +132,17 @@ private:
     void BossFightDone(const BossFight::Result& result);
     void CrateClosed();
     void Ascend();
-    void Finish();
+    void NewSeasonClosed(const std::shared_ptr<SeasonData>& next);
+    void IntroEnded();
+    void SetPending(bool pending);
+    void Finish(bool introQueued = false);
     std::shared_ptr<FinaleBossData> Boss() const;
 
     Collaborators _c;
     Step _step = Step::Idle;
     bool _bossFightPending = false;
     bool _endSeasonSequencePending = false;
+    bool _introPending = false;
     std::shared_ptr<FinaleBossData> _boss;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

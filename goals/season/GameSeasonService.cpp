@@ -84,7 +84,9 @@ void GameSeasonService::UpdateActiveSeasonData() {
             return;
         if (_c.save)
             _c.save();
-        ShowCurrentSeasonIntroPlotPoint(false);
+        // The finale presents the new season and queues its intro itself.
+        if (!_endSeasonSequencePending)
+            ShowCurrentSeasonIntroPlotPoint(false);
         if (!*alive)
             return;
     }

@@ -19,7 +19,9 @@
 // the outer one finds it announced).
 //
 // The story scenes (the intro) go through the Story collaborator; without
-// one nothing plays.
+// one nothing plays. An ascension while the finale runs
+// (endSeasonSequencePending) plays no intro: the finale queues it after the
+// new season's presentation.
 //
 // Threading: main thread. Listeners may destroy the service: it holds what it
 // needs before raising.

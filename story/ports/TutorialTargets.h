@@ -115,6 +115,16 @@ public:
         (void)key;
         return nullptr;
     }
+    // Scrolls the list of the screen that shows the card (a business card on
+    // the business-upgrade screen, a character card on the character
+    // screen) until the card is centred, and calls `done` once it is; false,
+    // and no call, when no list shows it.
+    virtual bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) {
+        (void)control;
+        (void)card;
+        (void)done;
+        return false;
+    }
     // Moves the multi-buy state on once when it is not `state`; false
     // without the multi-buy service.
     virtual bool ForceMultiBuyState(int32_t state) {

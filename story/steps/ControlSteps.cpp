@@ -277,6 +277,28 @@ Engine::Routine DimKeyedStep::Perform(IPlotPointDelegate& plotPoint) {
         Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
         co_return;
     }
+    // A card is first scrolled to the middle of its list; a character card
+    // is then given a second to settle.
+    const KeyedControl which = control();
+    if (which == KeyedControl::BusinessCard || which == KeyedControl::CharacterCard) {
+        TutorialTargets* const targets = plotPoint.tutorialTargets();
+        auto scrolled = std::make_shared<bool>(false);
+        if (targets != nullptr &&
+            targets->ScrollListToCard(which, target.Get(), [scrolled] { *scrolled = true; })) {
+            bool ended = false;
+            Engine::Routine wait =
+                Support::WaitUntil([scrolled] { return *scrolled; }, kTargetWaitSeconds, &ended);
+            co_yield std::move(wait);
+            if (!ended)
+                Support::LogError(std::string(stepName()) + ": the list did not end its scroll");
+        }
+        if (which == KeyedControl::CharacterCard)
+            co_yield Engine::WaitForSeconds{1.0};
+        if (!target) {
+            Support::LogError(KeyedMissing(*this, stepName(), keyPath(), unassigned, unassignedLine()));
+            co_return;
+        }
+    }
     Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, target.Get()));
     co_yield std::move(lift);
 }

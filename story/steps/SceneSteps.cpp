@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "data/records/ConfigurationReferences.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "engine/Animator.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -22,9 +25,59 @@ void SetTemplate::PreviewPerform(IPlotPointDelegate& plotPoint) {
     plotPoint.SetTemplate(_template.asset());
 }
 
+namespace {
+
+SetupSlot::DisplayPuppetHook& DisplayPuppet() {
+    static SetupSlot::DisplayPuppetHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetupSlot::SetDisplayPuppetHook(DisplayPuppetHook hook) {
+    DisplayPuppet() = std::move(hook);
+}
+
+std::shared_ptr<AbstractCharacterData> SetupSlot::abstractCharacterDataAsset() {
+    return _abstractCharacterDataAssetReference.IsAssetPathAssigned()
+               ? Moorfield::Services::AssetManagement::LoadedAsset(_abstractCharacterDataAssetReference)
+               : nullptr;
+}
+
+std::shared_ptr<Engine::Blueprint> SetupSlot::ChoosePuppet() {
+    const DisplayPuppetHook& puppetOf = DisplayPuppet();
+    if (std::shared_ptr<Engine::Blueprint> costume =
+            _costumeAssetReference.IsAssetPathAssigned() ? _costumeAssetReference.asset() : nullptr) {
+        // A costume's display blueprint stands for the puppet it names.
+        if (puppetOf)
+            if (std::shared_ptr<Engine::Blueprint> puppet = puppetOf(*costume))
+                return puppet;
+        return costume;
+    }
+    const std::shared_ptr<AbstractCharacterData> character = abstractCharacterDataAsset();
+    if (character == nullptr)
+        return nullptr;
+    const std::shared_ptr<CostumeData> worn = character->currentCostumeData();
+    if (worn == nullptr || !puppetOf)
+        return nullptr;
+    const std::shared_ptr<Engine::Blueprint> display =
+        worn->displayReference().IsAssetPathAssigned() ? worn->displayReference().asset() : nullptr;
+    if (display == nullptr) {
+        Engine::Log(Engine::LogType::Warning, "[SetupSlot] the costume " + worn->name + " of " +
+                                                  character->name + " has no display: no puppet for " +
+                                                  _slotName);
+        return nullptr;
+    }
+    std::shared_ptr<Engine::Blueprint> puppet = puppetOf(*display);
+    if (puppet == nullptr)
+        Engine::Log(Engine::LogType::Warning, "[SetupSlot] the display of " + worn->name +
+                                                  " names no puppet: nothing for " + _slotName);
+    return puppet;
+}
+
 void SetupSlot::PreviewPerform(IPlotPointDelegate& plotPoint) {
-    // Without a costume blueprint there is nothing to place and no name is mapped.
-    const std::shared_ptr<Engine::Blueprint> blueprint = _costumeAssetReference.asset();
+    // Without a puppet there is nothing to place and no name is mapped.
+    const std::shared_ptr<Engine::Blueprint> blueprint = ChoosePuppet();
     if (!blueprint)
         return;
     plotPoint.SetUpSlot(_slotName, _characterName, blueprint, _flip);
@@ -201,6 +254,8 @@ void RegisterSceneStepTypes() {
             "SetupSlot", {Fields::Field("_slotName", &SetupSlot::_slotName),
                           Fields::Field("_characterName", &SetupSlot::_characterName),
                           Fields::Field("_costumeAssetReference", &SetupSlot::_costumeAssetReference),
+                          Fields::Field("_abstractCharacterDataAssetReference",
+                                        &SetupSlot::_abstractCharacterDataAssetReference),
                           Fields::Field("_flip", &SetupSlot::_flip)});
         Fields::Register<ClearSlot, PlotPointAction>("ClearSlot",
                                                      {Fields::Field("_slotName", &ClearSlot::_slotName)});

@@ -17,6 +17,7 @@
 
 #include "assets/records/AssetReferences.h"
 #include "core/text/LocalizableString.h"
+#include "data/records/DataReferences.h"
 #include "data/records/EconomyAssetLink.h"
 #include "engine/Routine.h"
 #include "engine/ui/Curve.h"
@@ -34,13 +35,35 @@ public:
     BlueprintReference _template;
 };
 
+// Places a character's puppet in a slot: the costume blueprint the step
+// names (a costume's display blueprint stands for its puppet), else the
+// puppet of the costume the named character wears now (the default one when
+// none is worn), so the scene shows the player's choice. Neither: nothing
+// changes, not even the character map.
+//
+// What a costume display is belongs to the characters: the boot installs the
+// look-up (SetDisplayPuppetHook). Without it a display blueprint is placed
+// as it is, and the character path finds no puppet.
 class SetupSlot : public PlotPointAction {
 public:
+    using CharacterReference = Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData;
+    // The puppet of a costume display blueprint, loaded; null when the
+    // blueprint carries no costume display, or its display names no puppet
+    // that loads.
+    using DisplayPuppetHook = std::function<std::shared_ptr<Engine::Blueprint>(const Engine::Blueprint&)>;
+    static void SetDisplayPuppetHook(DisplayPuppetHook hook);
+
     void PreviewPerform(IPlotPointDelegate& plotPoint) override;
     std::shared_ptr<Engine::Blueprint> costumeAsset() { return _costumeAssetReference.asset(); }
+    std::shared_ptr<AbstractCharacterData> abstractCharacterDataAsset();
+    std::shared_ptr<Engine::Blueprint> GetCostumeRef() { return costumeAsset(); }
+    // The blueprint the step places (see above); null: none.
+    std::shared_ptr<Engine::Blueprint> ChoosePuppet();
+
     std::string _slotName;
     std::string _characterName;
     BlueprintReference _costumeAssetReference;
+    CharacterReference _abstractCharacterDataAssetReference;
     bool _flip = false;
 };
 

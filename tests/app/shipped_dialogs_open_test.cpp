@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/ResetQueue.h"
+#include "app/SequenceService.h"
 #include "app/TimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
@@ -1887,7 +1888,8 @@ Engine::Node* FindActive(Engine::Node* node, const std::string& name) {
 }  // namespace
 
 // The finale as the program installs it, on the shipped content: the
-// end-season question, the season's end-of-season scene, the fight won by taps on its stage, the prize
+// end-season question, the season's end-of-season scene, the boss's scene
+// holding the fight's countdown, the fight won by taps on its stage, the prize
 // claimed, the finale crate given and saved as pending before its dialog shows, and the overlay gone once it
 // closes.
 TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToItsCrate) {
@@ -1903,6 +1905,14 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     UserDataService* player = &service;
     const auto progress = std::make_shared<UserProgressData>();
     GameUserService saves(*player);
+    // The queue the finale hands the new season's intro and tutorials to.
+    SequenceService* queue = SequenceService::instance();
+    if (queue == nullptr) {
+        queue = Engine::Node::Create("Sequences")->AddComponent<SequenceService>();
+        queue->Initialize();
+    }
+    const auto installedSequences = ShardUtilities::services().sequences;
+    ShardUtilities::services().sequences = [queue] { return queue; };
     auto finale = BootFinale::MakeFinale(
         *season, goals, saves, [clock] { return clock; }, [progress] { return progress; });
     BootFinale::InstallPanelRules(*finale);
@@ -1939,7 +1949,30 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     EXPECT_FALSE(finale->bossFightPending());
     Engine::Node* stage = FindActive(canvas, "TapArea");
     ASSERT_NE(stage, nullptr);
+    // The boss's own scene plays over the fight: it holds the countdown while
+    // its two lines are read, then lets it run on.
+    auto* fight = screens->GetOverlayDialog<FinaleBongoBattleDialog>();
+    ASSERT_NE(fight, nullptr);
+    ASSERT_NE(fight->fight(), nullptr);
+    EXPECT_TRUE(fight->scenePlaying());
+    step(2.1);
+    EXPECT_EQ(fight->fight()->phase(), BossFight::Phase::Countdown) << "the scene holds the countdown";
+    const float held = fight->fight()->countdownSecondsLeft();
+    EXPECT_GT(held, 3);
+    for (int line = 0; line < 2; ++line) {
+        Engine::Node* tap = FindActive(canvas, "StoryTapArea");
+        ASSERT_NE(tap, nullptr) << "the boss scene's line " << line;
+        step(1);
+        EXPECT_FLOAT_EQ(fight->fight()->countdownSecondsLeft(), held);
+        ASSERT_TRUE(input.Tap(tap));
+        step(0.3);
+    }
+    step(0.3);
+    EXPECT_FALSE(fight->scenePlaying());
+    EXPECT_EQ(FindActive(canvas, "StoryTapArea"), nullptr) << "the scene's stage has gone";
+    EXPECT_LT(fight->fight()->countdownSecondsLeft(), held) << "the countdown runs on";
     step(4.2);
+    EXPECT_EQ(fight->fight()->phase(), BossFight::Phase::Fight);
     for (int i = 0; i < 80 && finale->step() == FinaleSequence::Step::Fight && FindActive(canvas, "TapArea");
          ++i) {
         input.Tap(stage);
@@ -1981,13 +2014,36 @@ TEST_F(ShippedDialogs, TheFinalePlaysFromTheEndSeasonQuestionThroughTheFightToIt
     if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
         Shoot(std::string(shots) + "/FinaleSeasonComplete.png");
     ASSERT_TRUE(input.Tap(next));
-    step(1);
-    CloseAll();
+    // The ascension: the second season's presentation, then its intro over
+    // the black, queued in the sequence service; the map comes back after it.
+    step(2);
+    EXPECT_EQ(finale->step(), FinaleSequence::Step::NewSeason);
+    ASSERT_NE(season->currentSeasonData(), nullptr);
+    EXPECT_EQ(season->currentSeasonData()->name, "Assets/AssetBundles/Data/Seasons/HarvestFair.asset");
+    Engine::Node* go = FindActive(canvas, "GoButton");
+    ASSERT_NE(go, nullptr) << "the new season's presentation shows";
+    EXPECT_TRUE(finale->endSeasonSequencePending());
+    ASSERT_TRUE(input.Tap(go));
+    step(0.5);
     EXPECT_EQ(finale->step(), FinaleSequence::Step::Idle);
-    ASSERT_NE(screens->_overlay.Get(), nullptr);
-    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no black overlay is left over the map";
     EXPECT_FALSE(finale->endSeasonSequencePending());
+    EXPECT_TRUE(finale->introPending());
+    ASSERT_NE(screens->_overlay.Get(), nullptr);
+    EXPECT_TRUE(screens->_overlay.Get()->node()->activeSelf()) << "the intro plays over the black";
+    step(2.1);
+    for (int line = 0; line < 3; ++line) {
+        Engine::Node* tap = FindActive(canvas, "StoryTapArea");
+        ASSERT_NE(tap, nullptr) << "the intro's line " << line;
+        ASSERT_TRUE(input.Tap(tap));
+        step(0.3);
+    }
+    step(0.5);
+    EXPECT_FALSE(finale->introPending()) << "the intro has ended";
+    EXPECT_EQ(FindActive(canvas, "StoryTapArea"), nullptr);
+    EXPECT_FALSE(screens->_overlay.Get()->node()->activeSelf()) << "no black overlay is left over the map";
+    CloseAll();
     BootFinale::RemovePanelRules();
+    ShardUtilities::services().sequences = installedSequences;
     progress->finaleBossState()->Reset();
     finale.reset();
 }

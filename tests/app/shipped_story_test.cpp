@@ -161,9 +161,9 @@ std::vector<std::string> SceneFaults(const PlotPointSequenceData& scene, Engine:
         } else if (auto slot = std::dynamic_pointer_cast<Actions::SetupSlot>(step)) {
             if (stage == nullptr || !stage->HasSlot(slot->_slotName))
                 faults.push_back(where + ": no slot " + slot->_slotName);
-            if (slot->costumeAsset() == nullptr)
+            if (slot->ChoosePuppet() == nullptr)
                 faults.push_back(where + ": the character " + slot->_costumeAssetReference.path() +
-                                 " does not load");
+                                 slot->_abstractCharacterDataAssetReference.path() + " gives no puppet");
             if (!slot->_characterName.empty())
                 slotOf[slot->_characterName] = slot->_slotName;
         } else if (auto shot = std::dynamic_pointer_cast<Actions::TransitionShot>(step)) {

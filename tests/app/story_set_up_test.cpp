@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "assets/records/AssetReferences.h"
 #include "boot/BaseGameController.h"
 #include "boot/StorySetUp.h"
+#include "engine/Documents.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/testing/FrameDriver.h"
@@ -20,6 +26,7 @@
 #include "story/steps/BossFightSteps.h"
 #include "story/steps/ControlSteps.h"
 #include "story/steps/PopupSteps.h"
+#include "story/steps/SceneSteps.h"
 #include "story/steps/WaitSteps.h"
 #include "story/tutorial/DimScreen.h"
 #include "ui/GameScreenManager.h"
@@ -148,6 +155,93 @@ TEST_F(StorySetUpTest, APauseRaisesTheScreensTapBlockerForItsLength) {
         driver.Step(2);
         EXPECT_FALSE(blocker->activeSelf());
         EXPECT_EQ(done, reset ? 0 : 1);
+    }
+}
+
+// Serves blueprints by path, as the asset manager would from its bundles.
+class BlueprintLoader final : public Moorfield::Services::AssetManagement::AssetReferenceLoader {
+public:
+    using Error = Moorfield::Services::AssetManagement::ErrorCallback;
+    BlueprintLoader() : previous(Install(this)) {}
+    ~BlueprintLoader() override { Install(previous); }
+    bool IsBundleDownloaded(const std::string&) const override { return false; }
+    bool IsBundleLoaded(const std::string&) const override { return false; }
+    Engine::RoutineHandle LoadBundle(std::string, std::function<void()>, Error,
+                                     Moorfield::Services::AssetManagement::ProgressCallback) override {
+        return {};
+    }
+    std::shared_ptr<Engine::Asset> GetAsset(const std::string& name, const std::string&,
+                                            const Error&) override {
+        const auto found = served.find(name);
+        return found != served.end() ? found->second : nullptr;
+    }
+    std::shared_ptr<Engine::Asset> GetAssetFromBundle(const std::string&, const std::string& name,
+                                                      const std::string& type, const Error& error) override {
+        return GetAsset(name, type, error);
+    }
+    Engine::RoutineHandle GetAssetAsync(std::string name, std::string type,
+                                        std::function<void(std::shared_ptr<Engine::Asset>)> done,
+                                        Error error) override {
+        done(GetAsset(name, type, error));
+        return {};
+    }
+    Engine::RoutineHandle GetAssetFromBundleAsync(std::string, std::string name, std::string type,
+                                                  std::function<void(std::shared_ptr<Engine::Asset>)> done,
+                                                  Error error) override {
+        done(GetAsset(name, type, error));
+        return {};
+    }
+    std::map<std::string, std::shared_ptr<Engine::Asset>> served;
+    AssetReferenceLoader* previous;
+};
+
+// A costume display blueprint stands for the puppet it names in a scene's
+// slot, read from the blueprint as the boot installs it; a blueprint
+// without a display is placed as it is.
+TEST_F(StorySetUpTest, ACostumeDisplayInASlotPlacesItsPuppet) {
+    namespace Actions = Moorfield::Hollowmere::Features::PlotPoints::Actions;
+    BlueprintLoader loader;
+    const auto blueprint = [&](const std::string& path, Engine::Json components) {
+        auto made = std::make_shared<Engine::Blueprint>();
+        made->name = path;
+        made->root = Engine::Json{{"name", path}, {"components", std::move(components)}};
+        loader.served[path] = made;
+        return made;
+    };
+    blueprint("Prefabs/Story/Puppets/Chef.asset", Engine::Json::array());
+    blueprint("Prefabs/Costumes/Chef.asset",
+              Engine::Json::array({Engine::Json{{"$type", "RectTransform"}},
+                                   Engine::Json{{"$type", "CostumeDisplay"},
+                                                {"fields",
+                                                 {{"_puppetBlueprint",
+                                                   {{"_path", "Prefabs/Story/Puppets/Chef.asset"},
+                                                    {"bundleToCheck", "prefabs"}}}}}}}));
+    blueprint(
+        "Prefabs/Costumes/Unnamed.asset",
+        Engine::Json::array({Engine::Json{{"$type", "CostumeDisplay"}, {"fields", Engine::Json::object()}}}));
+    blueprint("Prefabs/Story/Puppets/Plain.asset", Engine::Json::array({Engine::Json{{"$type", "Image"}}}));
+
+    class Placing : public StoryTesting::TableScene {
+    public:
+        std::string placed;
+        void SetUpSlot(const std::string&, const std::string&,
+                       const std::shared_ptr<Engine::Blueprint>& puppet, bool) override {
+            placed = puppet ? puppet->name : "none";
+        }
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"Prefabs/Costumes/Chef.asset", "Prefabs/Story/Puppets/Chef.asset"},
+        {"Prefabs/Story/Puppets/Plain.asset", "Prefabs/Story/Puppets/Plain.asset"},
+        {"Prefabs/Costumes/Unnamed.asset", "Prefabs/Costumes/Unnamed.asset"},
+    };
+    for (const auto& [named, placed] : cases) {
+        SCOPED_TRACE(named);
+        Actions::SetupSlot slot;
+        slot._slotName = "Left";
+        slot._costumeAssetReference = Actions::BlueprintReference(named, "prefabs");
+        Placing scene;
+        slot.PreviewPerform(scene);
+        EXPECT_EQ(scene.placed, placed);
     }
 }
 

@@ -2,6 +2,7 @@
 // through to the prize panel's claim, and the end-season question.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,7 +73,9 @@ struct FightScene {
     int ended = 0;
     BossFight::Result result;
 
-    FightScene() {
+    // `withScene`: the boss names a story scene, which the dialog plays through
+    // FinaleBongoBattleDialog::game().playScene.
+    explicit FightScene(bool withScene = false) {
         setenv("TZ", "UTC", 1);
         tzset();
         FinaleBongoBattleDialog::RegisterType();
@@ -94,6 +97,10 @@ struct FightScene {
             return;
         }
         const auto boss = TwoBarBoss();
+        if (withScene)
+            boss->_plotPointDataAssetReference =
+                Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData(
+                    "Assets/AssetBundles/Data/Story/Bosses/Boss.asset");
         state->InitializeBossFight(boss->duration());
         dialog->onFightEnded = [this](const BossFight::Result& r) {
             ++ended;
@@ -102,6 +109,7 @@ struct FightScene {
         dialog->Setup(boss, state, *triggers, 4, &texts);
     }
     ~FightScene() {
+        FinaleBongoBattleDialog::game() = {};
         state->Reset();
         triggers.reset();
         ResetQueue::RunResetSteps();
@@ -173,6 +181,83 @@ TEST(FinaleDialogsTest, TimeUpShowsItsClosingTextAndThePrizeOfTheFirstBar) {
     EXPECT_EQ(s.ended, 1);
     EXPECT_FALSE(s.result.won);
     EXPECT_EQ(s.result.rewardLevel, 0);
+}
+
+// The boss's story scene plays over the fight from its start; its steps
+// pause and resume the countdown (here the test does what they do), and the
+// closing text and the prize wait for the scene's end.
+TEST(FinaleDialogsTest, TheBossSceneHoldsTheCountdownAndTheClosingWaitsForItsEnd) {
+    std::function<void()> sceneEnded;
+    std::string played;
+    FinaleBongoBattleDialog::game().playScene =
+        [&](const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+            std::function<void()> done) {
+            played = scene.path();
+            sceneEnded = std::move(done);
+            return true;
+        };
+    FightScene s(true);
+    ASSERT_NE(s.dialog, nullptr);
+    EXPECT_EQ(played, "Assets/AssetBundles/Data/Story/Bosses/Boss.asset");
+    ASSERT_TRUE(sceneEnded);
+    EXPECT_TRUE(s.dialog->scenePlaying());
+    BossFight* fight = s.dialog->fight();
+    s.Seconds(1);
+    fight->PauseCountdownTimer();
+    s.Seconds(6);
+    EXPECT_EQ(fight->phase(), BossFight::Phase::Countdown) << "a paused countdown does not run out";
+    EXPECT_NEAR(fight->countdownSecondsLeft(), 3, 0.01);
+    EXPECT_EQ(Label(s.Node("Countdown")), "3");
+    fight->ResumeCountdownTimer();
+    s.Seconds(2);
+    EXPECT_EQ(fight->phase(), BossFight::Phase::Countdown);
+    s.Seconds(1.5);
+    ASSERT_EQ(fight->phase(), BossFight::Phase::Fight) << "the kept seconds run on after the resume";
+
+    s.Seconds(31);
+    ASSERT_TRUE(fight->bossFightComplete()) << "time is up";
+    s.Seconds(5);
+    EXPECT_FALSE(s.Node("FightDone")->activeInHierarchy()) << "the closing text waits for the scene";
+    EXPECT_FALSE(s.Node("WinPanel")->activeInHierarchy());
+    sceneEnded();
+    EXPECT_FALSE(s.dialog->scenePlaying());
+    s.Seconds(0.25);
+    EXPECT_TRUE(s.Node("FightDone")->activeInHierarchy());
+    EXPECT_EQ(Label(s.Node("FightDone")), "TIME'S UP!");
+    s.Seconds(2.5);
+    EXPECT_TRUE(s.Node("WinPanel")->activeInHierarchy());
+    sceneEnded();  // a second end changes nothing
+    s.scene.input.Tap(s.Node("ClaimButton"));
+    s.Seconds(0.5);
+    EXPECT_EQ(s.ended, 1);
+}
+
+// A scene the game cannot play (the story off, the scene missing) leaves
+// the fight as it is without one; so does a boss without a scene, whose
+// fight asks for none.
+TEST(FinaleDialogsTest, AFightWhoseSceneDoesNotPlayRunsAsWithoutOne) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "a scene that does not play" : "no scene");
+        int asked = 0;
+        FinaleBongoBattleDialog::game().playScene =
+            [&](const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData&,
+                std::function<void()>) {
+                ++asked;
+                return false;
+            };
+        FightScene s(named);
+        ASSERT_NE(s.dialog, nullptr);
+        EXPECT_EQ(asked, named ? 1 : 0);
+        EXPECT_FALSE(s.dialog->scenePlaying());
+        s.Seconds(4.5);
+        ASSERT_EQ(s.dialog->fight()->phase(), BossFight::Phase::Fight);
+        s.Seconds(31);
+        ASSERT_TRUE(s.dialog->fight()->bossFightComplete());
+        s.Seconds(0.25);
+        EXPECT_EQ(Label(s.Node("FightDone")), "TIME'S UP!");
+        s.Seconds(2.5);
+        EXPECT_TRUE(s.Node("WinPanel")->activeInHierarchy());
+    }
 }
 
 struct EndSeasonScene {

@@ -33,8 +33,12 @@ public:
     void RequestAscension() override {
         ++ascensions;
         ++index;
+        pendingAtAscension = pending;
     }
+    bool endSeasonSequencePending() const override { return pending; }
+    void SetEndSeasonSequencePending(bool now) override { pending = now; }
     std::vector<std::shared_ptr<SeasonData>> seasons;
+    bool pending = false, pendingAtAscension = false;
     size_t index = 0;
     int ascensions = 0;
 };
@@ -114,6 +118,11 @@ struct Finale {
             newSeasonShown = season;
             newSeasonClosed = std::move(closed);
         };
+        c.queueIntro = [this](const std::shared_ptr<SeasonData>& season, std::function<void()> ended) {
+            introsQueued.push_back(season);
+            introEnded = std::move(ended);
+            return queueIntros;
+        };
         c.playEndSeasonScene = [this](const SeasonData& season, std::function<void()> done) {
             ++endScenesAsked;
             if (!season.hasEndSeasonPlotPoint())
@@ -147,6 +156,9 @@ struct Finale {
     std::shared_ptr<SeasonData> newSeasonShown;
     std::function<void()> newSeasonClosed;
     std::function<void()> endSceneDone;
+    std::vector<std::shared_ptr<SeasonData>> introsQueued;
+    std::function<void()> introEnded;
+    bool queueIntros = true;
     int endScenesAsked = 0;
     int remoteSaves = 0, deactivations = 0, finished = 0;
     bool pendingWhileShowing = false, overlay = false, hudHidden = false, revealsDone = true;
@@ -203,9 +215,60 @@ TEST(FinaleSequenceTest, TheFinalePlaysFightCrateAscensionAndTheNewSeasonInOrder
     EXPECT_FALSE(f.sequence->endSeasonSequencePending());
     EXPECT_FALSE(f.overlay);
     EXPECT_FALSE(f.hudHidden);
+    EXPECT_TRUE(f.introsQueued.empty()) << "a season without an intro queues none";
     EXPECT_EQ(f.finished, 1);
     f.sequence->Tick();
     EXPECT_EQ(f.seasons.ascensions, 1);
+}
+
+// The new season's intro is queued once its presentation has closed; the
+// black overlay and the hidden panel HUD stay until the intro has ended. The
+// season service knows of the finale from its start to the hand-over, so the
+// ascension does not present the season itself.
+TEST(FinaleSequenceTest, ANewSeasonWithAnIntroQueuesItOverTheBlackAfterItsPresentation) {
+    Finale f;
+    f.goals.done = 6;
+    f.seasons.seasons[1]->_introPlotPointSequenceDataAssetReference =
+        Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData("Story/Intro.asset");
+    ASSERT_TRUE(f.sequence->EndSeason());
+    EXPECT_TRUE(f.seasons.pending);
+    f.Fight(1);
+    f.crateClosed();
+    EXPECT_TRUE(f.seasons.pendingAtAscension) << "the service knows the finale presents the season";
+    EXPECT_TRUE(f.introsQueued.empty()) << "the intro waits for the presentation";
+    ASSERT_TRUE(f.newSeasonClosed);
+    f.newSeasonClosed();
+    ASSERT_EQ(f.introsQueued.size(), 1u);
+    EXPECT_EQ(f.introsQueued[0], f.seasons.seasons[1]);
+    EXPECT_TRUE(f.overlay) << "the intro plays over the black";
+    EXPECT_TRUE(f.hudHidden);
+    EXPECT_TRUE(f.sequence->introPending());
+    EXPECT_FALSE(f.sequence->endSeasonSequencePending());
+    EXPECT_FALSE(f.seasons.pending);
+    EXPECT_EQ(f.finished, 1);
+    ASSERT_TRUE(f.introEnded);
+    f.introEnded();
+    EXPECT_FALSE(f.overlay);
+    EXPECT_FALSE(f.hudHidden);
+    EXPECT_FALSE(f.sequence->introPending());
+    f.overlay = true;
+    f.introEnded();
+    EXPECT_TRUE(f.overlay) << "a second end changes nothing";
+
+    // An intro that cannot be queued leaves the map as a season without one does.
+    Finale refused;
+    refused.queueIntros = false;
+    refused.goals.done = 6;
+    refused.seasons.seasons[1]->_introPlotPointSequenceDataAssetReference =
+        Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData("Story/Intro.asset");
+    ASSERT_TRUE(refused.sequence->EndSeason());
+    refused.Fight(1);
+    refused.crateClosed();
+    refused.newSeasonClosed();
+    EXPECT_EQ(refused.introsQueued.size(), 1u);
+    EXPECT_FALSE(refused.overlay);
+    EXPECT_FALSE(refused.hudHidden);
+    EXPECT_FALSE(refused.sequence->introPending());
 }
 
 // A season that names an end-of-season scene plays it first: the fight waits

@@ -185,6 +185,18 @@ TEST(SeasonService, AnAscensionMovesToTheNextSeasonWithItsStartingCashSavesOnceA
     EXPECT_EQ(f.record->seasonIndex(), 1);
 }
 
+// The finale presents the new season and queues its intro itself: an
+// ascension it asks for plays none.
+TEST(SeasonService, AnAscensionDuringTheFinalePlaysNoIntro) {
+    Fixture f;
+    ASSERT_EQ(f.service->currentSeasonData(), f.seasons[0]);
+    f.service->SetEndSeasonSequencePending(true);
+    f.calls.clear();
+    f.service->RequestAscension();
+    EXPECT_EQ(f.service->currentSeasonData(), f.seasons[1]);
+    EXPECT_EQ(f.calls, (std::vector<std::string>{"save 1", "overlay", "reset", "follow", "save 2"}));
+}
+
 TEST(SeasonService, AKillAtAnyStepOfAnAscensionMovesThePlayerOnOnceAtTheNextStart) {
     for (const char* killAt : {"save 1", "reset", "save 2", ""}) {
         Fixture f;

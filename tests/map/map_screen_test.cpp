@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,17 @@
 #include "data/records/MapPanelData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/RepeaterData.h"
 #include "engine/Files.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
+#include "map/MainCharacterPanel.h"
 #include "map/MapBottomCap.h"
+#include "map/MapCharacterSlot.h"
 #include "map/MapScreenPanelBGList.h"
 #include "map/MapScreenPanelList.h"
 #include "map/MapScreenTypes.h"
@@ -242,6 +247,55 @@ TEST(MapScreenTest, ScrollsAndBuildsForMissingPanelsCallBackAtOnce) {
     EXPECT_EQ(started, 1);
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(s.scene.screens->inBusinessSparkleSequence);
+}
+
+// The map scrolls to a character's slot in its main panels (here the
+// courier's, in the repeater panel) as to the slot itself, and lets the
+// sequences go once it has; a character the map shows nowhere, or none,
+// calls back at once.
+TEST(MapScreenTest, AScrollToACharacterCentresItsSlotAndOneShownNowhereCallsBackAtOnce) {
+    MapScene s;
+    s.Enter(ScreenID::Map);
+    s.scene.driver.Advance(3);
+    GameMapScreen* map = s.map();
+    ASSERT_NE(map, nullptr);
+    MainCharacterPanel* repeaters = map->node()->GetComponentInChildren<MainCharacterPanel>();
+    ASSERT_NE(repeaters, nullptr);
+    repeaters->Setup(map);  // as the season's set-up does
+    const std::vector<MapCharacterSlot*> slots = repeaters->GetCharacterList();
+    ASSERT_FALSE(slots.empty());
+    auto courier = std::make_shared<RepeaterData>();
+    courier->name = "Courier";
+    slots.front()->SetLocalData(courier, false);
+    EXPECT_EQ(map->GetMapMainCharacterContainerForCharacter(courier.get()), slots.front());
+
+    int elsewhere = 0;
+    auto stranger = std::make_shared<CharacterData>();
+    map->ScrollToCharacter(stranger.get(), [&] { ++elsewhere; });
+    map->ScrollToCharacter(nullptr, [&] { ++elsewhere; });
+    EXPECT_EQ(elsewhere, 2);
+    EXPECT_FALSE(s.sequences->delaySequence);
+
+    // The scroll ends where a scroll to the slot itself ends, from the far end of the town.
+    Engine::RectTransform* content = map->mapScroll->mapScroller->content.Get();
+    ASSERT_NE(content, nullptr);
+    const auto fromTheFarEnd = [&] {
+        content->SetAnchoredPosition(Engine::Vector2{0, -600});
+        s.scene.driver.Step();
+    };
+    fromTheFarEnd();
+    map->ScrollToFrame(slots.front()->node(), {});
+    s.scene.driver.Advance(3);
+    const Engine::Vector2 atTheSlot = content->anchoredPosition();
+    content->SetAnchoredPosition(Engine::Vector2{0, 0});
+    s.scene.driver.Step();
+    fromTheFarEnd();
+    int scrolled = 0;
+    map->ScrollToCharacter(courier.get(), [&] { ++scrolled; });
+    s.scene.driver.Advance(3);
+    EXPECT_EQ(scrolled, 1);
+    EXPECT_FALSE(s.sequences->delaySequence);
+    EXPECT_NEAR(content->anchoredPosition().y, atTheSlot.y, 0.5);
 }
 
 // The courier's slot and the multi-buy button belong to the scrolled map:

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "StoryFixtures.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "engine/BundlePacker.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -14,6 +16,7 @@
 #include "engine/testing/LogCapture.h"
 #include "story/PlotPointDialog.h"
 #include "story/steps/SceneSteps.h"
+#include "support/LoadedReference.h"
 
 namespace scene_steps_test {
 
@@ -164,6 +167,87 @@ public:
     }
     void ClearSlot(const std::string& slot) override { calls.push_back("clear " + slot); }
 };
+
+// A slot's puppet: the costume blueprint named (a costume display names its
+// puppet), else the puppet of the display of the costume the character
+// wears now, so the scene follows the player's choice; neither places
+// nothing and maps no name.
+TEST_F(StepsTest, ASlotsPuppetIsTheNamedCostumesOrTheOneTheCharacterWears) {
+    const auto blueprint = [](const std::string& name) {
+        auto made = std::make_shared<Engine::Blueprint>();
+        made->name = name;
+        return made;
+    };
+    const auto chefPuppet = blueprint("ChefPuppet"), gownPuppet = blueprint("GownPuppet");
+    const auto chefDisplay = blueprint("ChefDisplay"), gownDisplay = blueprint("GownDisplay");
+    const auto plain = blueprint("Plain");
+    // What the characters' costume display look-up answers: the displays' puppets.
+    Actions::SetupSlot::SetDisplayPuppetHook(
+        [&](const Engine::Blueprint& display) -> std::shared_ptr<Engine::Blueprint> {
+            if (&display == chefDisplay.get())
+                return chefPuppet;
+            if (&display == gownDisplay.get())
+                return gownPuppet;
+            return nullptr;
+        });
+    struct Unhook {
+        ~Unhook() { Actions::SetupSlot::SetDisplayPuppetHook({}); }
+    } unhook;
+    const auto costume = [](const std::string& name, const std::shared_ptr<Engine::Blueprint>& display) {
+        auto made = std::make_shared<CostumeData>();
+        made->name = name;
+        if (display)
+            made->_display = Testing::LoadedReference<Actions::BlueprintReference>(display, display->name);
+        return made;
+    };
+    auto mabel = std::make_shared<CharacterData>();
+    mabel->name = "Mabel";
+    const auto apron = costume("Apron", chefDisplay), gown = costume("Gown", gownDisplay);
+    mabel->SetAllCostumeData({apron, gown});
+    auto bare = std::make_shared<CharacterData>();
+    bare->name = "Otto";
+    bare->SetAllCostumeData({costume("Rags", nullptr)});
+
+    const auto slot = [&](std::shared_ptr<Engine::Blueprint> named,
+                          std::shared_ptr<CharacterData> character) {
+        auto made = std::make_shared<Actions::SetupSlot>();
+        made->_slotName = "Left";
+        made->_characterName = "Mabel";
+        if (named)
+            made->_costumeAssetReference =
+                Testing::LoadedReference<Actions::BlueprintReference>(named, named->name);
+        if (character)
+            made->_abstractCharacterDataAssetReference =
+                Testing::LoadedReference<Actions::SetupSlot::CharacterReference>(
+                    std::shared_ptr<AbstractCharacterData>(character), character->name);
+        return made;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<Actions::SetupSlot> step;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"a plain costume blueprint", slot(plain, mabel), {"slot Left Mabel Plain"}},
+        {"a costume display", slot(chefDisplay, nullptr), {"slot Left Mabel ChefPuppet"}},
+        {"the character's worn (default) costume", slot(nullptr, mabel), {"slot Left Mabel ChefPuppet"}},
+        {"a worn costume without a display", slot(nullptr, bare), {}},
+        {"neither", slot(nullptr, nullptr), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingScene scene;
+        c.step->PreviewPerform(scene);
+        EXPECT_EQ(scene.calls, c.calls);
+    }
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Warning, "the costume Rags of Otto has no display"));
+
+    // The player dresses Mabel in the gown: the next scene shows the gown.
+    mabel->EquipCostume(gown);
+    RecordingScene scene;
+    slot(nullptr, mabel)->PreviewPerform(scene);
+    EXPECT_EQ(scene.calls, (std::vector<std::string>{"slot Left Mabel GownPuppet"}));
+}
 
 TEST_F(StepsTest, ASceneSetUpSetsTheStageThenItsSlots) {
     RecordingScene scene;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StoryFixtures.h"
@@ -105,6 +106,17 @@ public:
         return true;
     }
 
+    bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) override {
+        if (!listsScroll)
+            return false;
+        scrolledCards.emplace_back(control, card);
+        listScrolled = std::move(done);
+        return true;
+    }
+
+    bool listsScroll = true;
+    std::vector<std::pair<KeyedControl, Engine::Node*>> scrolledCards;
+    std::function<void()> listScrolled;
     std::map<CurrencyBar, Engine::Node*> bars;
     std::map<CurrencyBar, std::function<void()>> presses;
     std::map<Control, Engine::Ref<Engine::Node>> controls;
@@ -706,6 +718,62 @@ TEST_F(StepFamiliesTest, DialogButtonHighlightEndsWithItsTapOrItsDialog) {
         EXPECT_FALSE(runner->ignoreTaps());
         Engine::Node::Destroy(dialog);
     }
+}
+
+// A card's dim first scrolls the card's list to it and waits for the scroll;
+// a character card then waits a second more; a list that does not scroll
+// lifts the card at once.
+TEST_F(StepFamiliesTest, ACardsDimScrollsItsListToTheCardFirst) {
+    auto character = std::make_shared<CharacterData>();
+    character->name = "Mabel";
+    auto business = std::make_shared<BusinessData>();
+    business->name = "Bakery";
+    Engine::Node* characterCard = UiNode("CharacterCard", screens);
+    Engine::Node* businessCard = UiNode("BusinessCard", screens);
+    targets.keyed[TutorialTargets::KeyedControl::CharacterCard] = characterCard;
+    targets.keyed[TutorialTargets::KeyedControl::BusinessCard] = businessCard;
+    const auto dimCharacter = [&] {
+        auto step = std::make_shared<Overlay::DimCharacterCard>();
+        Point(step->_abstractCharacterDataAssetReference, character);
+        return step;
+    };
+    auto dimBusiness = std::make_shared<Overlay::DimBusinessCard>();
+    Point(dimBusiness->_businessDataAssetreference, business);
+
+    Run({dimCharacter(), std::make_shared<Overlay::RemoveDim>(), dimBusiness});
+    driver.Step(3);
+    ASSERT_EQ(targets.scrolledCards.size(), 1u);
+    EXPECT_EQ(targets.scrolledCards[0].first, TutorialTargets::KeyedControl::CharacterCard);
+    EXPECT_EQ(targets.scrolledCards[0].second, characterCard);
+    driver.Advance(3);
+    EXPECT_FALSE(DimScreen::IsActive()) << "the dim waits for the list's scroll";
+    ASSERT_TRUE(targets.listScrolled);
+    std::exchange(targets.listScrolled, nullptr)();
+    driver.Advance(0.5);
+    EXPECT_FALSE(DimScreen::IsActive()) << "a character card settles for a second";
+    driver.Advance(0.6);
+    driver.Step(4);
+    // The dim went up over the character card; the next steps took it down
+    // and scrolled to the business card.
+    ASSERT_EQ(targets.scrolledCards.size(), 2u);
+    EXPECT_EQ(targets.scrolledCards[1].second, businessCard);
+    ASSERT_TRUE(targets.listScrolled);
+    std::exchange(targets.listScrolled, nullptr)();
+    driver.Step(4);
+    EXPECT_TRUE(DimScreen::IsActive()) << "a business card lifts as soon as its list is there";
+    EXPECT_TRUE(Reached("after>"));
+
+    // A list that does not scroll: the card is lifted without waiting.
+    PlotPointDialog::ResetStatics();
+    if (DimScreen* dim = DimScreen::GetDimScreen())
+        dim->removeDim();
+    targets.listsScroll = false;
+    Journal::Get() = {};
+    Run({dimCharacter()});
+    driver.Advance(1.1);
+    driver.Step(4);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_TRUE(DimScreen::IsActive());
 }
 
 // A character's card: the tap on the button inside it ends the highlight;
