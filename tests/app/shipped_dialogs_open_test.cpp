@@ -68,6 +68,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
@@ -109,6 +110,7 @@
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "map/TradeItems.h"
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
@@ -726,6 +728,9 @@ const std::map<std::string, Fill>& Openers() {
              d->Initialize(
                  ShippedTrade(), nullptr, [] {}, nullptr);
              ASSERT_EQ(d->cardViews().size(), 2u);
+             // The offering character's head shows its picture.
+             ASSERT_NE(d->_characterHead.Get(), nullptr);
+             EXPECT_NE(d->_characterHead->sprite(), nullptr);
          })},
         {"TradeCompleteDialog", As<TradeCompleteDialog>([](TradeCompleteDialog* d) {
              const auto trade = ShippedTrade();
@@ -865,9 +870,10 @@ bool HasLabelOrIcon(const Engine::Node* button) {
 // enabled, not see-through, at least 2 x 2 pixels) shows a picture (a
 // sprite), or is a plain surface: the backing of something that draws
 // content inside it (a text or a picture), a bar (one side at least three
-// times the other, and not a radial fill such as a ring), or a backdrop (as
-// wide as the screen, or a quarter of the screen or more). Anything else is
-// a flat shape standing where a picture is meant.
+// times the other, and not a radial fill such as a ring), a bar's fill
+// (within its track, a bar), or a backdrop (as wide as the screen, or a
+// quarter of the screen or more). Anything else is a flat shape standing
+// where a picture is meant.
 bool DrawsContent(const Engine::Node* node) {
     if (const auto* text = node->GetComponent<Engine::RichText>();
         text != nullptr && text->enabled() && text->text().find_first_not_of(" \t\n") != std::string::npos)
@@ -912,6 +918,22 @@ bool HoldsContent(const Engine::Node* node) {
     return false;
 }
 
+// A bar's fill: it lies within its parent, an image drawn as a bar (its
+// track), however short the fill is.
+bool FillsABar(const Engine::Node* node, const Engine::Rect& world) {
+    const Engine::Node* parent = node->parent();
+    const auto* track = parent != nullptr ? parent->GetComponent<Engine::Image>() : nullptr;
+    const auto* rect = parent != nullptr ? parent->GetComponent<Engine::RectTransform>() : nullptr;
+    if (track == nullptr || rect == nullptr || !track->enabled() || track->color.a <= 0.02f ||
+        track->type == Engine::Image::Type::Filled)
+        return false;
+    const Engine::Rect bar = WorldRect(*rect);
+    constexpr float slack = 1;
+    return std::max(bar.width, bar.height) >= 3 * std::min(bar.width, bar.height) &&
+           world.xMin() >= bar.xMin() - slack && world.xMax() <= bar.xMax() + slack &&
+           world.yMin() >= bar.yMin() - slack && world.yMax() <= bar.yMax() + slack;
+}
+
 std::vector<std::string> ShapesWithoutPictures(const Engine::Node* top) {
     std::vector<std::string> faults;
     const float screenWidth = float(Engine::Device::facts().screenWidth);
@@ -932,7 +954,7 @@ std::vector<std::string> ShapesWithoutPictures(const Engine::Node* top) {
                 w >= 2 && h >= 2 && !(image->type == Engine::Image::Type::Filled && image->fillAmount() <= 0);
             const bool bar = !radial && std::max(w, h) >= 3 * std::min(w, h);
             const bool backdrop = w >= 0.9f * screenWidth || w * h >= 0.25f * screenWidth * screenHeight;
-            if (drawn && !bar && !backdrop && (radial || !HoldsContent(node)))
+            if (drawn && !bar && !backdrop && (radial || (!HoldsContent(node) && !FillsABar(node, world))))
                 faults.push_back("a flat shape where a picture is meant: " + PathOf(node, top) + " (" +
                                  std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
         }
@@ -1948,6 +1970,66 @@ TEST_F(ShippedDialogs, TheInfoOpenersOpenTheirDialogsForTheShippedItems) {
     EXPECT_FALSE(InfoDialogs::TryShowInfoDialogForSupportedTypes(business, UserDataContent::Permanent));
     EXPECT_TRUE(
         log.Contains(Engine::LogType::Exception, "Upgradeable Type matches neither Character nor Repeater."));
+}
+
+// The trade's two item views as the content ships them: a currency with the
+// player's balance (or, as a reward, without it) and a crate, each labelled
+// and pictured; the dialog's crate blueprint is the shipped one.
+TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPictured) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    const auto make = [&](const std::string& path) -> Engine::Node* {
+        AssetReferenceBlueprint reference(path, "prefabs");
+        const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+        return blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, screens->node()) : nullptr;
+    };
+    const auto check = [&](Engine::Node* view, const std::string& what) {
+        for (int i = 0; i < 10; ++i)
+            driver.Step();
+        for (const std::string& fault : Faults(view))
+            ADD_FAILURE() << what << ": " << fault;
+    };
+    const auto textOf = [](Engine::RichText* text) { return text != nullptr ? text->text() : std::string(); };
+    const TradeItemSources sources{DataManager::instance(), Wallet::instance(), UserDataContent::Permanent};
+
+    for (const bool reward : {false, true}) {
+        Engine::Testing::LogCapture log;
+        Engine::Node* view = make("Prefabs/Cards/CurrencyTradeItem.asset");
+        ASSERT_NE(view, nullptr);
+        auto* item = view->GetComponent<CurrencyTradeItem>();
+        ASSERT_NE(item, nullptr);
+        item->Setup(UserDataCurrency::Liquor, 5, reward, sources);
+        EXPECT_FALSE(textOf(item->_title.Get()).empty());
+        EXPECT_EQ(textOf(item->_givesAmount.Get()), "5");
+        ASSERT_NE(item->_icon.Get(), nullptr);
+        EXPECT_NE(item->_icon->sprite(), nullptr);
+        ASSERT_NE(item->_youHaveBar.Get(), nullptr);
+        EXPECT_EQ(item->_youHaveBar.Get()->activeSelf(), !reward);
+        if (!reward) {
+            EXPECT_FALSE(textOf(item->_youHaveLabel.Get()).empty());
+            EXPECT_FALSE(textOf(item->_youHaveAmount.Get()).empty());
+            EXPECT_NE(item->_smallIcon->sprite(), nullptr);
+        }
+        check(view, reward ? "the currency reward view" : "the currency view");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the currency view logged an error";
+        Engine::Node::Destroy(view);
+    }
+
+    Engine::Node* view = make("Prefabs/Cards/CrateTradeItem.asset");
+    ASSERT_NE(view, nullptr);
+    auto* item = view->GetComponent<CrateTradeItem>();
+    ASSERT_NE(item, nullptr);
+    auto crate = ShownCrate();
+    crate->_obsoleteDisplayName = "Gold Trunk";
+    crate->_chestArt = CrateDialogChestArt::Gold;
+    item->Setup(crate, sources);
+    EXPECT_EQ(textOf(item->_title.Get()), "Gold Trunk");
+    ASSERT_NE(item->_crateImage.Get(), nullptr);
+    EXPECT_NE(item->_crateImage->sprite(), nullptr);
+    check(view, "the crate view");
+    Engine::Node::Destroy(view);
 }
 
 // Every image the map, the HUD and the screens the HUD opens draw is a
