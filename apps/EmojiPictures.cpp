@@ -86,7 +86,15 @@ bool ReadList(const std::string& file, std::vector<Picture>& out) {
         if (entry.is_object() && entry.contains("size") && entry["size"].is_number_integer())
             p.size = entry["size"].get<int>();
         p.shape = str("shape");
-        if (p.shape == "disc" && !entry.contains("emoji")) {
+        const bool drawnShape = p.shape == "disc" || p.shape == "tail-left" || p.shape == "tail-right" ||
+                                p.shape == "pointer-down" || p.shape == "pointer-left" ||
+                                p.shape == "pointer-right";
+        if (!p.shape.empty() && !drawnShape) {
+            std::fprintf(stderr, "emojiart: %s: entry %zu has an unknown shape \"%s\"\n", file.c_str(),
+                         out.size(), p.shape.c_str());
+            return false;
+        }
+        if (drawnShape && !entry.contains("emoji")) {
             if (!IsSafeName(p.bundle) || !IsSafeName(p.path) || p.size <= 0 || p.size > kMaxPictureSide) {
                 std::fprintf(stderr, "emojiart: %s: entry %zu is not a usable picture\n", file.c_str(),
                              out.size());
@@ -170,6 +178,84 @@ SDL_Surface* Disc(int size) {
     return out;
 }
 
+// A speech bubble's tail, white, to be tinted like its bubble: its wide end
+// along the top edge (laid under the bubble's lower edge), narrowing down to
+// a point at the lower left (the lower right for "tail-right"), its sides
+// bowed. Smoothed by sampling each pixel 4 x 4 times.
+SDL_Surface* Tail(int size, bool right) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr)
+        return nullptr;
+    constexpr int kSamples = 4;
+    const auto inside = [](double u, double v) {
+        if (v < 0 || v > 1)
+            return false;
+        // From the top (v = 0) the tail spans 0.3 .. 0.95; both sides run to the tip at 0.06.
+        const double outer = 0.06 + 0.24 * (1 - v);
+        const double inner = 0.06 + 0.89 * std::pow(1 - v, 1.5);
+        return u >= outer && u <= inner;
+    };
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    double u = (x + (sx + 0.5) / kSamples) / size;
+                    const double v = (y + (sy + 0.5) / kSamples) / size;
+                    if (right)
+                        u = 1 - u;
+                    hits += inside(u, v) ? 1 : 0;
+                }
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
+        }
+    }
+    return out;
+}
+
+// A pointer, white, to be tinted: a triangle as wide as the square along one
+// edge (the top one for a pointer down, the inner side for one to the left or
+// right), pointing to the middle of the opposite edge. Smoothed by sampling
+// each pixel 4 x 4 times.
+enum class Pointing { Down, Left, Right };
+SDL_Surface* Pointer(int size, Pointing way) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    if (out == nullptr)
+        return nullptr;
+    constexpr int kSamples = 4;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < size; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < kSamples; ++sy)
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const double u = (x + (sx + 0.5) / kSamples) / size;
+                    const double v = (y + (sy + 0.5) / kSamples) / size;
+                    // `along` runs from the wide edge to the point, `across` along the wide edge.
+                    const double along = way == Pointing::Down ? v : way == Pointing::Right ? u : 1 - u;
+                    const double across = way == Pointing::Down ? u : v;
+                    hits += std::abs(across - 0.5) <= 0.5 * (1 - along) ? 1 : 0;
+                }
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
+        }
+    }
+    return out;
+}
+
+SDL_Surface* Shape(const Picture& p) {
+    if (p.shape == "disc")
+        return Disc(p.size);
+    if (p.shape == "pointer-down")
+        return Pointer(p.size, Pointing::Down);
+    if (p.shape == "pointer-left")
+        return Pointer(p.size, Pointing::Left);
+    if (p.shape == "pointer-right")
+        return Pointer(p.size, Pointing::Right);
+    return Tail(p.size, p.shape == "tail-right");
+}
+
 // True when every pixel has the same colour: the font had no such glyph.
 bool IsFlat(const SDL_Surface* s) {
     const auto* first = static_cast<const uint8_t*>(s->pixels);
@@ -210,7 +296,7 @@ int RenderEmojiPictures(const std::string& fontFile, const std::string& listFile
         for (uint32_t cp : p.codePoints)
             if (cp != 0x200D && cp != 0xFE0E && cp != 0xFE0F && !TTF_GlyphIsProvided32(font, cp))
                 provided = false;
-        SDL_Surface* surface = !p.shape.empty() ? Disc(p.size) : provided ? Render(font, p) : nullptr;
+        SDL_Surface* surface = !p.shape.empty() ? Shape(p) : provided ? Render(font, p) : nullptr;
         if (surface == nullptr || IsFlat(surface)) {
             std::fprintf(stderr, "emojiart: the font draws nothing for %s\n", p.path.c_str());
             SDL_FreeSurface(surface);

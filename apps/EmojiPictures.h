@@ -8,8 +8,11 @@
 //
 // LIST is JSON: {"pictures": [{"bundle": "data", "path": "Art/Bakery",
 // "emoji": ["1F35E"], "size": 128}, ...]}; "emoji" holds code points in hex.
-// An entry may give "shape": "disc" in place of "emoji": a white disc with a
-// soft rim, which an image tints to its own colour exactly (a timer's ring).
+// An entry may give "shape" in place of "emoji", a white shape that an image
+// tints to its own colour exactly: "disc", a disc with a soft rim (a timer's
+// ring); "tail-left" and "tail-right", a speech bubble's tail pointing down
+// to that side; "pointer-down", "pointer-left" and "pointer-right", a
+// triangle pointing that way. Any other shape is refused.
 //
 // Threading: one caller at a time (it starts and ends the font library).
 

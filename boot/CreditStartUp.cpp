@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/SequenceService.h"
+#include "characters/ShardUtilities.h"
+#include "characters/ports/CharacterReveals.h"
 #include "characters/screens/ScreenServices.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -104,6 +106,21 @@ void Install(GameScreenManager& manager, Parts parts) {
     };
     // The event's credits wait for the event subsystem: none is current.
     context.eventIsCurrent = [] { return false; };
+    // A character or costume given is revealed after the dialog, a second
+    // after what the sequence queue holds.
+    context.queueWait = [sequences = parts.sequences](float seconds, float timeout) {
+        if (SequenceService* queue = sequences.Get())
+            queue->QueueSequence(SequenceService::WaitForSecondsSequence(seconds), timeout);
+    };
+    context.revealCharacter = [](std::shared_ptr<AbstractCharacterData> character) {
+        if (CharacterReveals* reveals = ShardUtilities::services().reveals)
+            reveals->StartAbstractCharacterRevealSequence(
+                std::move(character), [] {}, std::nullopt);
+    };
+    context.revealCostume = [](std::shared_ptr<CostumeData> costume) {
+        if (CharacterReveals* reveals = ShardUtilities::services().reveals)
+            reveals->StartCostumeReveal(std::move(costume), [] {});
+    };
     rewards.hooks.queueSequence = [sequences = parts.sequences](
                                       std::function<void(std::function<void()>)> sequence, float timeout) {
         if (SequenceService* queue = sequences.Get())

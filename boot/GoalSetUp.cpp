@@ -219,6 +219,14 @@ void GiveGoalCards(const GoalTargetData& goal, double amount) {
 
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
                                              const ContentMode& content, NotificationService* notifications) {
+    return MakeGoalService(
+        seasons, wallet, [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); },
+        content, notifications);
+}
+
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet,
+                                             std::function<void()> save, const ContentMode& content,
+                                             NotificationService* notifications) {
     GoalService::Collaborators c;
     c.seasons = &seasons;
     c.progress = [] {
@@ -237,7 +245,7 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         opening.onClosed = std::move(closed);
         Features::Crates::Dialog::RewardAndShowCrateDialog(crate, std::move(opening));
     };
-    c.save = [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); };
+    c.save = std::move(save);
     c.giveCharacter = GiveGoalCharacter;
     c.revealCharacter = [](const std::shared_ptr<AbstractCharacterData>& character,
                            std::function<void()> done) {

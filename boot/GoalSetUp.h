@@ -7,6 +7,7 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ void GiveGoalCards(const GoalTargetData& goal, double amount);
 // notification goes to; none: it is not planned.
 std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
                                              const ContentMode& content, NotificationService* notifications);
+// The same, saving the player's progress with `save`.
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet,
+                                             std::function<void()> save, const ContentMode& content,
+                                             NotificationService* notifications);
 
 // The ticks of the service the panel's rules were installed with, ten a
 // second of real time while the screens run (they start it): a requirement

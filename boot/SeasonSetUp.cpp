@@ -182,8 +182,12 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
         if (auto* traveller =
                 dynamic_cast<MapAutomatedBusinessTraveller*>(AutomatedBusinessTraveller::instance()))
             traveller->HandleNewSeason();
-        if (TradeService* trades = Trades())
+        // The new season's trades; the offer of the last one is gone and the
+        // next one comes after the new season's own wait.
+        if (TradeService* trades = Trades()) {
             trades->UpdateAvailableTrades(CurrentContent());
+            trades->QueueForTrade(true);
+        }
         if (GameMapScreen* map = Map()) {
             map->HandleNewSeason();
             // The new panels are laid out at the end of the frame: the map

@@ -207,10 +207,14 @@ void MapItemTimer::PlayLootSequence(std::shared_ptr<BreakpointSequenceData> sequ
         return;
     currentSequence_ = std::move(sequence);
     if (breakpointMultiplierText) {
-        // Rounded half to even, as the multiplier is shown whole.
+        // Rounded half to even, as the multiplier is shown whole. A breakpoint
+        // that multiplies nothing (a crate only: no factor, 0, or one that
+        // rounds to 1) shows no multiplier rather than "x0".
         const double shown = std::nearbyint(currentSequence_->modifier);
         breakpointMultiplierText->SetText(
-            "x" + FormattingUtilities::FormatDoubles(shown, true, true, 0, true, false));
+            std::isfinite(shown) && shown > 1
+                ? "x" + FormattingUtilities::FormatDoubles(shown, true, true, 0, true, false)
+                : std::string());
     }
     if (Engine::Image* reward = lootRewardIconImage.Get())
         reward->SetSprite(GetLootRewardIcon());
@@ -241,6 +245,7 @@ Engine::Routine MapItemTimer::PresentThenFinish(std::shared_ptr<BreakpointSequen
 
 void MapItemTimer::InterruptBreakpointSequence() {
     currentSequence_.reset();
+    ClearBreakpointMultiplier();
     if (Engine::Animator* timerAnimator = animator())
         timerAnimator->SetTrigger("Idle");
 }
@@ -255,8 +260,15 @@ void MapItemTimer::CreateBreakpointReward() {
 }
 
 void MapItemTimer::FinishCurrentSequence() {
+    // The multiplier shows while its breakpoint presents, not after.
+    ClearBreakpointMultiplier();
     if (currentSequence_ != nullptr)
         currentSequence_->InvokeOnFinished();
+}
+
+void MapItemTimer::ClearBreakpointMultiplier() {
+    if (breakpointMultiplierText)
+        breakpointMultiplierText->SetText(std::string());
 }
 
 void MapItemTimer::HandleTimerComplete() {

@@ -106,6 +106,7 @@ protected:
 private:
     void HandleTimerComplete();
     Engine::Routine PresentThenFinish(std::shared_ptr<BreakpointSequenceData> sequence);
+    void ClearBreakpointMultiplier();
 
     std::shared_ptr<BreakpointSequenceData> currentSequence_;
     Engine::Ref<BusinessTimerGlowEffect> fastBizGlowEffect_;

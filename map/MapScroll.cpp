@@ -16,12 +16,16 @@ using Engine::Vector2;
 
 namespace {
 
-// One axis of the centring target; the current position when the divisor is not usable.
-float AxisTarget(float point, float viewPosition, float viewSize, float contentPosition, float contentSize,
-                 float current) {
-    const float divisor = contentPosition + contentSize - viewSize;
-    const float target = (point + viewPosition + viewSize * 0.5f) / divisor;
-    if (divisor == 0 || !std::isfinite(target))
+// One axis of the centring target: the normalized position at which the
+// view's middle stands on the point (content coordinates; the content's
+// rectangle starts at `contentPosition`, and a normalized position n puts the
+// view's lower edge n of the way along the content's overhang). The current
+// position when the content is no larger than the view, or the target is not
+// a number.
+float AxisTarget(float point, float viewSize, float contentPosition, float contentSize, float current) {
+    const float divisor = contentSize - viewSize;
+    const float target = (point - contentPosition - viewSize * 0.5f) / divisor;
+    if (!(divisor > 0) || !std::isfinite(target))
         return current;
     return std::clamp(target, 0.0f, 1.0f);
 }
@@ -126,9 +130,8 @@ Engine::Routine MapScroll::ScrollToCenter(Vector2 contentPosition, bool instantM
         const Engine::Rect view = ViewportOf(scroll)->rect();
         const Engine::Rect area = content->rect();
         const Vector2 start = scroll->normalizedPosition();
-        const Vector2 target{
-            AxisTarget(contentPosition.x, view.x, view.width, area.x, area.width, start.x),
-            AxisTarget(contentPosition.y, view.y, view.height, area.y, area.height, start.y)};
+        const Vector2 target{AxisTarget(contentPosition.x, view.width, area.x, area.width, start.x),
+                             AxisTarget(contentPosition.y, view.height, area.y, area.height, start.y)};
         const float distance = (target - start).magnitude();
         if (instantMovement || !(distance > 0)) {
             scroll->SetNormalizedPosition(target);

@@ -18,6 +18,7 @@
 #include "map/RepeaterTimer.h"
 #include "map/RewardTrackerDisplay.h"
 #include "map/TradeBubble.h"
+#include "map/TradeItems.h"
 #include "map/TradingDialog.h"
 #include "ui/ProgressBar.h"
 #include "ui/PulseUI.h"
@@ -40,6 +41,8 @@ void RegisterMapTypes() {
     TradeBubble::RegisterType();
     TradingDialog::RegisterType();
     TradeCompleteDialog::RegisterType();
+    CurrencyTradeItem::RegisterType();
+    CrateTradeItem::RegisterType();
     RepeaterTimer::RegisterType();
     RewardTrackerDisplay::RegisterType();
     LiquorAdController::RegisterType();

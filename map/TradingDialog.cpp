@@ -11,6 +11,8 @@
 #include "economy/ports/PlayerCards.h"
 #include "economy/ports/PlayerTrades.h"
 #include "economy/ports/Wallet.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/TradeData.h"
 #include "economy/trades/TradeService.h"
@@ -35,6 +37,8 @@ void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<v
     const DataManager* data = DataManager::instance();
     // Content without the clip plays nothing.
     PlayConfiguredSound(&AudioConfigurationData::lunchBag, 1.0f);
+
+    ShowCharacterHead(trade != nullptr ? trade->tradeCharacter() : nullptr);
 
     if (const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr) {
         _gotItLabel = texts->tradeDialogGotItText().GetLocalized();
@@ -87,6 +91,25 @@ void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<v
     if (PlayerCards* cards = PlayerCards::instance())
         _balanceSubscriptions.push_back(cards->onCardsChanged().Subscribe([this] { UpdateButtonStates(); }));
     UpdateButtonStates();
+}
+
+void TradingDialog::ShowCharacterHead(const std::shared_ptr<AbstractCharacterData>& character) {
+    Engine::Image* head = _characterHead.Get();
+    if (head == nullptr)
+        return;
+    // Costumes have no display blueprints of their own: the head is the
+    // picture of the character's default costume, as its cards show it, else
+    // the character's own picture.
+    std::shared_ptr<Engine::Sprite> picture;
+    if (character != nullptr) {
+        if (const std::shared_ptr<CostumeData> costume = character->defaultCostume())
+            picture = costume->GetDisplayIcon();
+        if (picture == nullptr)
+            picture = character->GetDisplayIcon();
+    }
+    head->color = Engine::Color{1, 1, 1, picture != nullptr ? 1.0f : 0.0f};
+    head->SetSprite(std::move(picture));
+    head->preserveAspect = true;
 }
 
 void TradingDialog::AddTradeItem(const Engine::Blueprint& blueprint, std::shared_ptr<IProgressData> data,
@@ -159,6 +182,8 @@ void TradingDialog::OnWaitButton() {
 
 void TradingDialog::OnClosed() {
     DialogBase::OnClosed();
+    if (Engine::Image* head = _characterHead.Get())
+        head->SetSprite(nullptr);
     _balanceSubscriptions.clear();
     for (ICardDisplay* view : _cardViews)
         view->Cleanup();

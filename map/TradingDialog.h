@@ -26,6 +26,7 @@
 #include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
+class AbstractCharacterData;
 class ICardDisplay;
 class IProgressData;
 class TradeData;
@@ -68,6 +69,8 @@ public:
     // and quantity in it and remembers it.
     void AddTradeItem(const Engine::Blueprint& blueprint, std::shared_ptr<IProgressData> data,
                       double quantity);
+    // The offering character's head on `_characterHead` (none: nothing shows there).
+    void ShowCharacterHead(const std::shared_ptr<AbstractCharacterData>& character);
     // The accept button is interactable exactly while the player can pay for the trade.
     void UpdateButtonStates();
 

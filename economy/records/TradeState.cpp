@@ -27,6 +27,8 @@ void TradeState::UpdateTradeState(const TradeLookup& findTrade) {
         return;
     if (std::shared_ptr<TradeData> trade = findTrade(currentTradeDataName()))
         SetCurrentTradeData(std::move(trade));
+    else
+        _currentTradeData = nullptr;
 }
 
 void TradeState::CancelTrade() {

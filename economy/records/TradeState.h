@@ -55,7 +55,10 @@ public:
     // The trade of that asset name, or null: the trade service's look-up.
     using TradeLookup = std::function<std::shared_ptr<TradeData>(const std::string& name)>;
     // Makes the stored trade name the trade on offer when the look-up finds
-    // such a trade; otherwise (or without a look-up) changes nothing.
+    // such a trade. A name it does not find (a trade of another season) is not
+    // offered: the trade held from before is dropped, the name stays stored,
+    // so that the offer shown is the one a restart would show. Without a
+    // look-up nothing changes.
     void UpdateTradeState(const TradeLookup& findTrade);
     // Drops the resolved trade only; the stored name stays.
     void CancelTrade();

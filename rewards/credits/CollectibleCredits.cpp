@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/PlayerCards.h"
+#include "economy/records/CostumeData.h"
 #include "economy/records/ShardData.h"
 #include "engine/Format.h"
 #include "player/records/UserProgressData.h"
@@ -423,6 +424,43 @@ std::shared_ptr<const Engine::Sprite> CollectibleCredit::GetCreditIcon() const {
     if (_kind == Kind::Shard)
         return _shard != nullptr ? _shard->GetDisplayIcon() : nullptr;
     return _target != nullptr ? _target->GetDisplayIcon() : nullptr;
+}
+
+void CollectibleCredit::CreateRewardEffect() {
+    EnsureShardFallback();
+    // Held: the fallback's effect may run game code that drops this credit.
+    if (const std::shared_ptr<CollectibleCredit> instead = _fallback) {
+        instead->CreateRewardEffect();
+        return;
+    }
+    const CreditContext* game = context();
+    if (game == nullptr || _target == nullptr)
+        return;
+    // The reveal waits a second after what is queued before it.
+    constexpr float kWaitSeconds = 1;
+    constexpr float kWaitTimeoutSeconds = 240;
+    switch (_kind) {
+        case Kind::Character:
+        case Kind::Repeater:
+            if (const auto character = std::dynamic_pointer_cast<AbstractCharacterData>(_target);
+                character != nullptr && game->revealCharacter) {
+                if (game->queueWait)
+                    game->queueWait(kWaitSeconds, kWaitTimeoutSeconds);
+                game->revealCharacter(character);
+            }
+            return;
+        case Kind::Costume:
+            if (const auto costume = std::dynamic_pointer_cast<CostumeData>(_target);
+                costume != nullptr && game->revealCostume) {
+                if (game->queueWait)
+                    game->queueWait(kWaitSeconds, kWaitTimeoutSeconds);
+                game->revealCostume(costume);
+            }
+            return;
+        case Kind::Card:
+        case Kind::Shard:
+            return;
+    }
 }
 
 std::unique_ptr<Credit> MakeCharacterCredit() {

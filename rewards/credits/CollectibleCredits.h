@@ -10,8 +10,8 @@
 //   - cards of a character not owned: the character;
 //   - cards of a repeater not owned: shards of its shard kind;
 //   - unlock shards of an owned character or repeater: its cards.
-// With a fallback, validity, giving, the line and the icon are the
-// fallback's. A costume has none: an owned costume is not given.
+// With a fallback, validity, giving, the line, the icon and the effect are
+// the fallback's. A costume has none: an owned costume is not given.
 //
 // Item forms: a data name (text) for the character, repeater and costume
 // kinds; {"card": card type, "amount": whole number} and {"shard": shard
@@ -56,6 +56,10 @@ public:
     // The count (1 for an unlock) and the name.
     std::string GetDeeplinkCreditText() const override;
     std::shared_ptr<const Engine::Sprite> GetCreditIcon() const override;
+    // After the dialog: a character, repeater or costume given is revealed,
+    // a second after what the queue holds; with a fallback, the fallback's
+    // effect. Cards and shards show none yet.
+    void CreateRewardEffect() override;
 
     Kind kind() const { return _kind; }
     UserDataContent content() const { return _content; }

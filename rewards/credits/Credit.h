@@ -21,6 +21,8 @@
 #include "engine/Json.h"
 #include "rewards/loot/LootTypes.h"
 
+class AbstractCharacterData;
+class CostumeData;
 class CrateItemFallbackGenerator;
 class DataManager;
 class UserProgressData;
@@ -55,6 +57,14 @@ struct CreditContext {
     std::function<const CrateItemFallbackGenerator*()> fallbacks;
     // The player's progress of a content (its goal tracks); none without it.
     std::function<std::shared_ptr<UserProgressData>(UserDataContent)> progress;
+    // Queues a sequence that only waits `seconds` (it gives up after
+    // `timeoutSeconds`); none: nothing waits before a reveal.
+    std::function<void(float seconds, float timeoutSeconds)> queueWait;
+    // Starts the reveal of a character (or repeater) and of a costume, which
+    // play in the sequence queue after what is queued before them; none: no
+    // reveal shows.
+    std::function<void(std::shared_ptr<AbstractCharacterData>)> revealCharacter;
+    std::function<void(std::shared_ptr<CostumeData>)> revealCostume;
     LootPorts Ports() const { return ports ? ports() : LootPorts{}; }
     const DataManager* Data() const { return data ? data() : nullptr; }
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +36,7 @@
 #include "boot/GameController.h"
 #include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
+#include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
@@ -57,6 +60,7 @@
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
+#include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
@@ -64,6 +68,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
+#include "economy/ports/Wallet.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
@@ -85,7 +90,9 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/UiInput.h"
 #include "engine/ui/FontMetrics.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
+#include "goals/GoalService.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/finale/FinaleBrantCrateDialog.h"
@@ -103,10 +110,12 @@
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "map/TradeItems.h"
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/FinaleBossState.h"
+#include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -130,11 +139,14 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/LoopbackServer.h"
 #include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
+#include "support/WebTestDriving.h"
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
@@ -643,12 +655,10 @@ const std::map<std::string, Fill>& Openers() {
          As<Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog>(
              [](Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog* d) {
                  // A clock with two triggers armed together and one later:
-                 // listed earlier start first, equal starts by id.
-                 static TimerService* clock = [] {
-                     auto* made = Engine::Node::Create("DebugClock")->AddComponent<TimerService>();
-                     made->Initialize();
-                     return made;
-                 }();
+                 // listed earlier start first, equal starts by id. It goes
+                 // with the dialog, so no test sees another's clock.
+                 auto* clock = Engine::Node::Create("DebugClock", d->node())->AddComponent<TimerService>();
+                 clock->Initialize();
                  const Engine::DateTime now = clock->now();
                  for (const char* id : {"Mill", "Bakery"})
                      clock->CreateTrigger(now, now.AddSeconds(60), [] {})->id = id;
@@ -712,6 +722,9 @@ const std::map<std::string, Fill>& Openers() {
              d->Initialize(
                  ShippedTrade(), nullptr, [] {}, nullptr);
              ASSERT_EQ(d->cardViews().size(), 2u);
+             // The offering character's head shows its picture.
+             ASSERT_NE(d->_characterHead.Get(), nullptr);
+             EXPECT_NE(d->_characterHead->sprite(), nullptr);
          })},
         {"TradeCompleteDialog", As<TradeCompleteDialog>([](TradeCompleteDialog* d) {
              const auto trade = ShippedTrade();
@@ -851,9 +864,10 @@ bool HasLabelOrIcon(const Engine::Node* button) {
 // enabled, not see-through, at least 2 x 2 pixels) shows a picture (a
 // sprite), or is a plain surface: the backing of something that draws
 // content inside it (a text or a picture), a bar (one side at least three
-// times the other, and not a radial fill such as a ring), or a backdrop (as
-// wide as the screen, or a quarter of the screen or more). Anything else is
-// a flat shape standing where a picture is meant.
+// times the other, and not a radial fill such as a ring), a bar's fill
+// (within its track, a bar), or a backdrop (as wide as the screen, or a
+// quarter of the screen or more). Anything else is a flat shape standing
+// where a picture is meant.
 bool DrawsContent(const Engine::Node* node) {
     if (const auto* text = node->GetComponent<Engine::RichText>();
         text != nullptr && text->enabled() && text->text().find_first_not_of(" \t\n") != std::string::npos)
@@ -898,6 +912,22 @@ bool HoldsContent(const Engine::Node* node) {
     return false;
 }
 
+// A bar's fill: it lies within its parent, an image drawn as a bar (its
+// track), however short the fill is.
+bool FillsABar(const Engine::Node* node, const Engine::Rect& world) {
+    const Engine::Node* parent = node->parent();
+    const auto* track = parent != nullptr ? parent->GetComponent<Engine::Image>() : nullptr;
+    const auto* rect = parent != nullptr ? parent->GetComponent<Engine::RectTransform>() : nullptr;
+    if (track == nullptr || rect == nullptr || !track->enabled() || track->color.a <= 0.02f ||
+        track->type == Engine::Image::Type::Filled)
+        return false;
+    const Engine::Rect bar = WorldRect(*rect);
+    constexpr float slack = 1;
+    return std::max(bar.width, bar.height) >= 3 * std::min(bar.width, bar.height) &&
+           world.xMin() >= bar.xMin() - slack && world.xMax() <= bar.xMax() + slack &&
+           world.yMin() >= bar.yMin() - slack && world.yMax() <= bar.yMax() + slack;
+}
+
 std::vector<std::string> ShapesWithoutPictures(const Engine::Node* top) {
     std::vector<std::string> faults;
     const float screenWidth = float(Engine::Device::facts().screenWidth);
@@ -918,7 +948,7 @@ std::vector<std::string> ShapesWithoutPictures(const Engine::Node* top) {
                 w >= 2 && h >= 2 && !(image->type == Engine::Image::Type::Filled && image->fillAmount() <= 0);
             const bool bar = !radial && std::max(w, h) >= 3 * std::min(w, h);
             const bool backdrop = w >= 0.9f * screenWidth || w * h >= 0.25f * screenWidth * screenHeight;
-            if (drawn && !bar && !backdrop && (radial || !HoldsContent(node)))
+            if (drawn && !bar && !backdrop && (radial || (!HoldsContent(node) && !FillsABar(node, world))))
                 faults.push_back("a flat shape where a picture is meant: " + PathOf(node, top) + " (" +
                                  std::to_string(int(w)) + " x " + std::to_string(int(h)) + ")");
         }
@@ -996,6 +1026,10 @@ protected:
     ~ShippedDialogs() override {
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
+        if (readsRecord) {
+            UserData::SetCurrentSource(nullptr);
+            PlayerRecordSources::Install(heldSources);
+        }
         Engine::Application::SetUrlOpener(previousOpener);
         Engine::FontMetrics::Set(nullptr);
         ResetQueue::RunResetSteps();
@@ -1014,6 +1048,24 @@ protected:
         ASSERT_NE(renderer, nullptr);
         Engine::ScreenCapture::SetReader([this] { return renderer->ReadScreen(); });
         readsScreen = true;
+    }
+
+    // The player's record as the boot reads it: the controller's user, whose
+    // progress is the season's record, with the game data its items are
+    // found in (until the fixture goes).
+    void ReadThePlayersRecord() {
+        userRecord->userData()->currentUserDataProgress = progress;
+        UserData::SetCurrentSource([user = userRecord] { return user->userData(); });
+        heldSources = PlayerRecordSources::Get();
+        PlayerRecordSources::Edit().progress = [this](UserDataContent) { return progress; };
+        PlayerRecordSources::Edit().findData = [](UpgradeableType type,
+                                                  const std::string& name) -> const IProgressData* {
+            return DataManager::instance()->GetDataFromDataName(type, name).get();
+        };
+        PlayerRecordSources::Edit().dataExists = [](UpgradeableType type, const std::string& name) {
+            return DataManager::instance()->GetDataFromDataName(type, name) != nullptr;
+        };
+        readsRecord = true;
     }
 
     bool Run(const Engine::RoutineHandle& handle, int frames = 2000) {
@@ -1057,7 +1109,7 @@ protected:
         Engine::Node* node = Engine::Node::Create("GameController");
         node->SetActive(false);
         controller = node->AddComponent<GameController>();
-        controller->user = std::make_shared<User>();
+        controller->user = userRecord;
         // A new player's town, as the save's load leaves it: every business of the content listed.
         if (UserDataService* player = UserDataService::instance())
             player->InitializeContent(UserDataContent::Permanent);
@@ -1161,6 +1213,9 @@ protected:
     std::shared_ptr<Engine::TtfFonts> fonts;
     std::unique_ptr<Engine::UiRenderer> renderer;
     bool readsScreen = false;  // the renderer is the screen capture's reader
+    bool readsRecord = false;  // the record's sources are the fixture's
+    PlayerRecordSources heldSources;
+    std::shared_ptr<User> userRecord = std::make_shared<User>();
     Engine::Application::UrlOpener previousOpener;
     std::vector<std::string> urls;
     std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
@@ -1424,8 +1479,11 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
         {"FTUEDialog", "the tutorial opens it on its own steps"},
-        {"RateLaterDialog", "ships in the dialog list, but nothing in the game opens it"},
-        {"TempSettingsDialog", "ships in the dialog list, but nothing in the game opens it"},
+        {"RateLaterDialog",
+         "opened when the rating dialog the story's rating step opened closes with the reminder set; the "
+         "story step is not built, and the settings' rate button does not ask again"},
+        {"TempSettingsDialog",
+         "a developer panel with no behaviour of its own: nothing in the game opens it"},
         {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
         {"CreditDialog", "opened by the game when the server sends a credit"},
         {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
@@ -1451,32 +1509,12 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"NewRepeaterCharacterDialog", "opened by the game when a goal gives the courier"},
         {"ConversionDialog", "opened by the game when a crate gives cards of a character not owned"},
         {"UnlockReadyDialog", "opened by the game when a new player's shards are ready"},
-    };
-    return names;
-}
-
-// The dialogs a control of the shipped game opens whose case below is not
-// written yet, with that control: each is still opened by key above, and
-// leaves this list for a case.
-const std::map<std::string, std::string>& NotYetOpenedFromItsControl() {
-    static const std::map<std::string, std::string> names = {
-        {"ActivityIndicatorDialog", "the sign-in dialog's OK, while the platform answers"},
-        {"ConnectedDialog", "the settings' game-services button with the player signed in"},
-        {"SignOutConfirmationDialog", "the connected dialog's sign-out"},
-        {"BuyAutoCollectDialog",
-         "a bought business's automate button; here it does not show after the new business's dialog is "
-         "closed"},
-        {"GoalClaimedDialog", "a met goal's CLAIM on the goal panel"},
-        {"CrateDialog", "a goal's claim or a reveal that gives a crate"},
-        {"CrateContentsDialog", "the crate dialog's contents button"},
-        {"GachaOddsDialog", "the crate dialog's odds button"},
-        {"BonusListingDialog", "the renovation screen's bonus button"},
-        {"UpgradeBusinessDialog", "the renovation screen's upgrade button"},
-        {"BuyUpgradeBusinessDialog", "the renovation screen's buy button"},
-        {"BuyCharacterUpgradeDialog", "the card dialog's upgrade button, the costs held"},
-        {"NotEnoughCurrencyDialog", "the card dialog's upgrade button, the costs not held"},
-        {"UpgradableInfoDialog", "the card dialog's info button"},
-        {"CostumeSelectorDialog", "the card dialog's costume button"},
+        {"CrateContentsDialog", "the crate dialog has no contents button: no control of the game opens it"},
+        {"GachaOddsDialog",
+         "the info button of the store's trunk confirmation opens it, and only the unbuilt store opens that"},
+        {"UpgradableInfoDialog",
+         "the preview of an item the season pass's and the events' unbuilt cards ask for (the info openers' "
+         "own test opens it)"},
     };
     return names;
 }
@@ -1491,14 +1529,34 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     // character of the first season owned; a trade on offer.
     auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
     clock->Initialize();
-    beforeScreens = [this] {
+    // The season's goals as the program makes them, over the player's
+    // record of the season's progress.
+    std::unique_ptr<GoalService> goals;
+    ReadThePlayersRecord();
+    struct RemoveGoals {
+        ~RemoveGoals() { BootGoals::RemovePanelRules(); }
+    } removeGoals;
+    beforeScreens = [this, &goals] {
+        goals = BootGoals::MakeGoalService(
+            *season, users, [] {}, users, nullptr);
+        BootGoals::InstallPanelRules(*goals);
         users.SetCash(1e12);
+        // The costs and impulse buys of the shipped settings.
+        const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData();
+        users.costTables = Testing::FakeUserDataService::CostTableLookups{
+            [core](ItemRarity rarity, int32_t level, UpgradeableType type) -> std::optional<UpgradeCosts> {
+                const UpgradeCosts* costs = core->GetUpgradeCostsByRarity(rarity, level, type);
+                return costs != nullptr ? std::optional<UpgradeCosts>(*costs) : std::nullopt;
+            },
+            [core](const IProgressData& data) { return core->CanImpulseBuyCardsForUpgrade(data); },
+            [core](const IProgressData& data) { return core->CanImpulseBuySoftCurrencyForUpgrade(data); }};
         for (const auto& data : DataManager::instance()->allPermanentBusinessesData()) {
             auto business = std::make_shared<Business>();
             business->SetDataName(data->GetDataName());
             business->Initialize();
             users.businesses[data.get()] = business;
             users.businessLists[UserDataContent::Permanent].push_back(business);
+            progress->AddBusiness(business);
         }
         for (const auto& data : DataManager::instance()->allPermanentCharactersData())
             if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr) {
@@ -1533,19 +1591,65 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     struct RemoveServices {
         ~RemoveServices() { ScreenServices::Install(nullptr); }
     } removeServices;
+    // The platform's game-services account (signed out until a case signs
+    // in), and a network whose probe answers connected, held at its gate
+    // while a case looks at what shows in the meantime.
+    Testing::FakePlatformSyncService account;
+    Testing::LoopbackServer network;
+    std::atomic<bool> probeHeld{false};
+    const auto probeGate = network.NewGate(std::chrono::seconds(10));
+    network.server().Get("/probe", [&](const httplib::Request&, httplib::Response& res) {
+        if (probeHeld)
+            probeGate->Wait();
+        res.status = 200;
+    });
+    using Moorfield::Core::ConnectionTester;
+    ConnectionTester::ResetState();
+    const std::string probe = network.Url("/probe");
+    ConnectionTester::SetEndpoints({probe, probe, probe});
+    const Engine::NetworkReachability reachability = Engine::Device::facts().internetReachability;
+    Engine::Device::facts().internetReachability = Engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+    Engine::CancellationTokenSource reachabilityWatch;
+    ConnectionTester::CheckForReachabilityChange(reachabilityWatch.Token());
+    struct PutTheNetworkBack {
+        Engine::CancellationTokenSource& watch;
+        Engine::NetworkReachability reachability;
+        ~PutTheNetworkBack() {
+            watch.Cancel();
+            ConnectionTester::ResetState();
+            Engine::Device::facts().internetReachability = reachability;
+            Moorfield::GenericStore::GenericStore::instance().SetLoadDataUsingGameServiceID(false);
+        }
+    } putTheNetworkBack{reachabilityWatch, reachability};
+    const auto signedIn = [&](bool in) {
+        return [&, in] {
+            account.signedIn = in;
+            Moorfield::GenericStore::GenericStore::instance().SetLoadDataUsingGameServiceID(in);
+        };
+    };
+
     Engine::Testing::UiInput input(driver);
     const auto settle = [this] {
         for (int i = 0; i < 30; ++i)
             driver.Step();
     };
     // Down the path, each name a node's name or its blueprint's (a made copy's
-    // "(Clone)"); the last one where the player sees it, on the screen.
+    // "(Clone)"); the last one where the player sees it, on the screen and not
+    // under anything else that would take the tap.
     const auto find = [this](const std::vector<const char*>& path) {
         const auto onTheScreen = [](const Engine::Node* node) {
             Engine::Vector2 at;
-            return Engine::Testing::UiInput::CenterOf(node, at) && at.x >= 0 && at.y >= 0 &&
-                   at.x < float(Engine::Device::facts().screenWidth) &&
-                   at.y < float(Engine::Device::facts().screenHeight);
+            if (!Engine::Testing::UiInput::CenterOf(node, at) || at.x < 0 || at.y < 0 ||
+                at.x >= float(Engine::Device::facts().screenWidth) ||
+                at.y >= float(Engine::Device::facts().screenHeight))
+                return false;
+            Engine::RaycastHit hit;
+            if (!Engine::EventSystem::Raycast(at, hit))
+                return false;
+            for (const Engine::Node* up = hit.node; up != nullptr; up = up->parent())
+                if (up == node)
+                    return true;
+            return false;
         };
         std::function<Engine::Node*(Engine::Node*, const std::string&, bool)> below =
             [&](Engine::Node* node, const std::string& name, bool last) -> Engine::Node* {
@@ -1600,12 +1704,43 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
         };
     };
     const auto settingsOpen = then(onScreen(ScreenID::Map), tap({"Hud", "SettingsButton"}));
+    // A tap on the control of that name on the map panel of that business.
+    const auto tapOnPanel = [&](std::string business, std::string name) {
+        return [&, business, name] {
+            std::function<Engine::Node*(Engine::Node*)> panel = [&](Engine::Node* node) -> Engine::Node* {
+                if (auto* item = node->GetComponent<MapPanelItem>(); item != nullptr &&
+                                                                     item->business() != nullptr &&
+                                                                     item->business()->dataName() == business)
+                    return node;
+                for (Engine::Node* child : node->children())
+                    if (Engine::Node* found = panel(child))
+                        return found;
+                return nullptr;
+            };
+            Engine::Node* top = panel(screens->node());
+            ASSERT_NE(top, nullptr) << business << ": no such panel";
+            Engine::Node* control = FindBelow(top, name);
+            ASSERT_TRUE(control != nullptr && Shows(control)) << business << ": no " << name << " shows";
+            ASSERT_TRUE(input.Tap(control)) << business << ": " << name << " takes no tap";
+            settle();
+        };
+    };
+    // The player's cards of every business bought so far.
+    const auto boughtBusinessesCards = [this](int32_t count) {
+        return [this, count] {
+            for (const auto& [data, business] : users.businesses)
+                if (auto* bought = dynamic_cast<Business*>(business.get());
+                    bought != nullptr && bought->isBuilt())
+                    users.cards[{UserDataContent::Permanent, data->GetLegacyCardType()}] = count;
+        };
+    };
     struct Case {
         const char* dialog;             // the key of the dialog that opens
         const char* what;               // the control, as the player sees it
         std::function<void()> before;   // the player's way to the control
         std::vector<const char*> path;  // node names down from the screens' root; empty: `press`
         std::function<void()> press{};  // a press that is not a tap on a node
+        std::function<void()> after{};  // puts back what `before` changed, once the dialog is closed
     };
     const std::vector<Case> cases = {
         {"SettingsDialog", "the HUD's settings button", onScreen(ScreenID::Map), {"Hud", "SettingsButton"}},
@@ -1629,6 +1764,39 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          "the settings' game-services button",
          settingsOpen,
          {"SettingsDialog", "AndroidGameServices"}},
+        {"ConnectedDialog",
+         "the settings' game-services button, the player signed in",
+         then(signedIn(true), settingsOpen),
+         {"SettingsDialog", "AndroidGameServices"},
+         {},
+         signedIn(false)},
+        // The sign-out asks the network first: the busy box shows until it answers.
+        {"ActivityIndicatorDialog",
+         "the connected dialog's sign-out, while the network is asked",
+         then(signedIn(true), then([&] { probeHeld = true; },
+                                   then(settingsOpen, tap({"SettingsDialog", "AndroidGameServices"})))),
+         {"ConnectedDialog", "SignOut"},
+         {},
+         [&] {
+             probeHeld = false;
+             probeGate->Open();
+             Testing::StepUntil(driver, network,
+                                [&] { return shown("SignOutConfirmationDialog") != nullptr; });
+             CloseAll();
+             signedIn(false)();
+         }},
+        {"SignOutConfirmationDialog",
+         "the connected dialog's sign-out, the network answering",
+         then(signedIn(true), then(settingsOpen, tap({"SettingsDialog", "AndroidGameServices"}))),
+         {},
+         [&] {
+             Engine::Node* signOut = find({"ConnectedDialog", "SignOut"});
+             ASSERT_NE(signOut, nullptr);
+             ASSERT_TRUE(input.Tap(signOut));
+             EXPECT_TRUE(Testing::StepUntil(driver, network,
+                                            [&] { return shown("SignOutConfirmationDialog") != nullptr; }));
+         },
+         signedIn(false)},
         {"NewBusinessDialog",
          "the first business's buy button",
          onScreen(ScreenID::Map),
@@ -1637,11 +1805,54 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          "a character's card on the character screen",
          onScreen(ScreenID::Character),
          {"CharacterScreen", "BakerBellCard"}},
+        {"BuyCharacterUpgradeDialog",
+         "the card dialog's upgrade button, the cash held and the cards for sale",
+         then(onScreen(ScreenID::Character), tap({"CharacterScreen", "BakerBellCard"})),
+         {"UpgradeCardDialog", "UpgradeButton"}},
+        {"NotEnoughCurrencyDialog",
+         "the card dialog's upgrade button, the cash not held",
+         then([this] { users.SetCash(0); },
+              then(onScreen(ScreenID::Character), tap({"CharacterScreen", "BakerBellCard"}))),
+         {"UpgradeCardDialog", "UpgradeButton"},
+         {},
+         [this] { users.SetCash(1e12); }},
+        {"BonusListingDialog",
+         "the renovation screen's stats button",
+         onScreen(ScreenID::BusinessUpgrade),
+         {"BusinessUpgradeScreen", "StatsButton"}},
+        {"BuyUpgradeBusinessDialog",
+         "the renovation screen's renovate button, the cards for sale",
+         onScreen(ScreenID::BusinessUpgrade),
+         {"BusinessUpgradeScreen", "RenovateButton"}},
+        {"UpgradeBusinessDialog",
+         "the renovation screen's renovate button, the cards held",
+         then(onScreen(ScreenID::Map), then(boughtBusinessesCards(10), onScreen(ScreenID::BusinessUpgrade))),
+         {"BusinessUpgradeScreen", "RenovateButton"},
+         {},
+         boughtBusinessesCards(0)},
+        {"BuyAutoCollectDialog",
+         "a bought business's automate button",
+         onScreen(ScreenID::Map),
+         {"Businesses", "AutomateButton"}},
+        {"CostumeSelectorDialog",
+         "the baker at the bakery the player has just bought",
+         then(onScreen(ScreenID::Map), then(tapOnPanel("Bakery", "BuyButton"), [this] { CloseAll(); })),
+         {},
+         tapOnPanel("Bakery", "Character1")},
+        {"GoalClaimedDialog",
+         "the claim of the met cash goal on the goal panel",
+         onScreen(ScreenID::Map),
+         {"GoalPanel", "GoalItemHard", "ClaimGoalButton"}},
+        // Building the bakery gives a crate, shown once its goal is claimed.
+        {"CrateDialog",
+         "the goal-claimed dialog's claim, the goal giving a crate",
+         then(onScreen(ScreenID::Map), tap({"GoalPanel", "GoalItemEasy", "ClaimGoalButton"})),
+         {"GoalClaimedDialog", "ClaimRewardButton"}},
     };
     std::set<std::string> reached;
     for (const Case& c : cases) {
         EXPECT_EQ(Openers().count(c.dialog), 1u) << c.dialog << " is not opened by key above";
-        EXPECT_EQ(NotOpenedByAControl().count(c.dialog) + NotYetOpenedFromItsControl().count(c.dialog), 0u)
+        EXPECT_EQ(NotOpenedByAControl().count(c.dialog), 0u)
             << c.dialog << " is reached here and listed as not";
         reached.insert(c.dialog);
         ASSERT_NO_FATAL_FAILURE(c.before()) << c.what;
@@ -1653,6 +1864,8 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             if (control == nullptr || !input.Tap(control)) {
                 ADD_FAILURE() << c.what << (control ? " takes no tap" : ": no such control shows");
                 CloseAll();
+                if (c.after)
+                    c.after();
                 continue;
             }
         }
@@ -1666,6 +1879,8 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
             for (DialogBase* open : screens->openDialogs())
                 ADD_FAILURE() << "  open instead: " << open->node()->name();
             CloseAll();
+            if (c.after)
+                c.after();
             continue;
         }
         for (const std::string& fault : Faults(dialog->node()))
@@ -1675,17 +1890,16 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
                 entry.type == Engine::LogType::Assert)
                 ADD_FAILURE() << c.what << ": logged: " << entry.message;
         CloseAll();
+        if (c.after)
+            c.after();
     }
     // Every dialog the game opens is reached from its control here, or listed
-    // as opened by none, or as waiting for its case.
+    // as opened by none.
     for (const auto& [key, fill] : Openers())
-        EXPECT_EQ(
-            reached.count(key) + NotOpenedByAControl().count(key) + NotYetOpenedFromItsControl().count(key),
-            1u)
+        EXPECT_EQ(reached.count(key) + NotOpenedByAControl().count(key), 1u)
             << key << ": open it from its control here, or say in NotOpenedByAControl why no control does";
-    for (const auto* listed : {&NotOpenedByAControl(), &NotYetOpenedFromItsControl()})
-        for (const auto& [key, why] : *listed)
-            EXPECT_EQ(Openers().count(key), 1u) << key << " is listed but not opened by key above";
+    for (const auto& [key, why] : NotOpenedByAControl())
+        EXPECT_EQ(Openers().count(key), 1u) << key << " is listed but not opened by key above";
 }
 
 // The info dialogs' openers, on the shipped content: the preview of a
@@ -1750,6 +1964,66 @@ TEST_F(ShippedDialogs, TheInfoOpenersOpenTheirDialogsForTheShippedItems) {
     EXPECT_FALSE(InfoDialogs::TryShowInfoDialogForSupportedTypes(business, UserDataContent::Permanent));
     EXPECT_TRUE(
         log.Contains(Engine::LogType::Exception, "Upgradeable Type matches neither Character nor Repeater."));
+}
+
+// The trade's two item views as the content ships them: a currency with the
+// player's balance (or, as a reward, without it) and a crate, each labelled
+// and pictured; the dialog's crate blueprint is the shipped one.
+TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPictured) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    const auto make = [&](const std::string& path) -> Engine::Node* {
+        AssetReferenceBlueprint reference(path, "prefabs");
+        const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+        return blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, screens->node()) : nullptr;
+    };
+    const auto check = [&](Engine::Node* view, const std::string& what) {
+        for (int i = 0; i < 10; ++i)
+            driver.Step();
+        for (const std::string& fault : Faults(view))
+            ADD_FAILURE() << what << ": " << fault;
+    };
+    const auto textOf = [](Engine::RichText* text) { return text != nullptr ? text->text() : std::string(); };
+    const TradeItemSources sources{DataManager::instance(), Wallet::instance(), UserDataContent::Permanent};
+
+    for (const bool reward : {false, true}) {
+        Engine::Testing::LogCapture log;
+        Engine::Node* view = make("Prefabs/Cards/CurrencyTradeItem.asset");
+        ASSERT_NE(view, nullptr);
+        auto* item = view->GetComponent<CurrencyTradeItem>();
+        ASSERT_NE(item, nullptr);
+        item->Setup(UserDataCurrency::Liquor, 5, reward, sources);
+        EXPECT_FALSE(textOf(item->_title.Get()).empty());
+        EXPECT_EQ(textOf(item->_givesAmount.Get()), "5");
+        ASSERT_NE(item->_icon.Get(), nullptr);
+        EXPECT_NE(item->_icon->sprite(), nullptr);
+        ASSERT_NE(item->_youHaveBar.Get(), nullptr);
+        EXPECT_EQ(item->_youHaveBar.Get()->activeSelf(), !reward);
+        if (!reward) {
+            EXPECT_FALSE(textOf(item->_youHaveLabel.Get()).empty());
+            EXPECT_FALSE(textOf(item->_youHaveAmount.Get()).empty());
+            EXPECT_NE(item->_smallIcon->sprite(), nullptr);
+        }
+        check(view, reward ? "the currency reward view" : "the currency view");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the currency view logged an error";
+        Engine::Node::Destroy(view);
+    }
+
+    Engine::Node* view = make("Prefabs/Cards/CrateTradeItem.asset");
+    ASSERT_NE(view, nullptr);
+    auto* item = view->GetComponent<CrateTradeItem>();
+    ASSERT_NE(item, nullptr);
+    auto crate = ShownCrate();
+    crate->_obsoleteDisplayName = "Gold Trunk";
+    crate->_chestArt = CrateDialogChestArt::Gold;
+    item->Setup(crate, sources);
+    EXPECT_EQ(textOf(item->_title.Get()), "Gold Trunk");
+    ASSERT_NE(item->_crateImage.Get(), nullptr);
+    EXPECT_NE(item->_crateImage->sprite(), nullptr);
+    check(view, "the crate view");
+    Engine::Node::Destroy(view);
 }
 
 // Every image the map, the HUD and the screens the HUD opens draw is a

@@ -19,6 +19,7 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "save/JSONParser.h"
 #include "support/FakeDataManager.h"
 #include "support/FakeGameController.h"
 #include "support/FakeSeasonService.h"
@@ -136,6 +137,28 @@ TEST_F(TradeServiceTest, ASpawnTimeInTheFutureArmsTheTimerWhichOffersAValidTrade
     service->UpdateTradeTimers();
     EXPECT_EQ(service->tradeIntervalTimer(), timer);
     EXPECT_EQ(timer->scheduledTime(), State().tradeSpawnTime());
+}
+
+TEST_F(TradeServiceTest, AnOfferTheNewSeasonDoesNotListIsGoneLiveAsAfterARestart) {
+    // Season 1's offer stands when the season ends.
+    Offer({Trade("SeasonOneTrade")});
+    ASSERT_NE(State().currentTradeData(), nullptr);
+    State().SetTradeSpawnTime(clock->now().AddSeconds(90));
+    // Season 2 lists other trades: the running game drops the offer...
+    Offer({Trade("SeasonTwoTrade")});
+    EXPECT_EQ(State().currentTradeData(), nullptr);
+    // ...as the saved state read back by a restart does.
+    Moorfield::GenericStore::JSONParser parser;
+    const auto restarted =
+        std::dynamic_pointer_cast<TradeState>(parser.RootDeserialize(parser.RootSerialize(State())));
+    ASSERT_NE(restarted, nullptr);
+    restarted->UpdateTradeState(
+        [this](const std::string& name) { return service->GetTradeDataByName(name); });
+    EXPECT_EQ(restarted->currentTradeData(), State().currentTradeData());
+    // The next offer is season 2's, when its time comes.
+    driver.Advance(90);
+    ASSERT_NE(State().currentTradeData(), nullptr);
+    EXPECT_EQ(State().currentTradeData()->assetName(), "SeasonTwoTrade");
 }
 
 TEST_F(TradeServiceTest, SkippingTimeBringsTheNextTradeForward) {

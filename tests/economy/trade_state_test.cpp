@@ -83,10 +83,11 @@ TEST(TradeStateTest, TheStoredNameResolvesThroughTheCallersLookUp) {
     state.UpdateTradeState(lookUp);
     EXPECT_EQ(state.currentTradeData(), a);
     EXPECT_EQ(asked, (std::vector<std::string>{"A"}));
-    // A name the look-up does not know leaves the offer as it is.
+    // A name the look-up does not know (another season's trade) is not
+    // offered, as after a restart: the trade held before goes, the name stays.
     state.SetCurrentTradeDataName("Gone");
     state.UpdateTradeState(lookUp);
-    EXPECT_EQ(state.currentTradeData(), a);
+    EXPECT_EQ(state.currentTradeData(), nullptr);
     EXPECT_EQ(state.currentTradeDataName(), "Gone");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -117,7 +118,17 @@ TEST_F(BusinessTimerTest, ABreakpointShowsItsMultiplierRoundedHalfToEven) {
     struct Case {
         double modifier;
         std::string shown;
-    } cases[] = {{2.5, "x2"}, {3.5, "x4"}, {2.4, "x2"}, {7, "x7"}};
+    } cases[] = {{2.5, "x2"},
+                 {3.5, "x4"},
+                 {2.4, "x2"},
+                 {7, "x7"},
+                 // A breakpoint that multiplies nothing shows no multiplier.
+                 {0, ""},
+                 {1, ""},
+                 {1.4, ""},
+                 {-3, ""},
+                 {std::numeric_limits<double>::quiet_NaN(), ""},
+                 {std::numeric_limits<double>::infinity(), ""}};
     timer->breakpointMultiplierText.Set(Text("Multiplier", timer->node()));
     Own(*business);
     SetUpPanel();
@@ -130,25 +141,31 @@ TEST_F(BusinessTimerTest, ABreakpointShowsItsMultiplierRoundedHalfToEven) {
     }
     timer->InterruptBreakpointSequence();
     EXPECT_EQ(timer->currentSequence(), nullptr);
+    EXPECT_EQ(timer->breakpointMultiplierText->text(), "");
 }
 
 TEST_F(BusinessTimerTest, ABreakpointSequenceIsPresentedThenEndedUnlessInterrupted) {
     Testing::FakeScreenManager screens;
     Testing::FakeMapScreen* map = Engine::Node::Create("Map")->AddComponent<Testing::FakeMapScreen>();
     screens.screens[ScreenID::Map] = map;
+    timer->breakpointMultiplierText.Set(Text("Multiplier", timer->node()));
     Own(*business);
     SetUpPanel();
     int finished = 0;
     auto sequence = std::make_shared<BreakpointSequenceData>();
+    sequence->modifier = 3;
     sequence->onFinished = [&] { ++finished; };
     timer->PlayLootSequence(sequence, 2);
     EXPECT_TRUE(map->rewards.empty());
+    EXPECT_EQ(timer->breakpointMultiplierText->text(), "x3");
     driver.Advance(MapItemTimer::kRewardPopSeconds + 0.05);
     ASSERT_EQ(map->rewards.size(), 1u);
     EXPECT_EQ(map->rewards[0], sequence);
     EXPECT_EQ(finished, 0);
     driver.Advance(MapItemTimer::kRewardFinishSeconds + 0.05);
     EXPECT_EQ(finished, 1);
+    // The multiplier went with its presentation.
+    EXPECT_EQ(timer->breakpointMultiplierText->text(), "");
 
     // Interrupted before its reward pops: nothing is presented or ended.
     auto cut = std::make_shared<BreakpointSequenceData>();

@@ -20,7 +20,8 @@ namespace map_scroll_test {
 namespace {
 
 // A 400 x 400 view over a 400 x 2000 column that stands on the view's foot;
-// with it the map's centring target of a point at height h is h / 1600.
+// with it the map's centring target of a point at height h (the view's
+// middle on it) is (h - 200) / 1600.
 struct ScrollScene {
     UiTest::Scene scene;
     Engine::ScrollRect* scroll = nullptr;
@@ -65,7 +66,7 @@ struct ScrollScene {
 
 TEST(MapScrollTest, AScrollLastsItsNormalisedDistanceInSecondsAndHoldsTheQueueMeanwhile) {
     ScrollScene s;
-    s.map->ScrollToFrame(s.At(800), s.Note("done"));
+    s.map->ScrollToFrame(s.At(1000), s.Note("done"));
     EXPECT_TRUE(s.delayed());
     s.scene.driver.Advance(0.25);
     EXPECT_NEAR(s.y(), 0.25f, 0.03f);
@@ -115,10 +116,24 @@ TEST(MapScrollTest, TheStartingPositionCallsBackACutScrollAndStandsOnTheAnchor) 
     s.map->ScrollToStartingPosition(true);
     EXPECT_EQ(s.calls, std::vector<std::string>{"cut"});
     s.scene.driver.Step(2);
-    // 300 + half the view (200) - footer (100) + extension (200) = 600 of 1600.
-    EXPECT_NEAR(s.y(), 0.375f, 1e-3f);
+    // The view's middle on 300 + half the view (200) - footer (100) +
+    // extension (200) = 600: its foot on 400 of 1600.
+    EXPECT_NEAR(s.y(), 0.25f, 1e-3f);
     EXPECT_FALSE(s.delayed());
     EXPECT_EQ(s.calls.size(), 1u);
+}
+
+TEST(MapScrollTest, ANodeStandsInTheViewsMiddleAndTheStartingPositionOnTheMapsFoot) {
+    ScrollScene s;
+    s.map->ScrollToFrame(s.At(1000));
+    s.scene.driver.Advance(1.1);
+    // The view (400 high) stands from 800 to 1200 of the column: 1000 in its middle.
+    EXPECT_NEAR(s.y() * 1600 + 200, 1000, 0.5f);
+    // The anchor at the column's foot, no footer or extension: the foot shows.
+    s.map->mapBgExtension.Set(s.Foot("Extension", 0));
+    s.map->ScrollToStartingPosition(true);
+    s.scene.driver.Step(2);
+    EXPECT_NEAR(s.y(), 0.0f, 1e-4f);
 }
 
 TEST(MapScrollTest, TheMapTellsWhenItScrolls) {

@@ -241,6 +241,40 @@ TEST_F(CreditKindsTest, ACharacterAndItsUnlockShardsInOneEntryGiveTheCharacterTh
     EXPECT_EQ(BakerCards(), 2);
 }
 
+// After the dialog, what a credit gave shows: a character (or repeater)
+// given, also as cards' fallback, is revealed a second after what the queue
+// holds; cards, and shards in their place, show no reveal.
+TEST_F(CreditKindsTest, ACharacterGivenIsRevealedASecondAfterTheQueueAndCardsAreNot) {
+    std::vector<std::string> effects;
+    service.context().queueWait = [&](float seconds, float timeout) {
+        effects.push_back("wait " + std::to_string(int(seconds)) + " up to " + std::to_string(int(timeout)));
+    };
+    service.context().revealCharacter = [&](std::shared_ptr<AbstractCharacterData> character) {
+        effects.push_back("reveal " + character->GetDataName());
+    };
+    const std::vector<std::string> revealed = {"wait 1 up to 240", "reveal The Baker"};
+    struct Case {
+        const char* items;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {R"({"card": {"card": "baker", "amount": 4}})", revealed},  // not owned: the character
+        {R"({"character": "The Baker"})", {}},                      // owned now: its cards
+        {R"({"card": {"card": "baker", "amount": 4}})", {}},
+        {R"({"card": {"card": "courier", "amount": 3}})", {}},  // the repeater's shards
+        {R"({"repeater": "The Courier"})", {"wait 1 up to 240", "reveal The Courier"}},
+    };
+    for (const Case& c : cases) {
+        effects.clear();
+        const auto given = Give(c.items);
+        ASSERT_EQ(given.size(), 1u) << c.items;
+        EXPECT_TRUE(effects.empty()) << "nothing shows before the dialog closes";
+        for (const auto& credit : given)
+            credit->CreateRewardEffect();
+        EXPECT_EQ(effects, c.effects) << c.items;
+    }
+}
+
 TEST_F(CreditKindsTest, NamesNoDesignDataHasGiveNothingAndTheEntryIsStillClaimed) {
     const auto given = Give(R"({"character": "Nobody", "card": {"card": "nobody", "amount": 2},
                                 "shard": {"shard": "none", "amount": 2}, "costume": "None"})");

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -168,13 +169,19 @@ public:
     std::optional<UpgradeCosts> GetUpgradeCosts(ItemRarity rarity, int32_t upgradeLevel,
                                                 UpgradeableType type) const override {
         upgradeCostQueries.push_back({rarity, upgradeLevel, type});
+        if (costTables)
+            return costTables->upgradeCosts(rarity, upgradeLevel, type);
         const auto found = upgradeCosts.find(upgradeLevel);
         if (found == upgradeCosts.end())
             return std::nullopt;
         return found->second;
     }
-    bool CanImpulseBuyCardsForUpgrade(const IProgressData&) const override { return impulseBuyCards; }
-    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData&) const override { return impulseBuyLiquor; }
+    bool CanImpulseBuyCardsForUpgrade(const IProgressData& data) const override {
+        return costTables ? costTables->impulseBuyCards(data) : impulseBuyCards;
+    }
+    bool CanImpulseBuySoftCurrencyForUpgrade(const IProgressData& data) const override {
+        return costTables ? costTables->impulseBuyLiquor(data) : impulseBuyLiquor;
+    }
     int32_t highestBusinessLevel() const override { return highestLevel; }
     void SetHighestBusinessLevel(int32_t level) override { highestLevel = level; }
     void AddGoalBusinessUpgradesCompleted(int32_t amount) override {
@@ -293,6 +300,13 @@ public:
     // The impulse-buy answers for every item.
     bool impulseBuyCards = false;
     bool impulseBuyLiquor = false;
+    // Set: the costs and impulse buys come from these tables (a content's)
+    // instead of the fields above.
+    struct CostTableLookups {
+        std::function<std::optional<UpgradeCosts>(ItemRarity, int32_t, UpgradeableType)> upgradeCosts;
+        std::function<bool(const IProgressData&)> impulseBuyCards, impulseBuyLiquor;
+    };
+    std::optional<CostTableLookups> costTables;
     int32_t highestLevel = 0;
     int32_t goalBusinessUpgrades[3] = {0, 0, 0};
     int32_t goalCustomersPurchased[3] = {0, 0, 0};

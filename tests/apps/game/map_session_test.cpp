@@ -252,6 +252,10 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n";
     s.Hud("start");
     shot("start");
+    // Then the tutorial dims the map (the HUD too) with the story's overlay
+    // while it points at the first BUILD!.
+    s.script << "wait 2\n";
+    shot("tutorial-dimmed");
     // Buy the first business.
     // Bought: its reveal, dismissed once it offers to go on.
     s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
@@ -286,9 +290,8 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     s.script << "tap-business 1 BuyButton\ntap-node Continue\n";
     s.cash -= second.price;
     s.Hud("bought the second business");
-    // The second business's build presentation dims the map (the HUD too) with the
-    // story's overlay until it ends; the shot is of the map after it.
-    shot("second-dimmed");
+    // The second business is in view: its build presentation's scroll to it is
+    // short, and its dim is gone with the reveal's overlay.
     s.script << "wait 4\n";
     shot("second");
     // Automate the first: the offer from its panel's automate button, then its buy button.
@@ -381,7 +384,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         const Rgb plate = PixelOf(dir + "/" + name + ".png", kCashPlateX, kCashPlateY);
         EXPECT_TRUE(Near(plate, kCashPlate)) << name << ": cash plate " << Show(plate);
     }
-    // During the build presentation the tutorial's overlay, in the shipped dim
+    // While the tutorial points, the story's overlay, in the shipped dim
     // blueprint's colour, lies over the HUD.
     const Engine::Json dimColour = ReadJson(
         kContent +
@@ -391,7 +394,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
         const double a = dimColour.value("a", 0.0);
         return int(plate * (1 - a) + dimColour.value(channel, 0.0) * 255 * a + 0.5);
     };
-    const Rgb dimmed = PixelOf(dir + "/second-dimmed.png", kCashPlateX, kCashPlateY);
+    const Rgb dimmed = PixelOf(dir + "/tutorial-dimmed.png", kCashPlateX, kCashPlateY);
     EXPECT_TRUE(
         Near(dimmed, Rgb{under(kCashPlate.r, "r"), under(kCashPlate.g, "g"), under(kCashPlate.b, "b")}))
         << "cash plate under the dim " << Show(dimmed);
