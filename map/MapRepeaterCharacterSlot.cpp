@@ -357,6 +357,8 @@ void MapRepeaterCharacterSlot::UpdateRepeaterDisplay() {
         MapScreenInstance();
         if (_shardData != nullptr)
             PresentState();
+        else
+            PresentWithoutShards();
     }
     if (isUnlocked() && !_repeaterAnimator) {
         Engine::Node* container = characterContainer.Get();
@@ -378,6 +380,16 @@ void MapRepeaterCharacterSlot::UpdateRepeaterState() {
     in.readyToCollect = RepeaterUtilities::IsRepeaterReadyToCollect(*data, CurrentContent());
     in.started = in.readyToCollect || RepeaterUtilities::IsRepeaterStarted(*data, CurrentContent());
     _repeaterState = RepeaterSlotStates::Next(_repeaterState, in);
+}
+
+// A repeater no shards unlock (one the player has from the start, or one a
+// goal gives) has no unlock states: its silhouette stands only while it is
+// not owned, so an owned one is never drawn as locked.
+void MapRepeaterCharacterSlot::PresentWithoutShards() {
+    if (Engine::Image* image = characterImage.Get()) {
+        image->color = Engine::Color{0, 0, 0, 1};
+        image->SetEnabled(!isUnlocked());
+    }
 }
 
 void MapRepeaterCharacterSlot::PresentState() {

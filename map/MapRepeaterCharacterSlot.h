@@ -144,6 +144,7 @@ private:
     static bool CanShowRepeaterCollectButton();
     void ShowRepeaterCollectButton(bool show);
     void UpdateRepeaterState();
+    void PresentWithoutShards();
     void PresentState();
     void UpdateRepeaterAnimation(bool readyToCollect);
     void FillShardData();

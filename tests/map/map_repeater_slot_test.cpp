@@ -171,6 +171,25 @@ TEST_F(MapRepeaterSlotTest, AnOwnedRepeaterNeverStartedIsStartedAndShowsItsTimer
     EXPECT_FALSE(slot->characterImage->enabled());
 }
 
+// The courier is owned from the start and no shards unlock it: its figure
+// shows, not the locked silhouette the blueprint draws over it.
+TEST_F(MapRepeaterSlotTest, ARepeaterNoShardsUnlockShowsItsSilhouetteOnlyWhileNotOwned) {
+    MapRepeaterCharacterSlot::rules().shardData = [](const RepeaterData&) {
+        return std::shared_ptr<ShardData>();
+    };
+    slot->characterImage->SetEnabled(true);
+    SetUpSlot();
+    driver.Step();
+    EXPECT_TRUE(slot->characterImage->enabled());
+    EXPECT_EQ(slot->characterImage->color, (Engine::Color{0, 0, 0, 1}));
+    slot->Cleanup();
+    const auto owned = OwnCourier();
+    SetUpSlot();
+    driver.Step();
+    EXPECT_FALSE(slot->characterImage->enabled());
+    EXPECT_TRUE(TimerShown());
+}
+
 TEST_F(MapRepeaterSlotTest, TheTimersEndShowsTheCollectButtonAndRaisesTheNotification) {
     OwnCourier()->SetStartTimeUtc(Now().AddSeconds(-50));
     int refreshes = 0;
