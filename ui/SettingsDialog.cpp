@@ -467,6 +467,14 @@ void SettingsDialog::UpdateGameServices() {
 void SettingsDialog::UpdateFacebookButtons() {
     const std::shared_ptr<UserData> player = UserData::current();
     const std::shared_ptr<FacebookConnectState> state = player ? player->facebookConnectState() : nullptr;
+    FacebookSession* session = FacebookSession::instance();
+    // Without a social session in the program the buttons would lead nowhere: none shows.
+    if (session == nullptr) {
+        EnableFacebookConnectButton(false);
+        EnableFacebookFriendsButton(false);
+        EnableFacebookLogoutButton(false);
+        return;
+    }
     if (state == nullptr || state->canShowFacebookConnectButton()) {
         EnableFacebookConnectButton(true);
         EnableFacebookFriendsButton(false);
@@ -474,8 +482,7 @@ void SettingsDialog::UpdateFacebookButtons() {
         return;
     }
     EnableFacebookConnectButton(false);
-    FacebookSession* session = FacebookSession::instance();
-    const bool loggedIn = session != nullptr && session->isLoggedIn();
+    const bool loggedIn = session->isLoggedIn();
     EnableFacebookLogoutButton(loggedIn);
     EnableFacebookFriendsButton(!loggedIn);
 }

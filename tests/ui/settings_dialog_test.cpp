@@ -208,6 +208,21 @@ TEST(SettingsDialogTest, TheFacebookButtonsFollowTheConnectRewardAndTheLogIn) {
     }
 }
 
+// A build without the social sign-in has no session: its buttons would lead
+// nowhere, so none of them shows, whatever the record says.
+TEST(SettingsDialogTest, NoFacebookButtonShowsWithoutASocialSession) {
+    for (const bool rewardReceived : {false, true}) {
+        SettingsScene s([&](SettingsScene& s) {
+            s.player()->facebookConnectState()->SetCreditReceived(rewardReceived);
+            FacebookSession::SetInstance(nullptr);
+        });
+        ASSERT_NE(s.dialog, nullptr);
+        EXPECT_FALSE(s.dialog->_facebookConnectButton->activeSelf()) << rewardReceived;
+        EXPECT_FALSE(s.dialog->_facebookFriendsButton->activeSelf()) << rewardReceived;
+        EXPECT_FALSE(s.dialog->_facebookLogoutButton->activeSelf()) << rewardReceived;
+    }
+}
+
 TEST(SettingsDialogTest, AFacebookButtonIsSetUpEachTimeItIsSwitchedOn) {
     SettingsScene s;
     ASSERT_NE(s.dialog, nullptr);
