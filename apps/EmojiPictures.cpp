@@ -178,35 +178,24 @@ SDL_Surface* Disc(int size) {
     return out;
 }
 
-// A speech bubble's tail, white, to be tinted like its bubble: its wide end
-// along the top edge (laid under the bubble's lower edge), narrowing down to
-// a point at the lower left (the lower right for "tail-right"), its sides
-// bowed. Smoothed by sampling each pixel 4 x 4 times.
-SDL_Surface* Tail(int size, bool right) {
+// A white square whose alpha is the share of each pixel that `inside` covers
+// (u across, v down, both 0 .. 1), sampled 4 x 4 times per pixel: the drawn
+// shapes below, to be tinted.
+template <typename Inside>
+SDL_Surface* Sampled(int size, const Inside& inside) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     if (out == nullptr)
         return nullptr;
     constexpr int kSamples = 4;
-    const auto inside = [](double u, double v) {
-        if (v < 0 || v > 1)
-            return false;
-        // From the top (v = 0) the tail spans 0.3 .. 0.95; both sides run to the tip at 0.06.
-        const double outer = 0.06 + 0.24 * (1 - v);
-        const double inner = 0.06 + 0.89 * std::pow(1 - v, 1.5);
-        return u >= outer && u <= inner;
-    };
     for (int y = 0; y < size; ++y) {
         auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
         for (int x = 0; x < size; ++x) {
             int hits = 0;
             for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    double u = (x + (sx + 0.5) / kSamples) / size;
-                    const double v = (y + (sy + 0.5) / kSamples) / size;
-                    if (right)
-                        u = 1 - u;
-                    hits += inside(u, v) ? 1 : 0;
-                }
+                for (int sx = 0; sx < kSamples; ++sx)
+                    hits += inside((x + (sx + 0.5) / kSamples) / size, (y + (sy + 0.5) / kSamples) / size)
+                                ? 1
+                                : 0;
             row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
             row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
         }
@@ -214,34 +203,33 @@ SDL_Surface* Tail(int size, bool right) {
     return out;
 }
 
-// A pointer, white, to be tinted: a triangle as wide as the square along one
-// edge (the top one for a pointer down, the inner side for one to the left or
-// right), pointing to the middle of the opposite edge. Smoothed by sampling
-// each pixel 4 x 4 times.
+// A speech bubble's tail: its wide end along the top edge (laid under the
+// bubble's lower edge), narrowing down to a point at the lower left (the
+// lower right for "tail-right"), its sides bowed.
+SDL_Surface* Tail(int size, bool right) {
+    return Sampled(size, [right](double u, double v) {
+        if (right)
+            u = 1 - u;
+        if (v < 0 || v > 1)
+            return false;
+        // From the top (v = 0) the tail spans 0.3 .. 0.95; both sides run to the tip at 0.06.
+        const double outer = 0.06 + 0.24 * (1 - v);
+        const double inner = 0.06 + 0.89 * std::pow(1 - v, 1.5);
+        return u >= outer && u <= inner;
+    });
+}
+
+// A pointer: a triangle as wide as the square along one edge (the top one for
+// a pointer down, the inner side for one to the left or right), pointing to
+// the middle of the opposite edge.
 enum class Pointing { Down, Left, Right };
 SDL_Surface* Pointer(int size, Pointing way) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    if (out == nullptr)
-        return nullptr;
-    constexpr int kSamples = 4;
-    for (int y = 0; y < size; ++y) {
-        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
-        for (int x = 0; x < size; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const double u = (x + (sx + 0.5) / kSamples) / size;
-                    const double v = (y + (sy + 0.5) / kSamples) / size;
-                    // `along` runs from the wide edge to the point, `across` along the wide edge.
-                    const double along = way == Pointing::Down ? v : way == Pointing::Right ? u : 1 - u;
-                    const double across = way == Pointing::Down ? u : v;
-                    hits += std::abs(across - 0.5) <= 0.5 * (1 - along) ? 1 : 0;
-                }
-            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-            row[x * 4 + 3] = uint8_t(std::lround(255.0 * hits / (kSamples * kSamples)));
-        }
-    }
-    return out;
+    return Sampled(size, [way](double u, double v) {
+        // `along` runs from the wide edge to the point, `across` along the wide edge.
+        const double along = way == Pointing::Down ? v : way == Pointing::Right ? u : 1 - u;
+        const double across = way == Pointing::Down ? u : v;
+        return std::abs(across - 0.5) <= 0.5 * (1 - along);
+    });
 }
 
 SDL_Surface* Shape(const Picture& p) {
