@@ -23,6 +23,7 @@
 #include <string>
 
 #include "assets/records/AssetReferences.h"
+#include "data/records/ConfigurationReferences.h"
 #include "engine/Documents.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
