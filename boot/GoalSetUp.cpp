@@ -23,6 +23,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "goals/GoalService.h"
 #include "goals/season/GoalClaimedDialog.h"
 #include "map/GoalDisplay.h"
@@ -301,8 +302,7 @@ namespace {
 
 // The service the panel's rules claim through, while they are installed.
 GoalService*& RulesService() {
-    static GoalService* service = nullptr;
-    return service;
+    return Engine::Wired<GoalService*>("boot");
 }
 
 }  // namespace
@@ -319,6 +319,7 @@ Engine::Routine TickGoals() {
 }
 
 void InstallPanelRules(GoalService& goals) {
+    Engine::Wiring::Installer installing("boot: BootGoals::InstallPanelRules (GoalSetUp)");
     RulesService() = &goals;
     // The claim opens the goal-claimed dialog; its close completes the goal
     // (a crate reward then shows its crate dialog) and refreshes the panel.
@@ -371,6 +372,7 @@ void InstallPanelRules(GoalService& goals) {
 }
 
 void InstallDialogGame() {
+    Engine::Wiring::Installer installing("boot: BootGoals::InstallDialogGame (GoalSetUp)");
     // What the claim dialog reads of the game: the UI texts, the player's
     // characters, the currency and chest pictures.
     GoalClaimedDialog::game().facts = [] {

@@ -27,6 +27,7 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/trades/TradeService.h"
+#include "engine/Wiring.h"
 #include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/NewSeasonDialog.h"
@@ -211,6 +212,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
 }
 
 void InstallDialogGame() {
+    Engine::Wiring::Installer installing("boot: BootSeason::InstallDialogGame (SeasonSetUp)");
     NewSeasonDialog::game().showBlackOverlay = ShowBlackOverlay;
     NewSeasonDialog::game().releaseOverlay = [] {
         if (ScreenManager* screens = ShardUtilities::services().Screens()) {
@@ -359,6 +361,7 @@ MainCharacterPanel* MapCharacterPanel() {
 }  // namespace
 
 void BootSeason::InstallMapHooks() {
+    Engine::Wiring::Installer installing("boot: BootSeason::InstallMapHooks (SeasonSetUp)");
     GameMapScreen::Hooks& hooks = GameMapScreen::hooks();
     hooks.setupCharacters = [] {
         if (MainCharacterPanel* panel = MapCharacterPanel()) {

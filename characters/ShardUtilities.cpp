@@ -16,6 +16,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 #include "player/records/Cards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
@@ -86,8 +87,7 @@ private:
 }  // namespace
 
 ShardUtilities::Services& ShardUtilities::services() {
-    static Services installed;
-    return installed;
+    return Engine::Wired<Services>("characters");
 }
 
 std::vector<std::shared_ptr<Shard>> ShardUtilities::GetShardList() {

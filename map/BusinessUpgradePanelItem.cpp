@@ -22,6 +22,7 @@
 #include "engine/Format.h"
 #include "engine/Node.h"
 #include "engine/TimeSpan.h"
+#include "engine/Wiring.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "player/ports/ContentMode.h"
 #include "ui/DialogParts.h"
@@ -458,8 +459,7 @@ void BusinessUpgradePanelItem::HandleAllStatsPressed() {
 }
 
 BusinessUpgradePanelItem::StatsListing& BusinessUpgradePanelItem::statsListing() {
-    static StatsListing listing;
-    return listing;
+    return Engine::Wired<StatsListing, struct StatsListingTable>("map");
 }
 
 void BusinessUpgradePanelItem::HideAllStatsButton() {

@@ -8,6 +8,7 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "map/LiquorAdCameraCrew.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -27,8 +28,7 @@ UserDataService* PlayerData() {
 }  // namespace
 
 LiquorAdController::Rules& LiquorAdController::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 // --- player data and settings ---

@@ -6,14 +6,14 @@
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "ui/DialogParts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
 
 std::function<void()>& PreloaderHide() {
-    static std::function<void()> hide;
-    return hide;
+    return Engine::Wired<std::function<void()>, struct PreloaderHideTable>("ui");
 }
 
 void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters/ShardUtilities.h"
+#include "characters/cards/CardText.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
@@ -23,11 +24,7 @@ const UILocalizationSettings* Texts() {
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using CardText::Upper;
 
 }  // namespace
 

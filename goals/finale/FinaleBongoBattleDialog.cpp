@@ -11,6 +11,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "goals/records/FinaleBossData.h"
 #include "player/records/FinaleBossState.h"
 #include "ui/DialogParts.h"
@@ -46,8 +47,7 @@ std::string FinaleBongoBattleDialog::SecondsText(float seconds) {
 }
 
 FinaleBongoBattleDialog::Game& FinaleBongoBattleDialog::game() {
-    static Game installed;
-    return installed;
+    return Engine::Wired<Game>("goals");
 }
 
 FinaleBongoBattleDialog::~FinaleBongoBattleDialog() {

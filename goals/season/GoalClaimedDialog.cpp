@@ -8,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "goals/records/GoalTargetData.h"
 #include "rewards/records/CrateData.h"
@@ -93,8 +94,7 @@ GoalClaimPresentation PresentGoalClaim(GoalTargetData& goal, const GoalClaimFact
 }
 
 GoalClaimedDialog::Game& GoalClaimedDialog::game() {
-    static Game installed;
-    return installed;
+    return Engine::Wired<Game>("goals");
 }
 
 void GoalClaimedDialog::Setup(std::shared_ptr<GoalTargetData> goal, Complete complete) {
