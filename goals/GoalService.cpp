@@ -10,6 +10,7 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/records/CrateData.h"
 
 using Moorfield::Core::Debug;
@@ -504,13 +505,13 @@ void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double
         const double amount = goal->RewardAmount();
         const bool given = currency == UserDataCurrency::Cash || currency == UserDataCurrency::Liquor ||
                            currency == UserDataCurrency::ZoltCoins;
-        if (given && amount > 0 && _c.wallet != nullptr) {
+        if (given && amount > 0) {
             CurrencyChangeOptions options;
             options.source = "Goal Reward";
             options.subSource = goal->name;
             options.itemType = "goal";
             options.itemName = goal->name;
-            _c.wallet->AddCurrency(currency, amount, options);
+            GameRewardGrants::Over(_c.wallet, nullptr).GrantCurrency(currency, amount, options);
         }
     }
     done();
