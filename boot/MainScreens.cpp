@@ -70,6 +70,7 @@
 #include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/DeeplinkRewards.h"
@@ -430,6 +431,11 @@ void StartMainScreens(GameController& controller) {
     const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
     // Shard unlocks: their reveal over these screens, and the offer when enough shards arrive.
     MapCharacterReveals::Install(*manager);
+    // A shard unlock's leftover cards are granted through the one reward service.
+    ShardUtilities::services().grants = std::make_shared<GameRewardGrants>(
+        GameRewardGrants::Books{.wallet = [] { return ScreenServices::Current().wallet; },
+                                .cards = [] { return ScreenServices::Current().cards; },
+                                .user = [] { return UserData::current(); }});
     // The map's repeater and the season's trades.
     BootSeason::InstallMapHooks();
     BootSeason::Start();

@@ -43,6 +43,7 @@
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace {
@@ -114,9 +115,11 @@ std::unique_ptr<SeasonTutorials> MakeSeasonTutorials() {
     };
     c.ownsCostume = [](const CostumeData& costume) { return costume.IsUnlocked(); };
     c.grantCostume = [](const std::shared_ptr<CostumeData>& costume) {
-        if (const std::shared_ptr<UserData> user = UserData::current())
-            user->AddUpgradeable(std::make_shared<Costume>(costume), false, "Costume FTUE",
-                                 "CostumeFTUERoutine");
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user != nullptr && user->currentUserDataProgress != nullptr && costume != nullptr)
+            GameRewardGrants().GrantUnlock(*user->currentUserDataProgress, UpgradeableType::Costume,
+                                           std::make_shared<Costume>(costume), "Costume FTUE",
+                                           "CostumeFTUERoutine");
     };
     // The screens were waited for by the start-up sequence that offers it.
     c.whenReady = [](std::function<void()> start) { start(); };
@@ -273,18 +276,18 @@ void RepeaterLiquorRewardItem::RewardPlayer(double quantity, const std::string& 
                                             const std::string& subSource, const std::string& itemType,
                                             const std::string& itemName, int32_t itemAmount,
                                             UserDataContent contentMode) {
-    Wallet* wallet = Wallet::instance();
-    if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
+    if (!std::isfinite(quantity) || quantity <= 0)
         return;
-    wallet->AddCurrency(UserDataCurrency::Liquor, quantity,
-                        {.source = source,
-                         .subSource = subSource,
-                         .itemType = itemType,
-                         .itemName = itemName,
-                         .itemDisplayName = itemName,
-                         .numPurchases = 1,
-                         .itemCountPerPurchase = itemAmount},
-                        contentMode);
+    GameRewardGrants::Over(Wallet::instance(), nullptr)
+        .GrantCurrency(UserDataCurrency::Liquor, quantity,
+                       {.source = source,
+                        .subSource = subSource,
+                        .itemType = itemType,
+                        .itemName = itemName,
+                        .itemDisplayName = itemName,
+                        .numPurchases = 1,
+                        .itemCountPerPurchase = itemAmount},
+                       contentMode);
 }
 
 namespace {
@@ -342,13 +345,14 @@ void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& s
         return;
     const int32_t amount = quantity >= double(kRewardShards) ? kRewardShards : int32_t(quantity);
     if (const std::shared_ptr<ShardData> shard = FirstShardToUnlock(*data))
-        user->shards()->AddShards(shard->shardType(), amount,
-                                  {.send = true,
-                                   .source = source,
-                                   .subSource = subSource,
-                                   .itemType = itemType,
-                                   .itemName = itemName,
-                                   .itemAmount = itemAmount});
+        GameRewardGrants({.user = [user] { return user; }})
+            .GrantShards(shard->shardType(), amount,
+                         {.send = true,
+                          .source = source,
+                          .subSource = subSource,
+                          .itemType = itemType,
+                          .itemName = itemName,
+                          .itemAmount = itemAmount});
 }
 
 namespace {
@@ -405,13 +409,14 @@ void BootSeason::GiveStartingShards() {
     const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
     if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
         return;
-    user->shards()->AddShards(shard->shardType(), cost,
-                              {.send = true,
-                               .source = "Starting Shards",
-                               .subSource = shard->shardType(),
-                               .itemType = {},
-                               .itemName = shard->unlockData().abstractCharacterData()->GetDataName(),
-                               .itemAmount = 1});
+    GameRewardGrants({.user = [user] { return user; }})
+        .GrantShards(shard->shardType(), cost,
+                     {.send = true,
+                      .source = "Starting Shards",
+                      .subSource = shard->shardType(),
+                      .itemType = {},
+                      .itemName = shard->unlockData().abstractCharacterData()->GetDataName(),
+                      .itemAmount = 1});
 }
 
 void BootSeason::Start() {

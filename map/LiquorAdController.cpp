@@ -14,6 +14,7 @@
 #include "player/ports/ContentMode.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
 
 namespace {
 
@@ -323,10 +324,11 @@ void LiquorAdController::GiveVideoReward(bool hasError) {
             "LiquorAdController: the video reward {0} is not an amount; "
             "nothing is paid.",
             reward);
-    } else if (Wallet* wallet = Wallet::instance()) {
-        wallet->AddCurrency(
-            UserDataCurrency::Liquor, reward,
-            {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
+    } else {
+        GameRewardGrants::Over(Wallet::instance(), nullptr)
+            .GrantCurrency(
+                UserDataCurrency::Liquor, reward,
+                {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
     }
     BurrowPemble();
     ScheduleNextPemblePopup();

@@ -224,7 +224,7 @@ void GameProgram::InstallStandIns() {
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
     // The season's goals: the map's goal panel reads them.
     // No notification service runs on this device: the cash-goal notification is not planned.
-    goals = BootGoals::MakeGoalService(*season, *player, *playerService, *player, nullptr);
+    goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player, nullptr);
     BootGoals::InstallPanelRules(*goals);
 #if defined(MOORFIELD_DEV)
     goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);

@@ -83,6 +83,7 @@ GoalClaimPresentation PresentGoalClaim(GoalTargetData& goal, const GoalClaimFact
     }
     shown.kind = Kind::Currency;
     shown.currency = currency;
+    shown.precalculatedRewardAmount = amount;
     const std::string name = facts.currencyName ? facts.currencyName(currency) : std::string();
     const char* key = nullptr;
     if (currency == UserDataCurrency::Cash || currency == UserDataCurrency::Liquor)

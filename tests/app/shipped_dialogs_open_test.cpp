@@ -1538,7 +1538,7 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     } removeGoals;
     beforeScreens = [this, &goals] {
         goals = BootGoals::MakeGoalService(
-            *season, users, [] {}, users, nullptr);
+            *season, users, users, [] {}, users, nullptr);
         BootGoals::InstallPanelRules(*goals);
         users.SetCash(1e12);
         // The costs and impulse buys of the shipped settings.
