@@ -5,11 +5,8 @@
 #include "engine/Wiring.h"
 
 void SetUpBackend() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("backend");
+    Engine::Wiring::Program().SetUpOnce("backend", [] {
         RegisterBackendScreenTypes();
         RegisterLinkDialogTypes();
-        return true;
-    }();
-    (void)once;
+    });
 }

@@ -5,11 +5,8 @@
 #include "engine/Wiring.h"
 
 void SetUpCharacters() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("characters");
+    Engine::Wiring::Program().SetUpOnce("characters", [] {
         RegisterCharacterScreenTypes();
         RegisterCardViewTypes();
-        return true;
-    }();
-    (void)once;
+    });
 }

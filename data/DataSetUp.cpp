@@ -7,13 +7,10 @@
 #include "engine/Wiring.h"
 
 void SetUpData() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("data");
+    Engine::Wiring::Program().SetUpOnce("data", [] {
         CoreConfigurationData::RegisterTypes();
         RegisterAdDataTypes();
         Moorfield::Services::AssetManagement::RegisterConfigurationReferenceTypes();
         RegisterMapPanelTypes();
-        return true;
-    }();
-    (void)once;
+    });
 }

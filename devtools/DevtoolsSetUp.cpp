@@ -6,12 +6,9 @@
 #include "engine/Wiring.h"
 
 void SetUpDevtools() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("devtools");
+    Engine::Wiring::Program().SetUpOnce("devtools", [] {
         Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
         Moorfield::Utilities::DebugErrors::DebugOptionsDialog::RegisterType();
         Moorfield::Utilities::DebugErrors::BusinessViewer::RegisterType();
-        return true;
-    }();
-    (void)once;
+    });
 }

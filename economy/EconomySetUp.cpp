@@ -8,13 +8,10 @@
 #include "engine/Wiring.h"
 
 void SetUpEconomy() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("economy");
+    Engine::Wiring::Program().SetUpOnce("economy", [] {
         RegisterEconomyAssetTypes();
         RegisterCharacterRecordTypes();
         RegisterEventBalanceDataType();
         RegisterEconomyContentSteps();
-        return true;
-    }();
-    (void)once;
+    });
 }

@@ -62,6 +62,17 @@ void Wiring::Note(Slot& slot, std::string_view by) {
         installers.emplace_back(by);
 }
 
+void Wiring::SetUpOnce(std::string_view module, const std::function<void()>& setUp) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (std::find(setUp_.begin(), setUp_.end(), module) != setUp_.end())
+            return;
+        setUp_.emplace_back(module);
+    }
+    Installer installing{std::string(module)};
+    setUp();
+}
+
 std::vector<Wiring::Table> Wiring::Tables() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Table> tables;

@@ -77,6 +77,10 @@ public:
         const std::string* outer_;
     };
 
+    // Runs `setUp` under an Installer naming `module`, once per process for
+    // that module (a module's set-up: a second call does nothing).
+    void SetUpOnce(std::string_view module, const std::function<void()>& setUp);
+
     // The table of type T (told apart by Tag), built value-initialised when
     // missing, owned by `module`: the first module to name a table owns it.
     template <class T, class Tag = T>
@@ -127,6 +131,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Slot>> slots_;
+    std::vector<std::string> setUp_;
     std::unordered_map<std::type_index, Slot*> index_;
 };
 

@@ -5,11 +5,8 @@
 #include "events/records/EventData.h"
 
 void SetUpEvents() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("events");
+    Engine::Wiring::Program().SetUpOnce("events", [] {
         RegisterEventDataTypes();
         RegisterEventContentSteps();
-        return true;
-    }();
-    (void)once;
+    });
 }

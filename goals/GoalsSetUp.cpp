@@ -10,8 +10,7 @@
 #include "goals/season/NewSeasonDialog.h"
 
 void SetUpGoals() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("goals");
+    Engine::Wiring::Program().SetUpOnce("goals", [] {
         RegisterSeasonDataTypes();
         RegisterSeasonContentSteps();
         GoalClaimedDialog::RegisterType();
@@ -19,7 +18,5 @@ void SetUpGoals() {
         FinaleBongoBattleDialog::RegisterType();
         EndSeasonDialog::RegisterType();
         FinaleBrantCrateDialog::RegisterType();
-        return true;
-    }();
-    (void)once;
+    });
 }

@@ -4,10 +4,5 @@
 #include "map/MapScreenTypes.h"
 
 void SetUpMap() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("map");
-        RegisterMapScreenTypes();
-        return true;
-    }();
-    (void)once;
+    Engine::Wiring::Program().SetUpOnce("map", [] { RegisterMapScreenTypes(); });
 }

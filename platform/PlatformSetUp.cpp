@@ -4,10 +4,5 @@
 #include "platform/DeeplinkData.h"
 
 void SetUpPlatform() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("platform");
-        Features::Deeplink::RegisterDeeplinkDataKinds();
-        return true;
-    }();
-    (void)once;
+    Engine::Wiring::Program().SetUpOnce("platform", [] { Features::Deeplink::RegisterDeeplinkDataKinds(); });
 }

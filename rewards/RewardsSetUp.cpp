@@ -11,8 +11,7 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 
 void SetUpRewards() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("rewards");
+    Engine::Wiring::Program().SetUpOnce("rewards", [] {
         RegisterLootDataKinds();
         RegisterCrateAssetTypes();
         CrateRowItems::Install();
@@ -23,7 +22,5 @@ void SetUpRewards() {
         TimeSkipLaterDialog::RegisterType();
         TimeSkipCompleteDialog::RegisterType();
         OfferwallInfoDialog::RegisterType();
-        return true;
-    }();
-    (void)once;
+    });
 }

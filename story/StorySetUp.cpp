@@ -10,8 +10,7 @@
 #include "story/steps/TutorialSteps.h"
 
 void SetUpStory() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("story");
+    Engine::Wiring::Program().SetUpOnce("story", [] {
         RegisterPlotPointRecordTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::RegisterSceneStepTypes();
         RegisterPlotPointRewardTypes();
@@ -19,7 +18,5 @@ void SetUpStory() {
         Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterTutorialStepTypes();
         Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::RegisterStepFamilies();
         RegisterSharingTypes();
-        return true;
-    }();
-    (void)once;
+    });
 }

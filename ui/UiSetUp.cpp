@@ -7,13 +7,10 @@
 #include "ui/TOSDialog.h"
 
 void SetUpUi() {
-    static const bool once = [] {
-        Engine::Wiring::Installer installing("ui");
+    Engine::Wiring::Program().SetUpOnce("ui", [] {
         RegisterScreenTypes();
         BanDialog::RegisterType();
         TOSDialog::RegisterFields();
         ImageLoadingBar::RegisterFields();
-        return true;
-    }();
-    (void)once;
+    });
 }

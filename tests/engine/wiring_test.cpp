@@ -81,6 +81,25 @@ TEST(Wiring, AnInstallerIsRecordedOnEveryTableItTouchesInnermostFirst) {
     EXPECT_TRUE(InstallersOf("no such table").empty());
 }
 
+TEST(Wiring, AModulesSetUpRunsOnceAndNamesTheModuleOnWhatItFills) {
+    struct FilledBySetUp {
+        int registered = 0;
+    };
+    int runs = 0;
+    for (int i = 0; i < 2; ++i)
+        Engine::Wiring::Program().SetUpOnce("wiring-test-module", [&runs] {
+            ++runs;
+            ++Engine::Wired<FilledBySetUp>("core").registered;
+        });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Engine::Wired<FilledBySetUp>("core").registered, 1);
+    for (const Engine::Wiring::Table& table : Engine::Wiring::Program().Tables()) {
+        if (table.type.find("FilledBySetUp") != std::string::npos) {
+            EXPECT_EQ(table.installers, std::vector<std::string>{"wiring-test-module"});
+        }
+    }
+}
+
 TEST(Wiring, ThreadsReadingATableFirstTogetherGetTheSameOne) {
     struct Raced {
         int value = 7;
