@@ -616,12 +616,17 @@ void Fields::RegisterKeepingOtherMembers(std::string name, std::vector<FieldDesc
                                          Map T::*members) {
     TypeInfo info = Describe<T, Base>(std::move(name), std::move(fields));
     info.readOtherMember = [members](Record& record, std::string_view key, const Json& json) {
+        auto& kept = dynamic_cast<T&>(record).*members;
+        // A member already kept merges, as a field's overwrite does; a new one starts from defaults.
+        const auto found = kept.find(key);
         V value{};
-        if constexpr (std::is_base_of_v<Record, V>)
+        if (found != kept.end())
+            value = found->second;
+        else if constexpr (std::is_base_of_v<Record, V>)
             Detail::ApplyDefaults(value, *Detail::LayoutFor<V>());
-        if (!Detail::FieldCodec<V>::Read(value, json, false))
+        if (!Detail::FieldCodec<V>::Read(value, json, found != kept.end()))
             return false;
-        (dynamic_cast<T&>(record).*members)[std::string(key)] = std::move(value);
+        kept.insert_or_assign(std::string(key), std::move(value));
         return true;
     };
     info.writeOtherMembers = [members](const Record& record, Json& out) {
