@@ -1,8 +1,9 @@
 #pragma once
-// The fixed UI texts of the character, card, costume and upgrade screens of characters/: each a key of the UI
-// text settings (its stored name in UILocalizationSettings.asset), read from the loaded settings with
-// UILocalizationSettings::Get. A text the asset lacks reads as an absent text. Adding a text: one line here
-// and its member in the asset; nothing outside this module rebuilds.
+// The fixed UI texts of the character, card, costume and upgrade screens of
+// characters/. Each is a key of the UI text settings: its stored name in
+// UILocalizationSettings.asset, read with UILocalizationSettings::Get; a text
+// the asset lacks reads as an absent text. Adding a text is one line here and
+// its member in the asset: only the files that include this list rebuild.
 //
 //   T(name, field)  a text read as its LocalizableString
 //   L(name, field)  a text read as its localized plain text, absent without one

@@ -1,8 +1,10 @@
 #pragma once
-// The fixed UI texts of the stock widgets and dialogs of ui/ and the texts several later modules share: each
-// a key of the UI text settings (its stored name in UILocalizationSettings.asset), read from the loaded
-// settings with UILocalizationSettings::Get. A text the asset lacks reads as an absent text. Adding a text:
-// one line here and its member in the asset; nothing outside this module rebuilds.
+// The fixed UI texts of ui/'s stock widgets and dialogs, and the ones several
+// later modules show too. Each is a key of the UI text settings: its stored
+// name in UILocalizationSettings.asset, read with UILocalizationSettings::Get;
+// a text the asset lacks reads as an absent text. Adding a text is one line
+// here and its member in the asset: only the files that include this list
+// rebuild.
 //
 //   T(name, field)  a text read as its LocalizableString
 //   L(name, field)  a text read as its localized plain text, absent without one

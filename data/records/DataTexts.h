@@ -1,9 +1,11 @@
 #pragma once
-// The fixed UI texts of the data module's own records and the settings record itself (loading stages, the
-// sync dialogs, currency, rarity and kind names, the version labels), and the common buttons the lowest of
-// them already shows: each a key of the UI text settings (its stored name in UILocalizationSettings.asset),
-// read from the loaded settings with UILocalizationSettings::Get. A text the asset lacks reads as an absent
-// text. Adding a text: one line here and its member in the asset; nothing outside this module rebuilds.
+// The fixed UI texts of the data module itself: the settings record's own names
+// and labels (loading stages, currency, rarity and kind names, version labels),
+// the sync dialogs, and the common buttons those already show. Each is a key of
+// the UI text settings: its stored name in UILocalizationSettings.asset, read
+// with UILocalizationSettings::Get; a text the asset lacks reads as an absent
+// text. Adding a text is one line here and its member in the asset: only the
+// files that include this list rebuild.
 //
 //   T(name, field)  a text read as its LocalizableString
 //   L(name, field)  a text read as its localized plain text, absent without one
