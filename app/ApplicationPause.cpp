@@ -1,11 +1,11 @@
 #include "app/ApplicationPause.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 // Never destroyed: a controller going away at exit still clears it.
 ApplicationPause::Subscriber& Installed() {
-    static auto* subscriber = new ApplicationPause::Subscriber();
-    return *subscriber;
+    return Engine::Wired<ApplicationPause::Subscriber, struct ApplicationPauseSubscriberTable>("app");
 }
 
 }  // namespace

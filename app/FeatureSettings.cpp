@@ -10,12 +10,12 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::unique_ptr<FeatureSettings>& Instance() {
-    static std::unique_ptr<FeatureSettings> instance;
-    return instance;
+    return Engine::Wired<std::unique_ptr<FeatureSettings>, struct InstanceTable>("app");
 }
 
 constexpr FeatureSettings::Feature kAllFeatures[] = {

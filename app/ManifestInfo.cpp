@@ -8,16 +8,15 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 std::vector<std::pair<std::string, std::string>>& ManifestInfo::Pairs() {
-    static std::vector<std::pair<std::string, std::string>> pairs;
-    return pairs;
+    return Engine::Wired<std::vector<std::pair<std::string, std::string>>, struct PairsTable>("app");
 }
 
 namespace {
 Engine::Event<>& ManifestLoaded() {
-    static Engine::Event<> event;
-    return event;
+    return Engine::Wired<Engine::Event<>, struct ManifestLoadedTable>("app");
 }
 }  // namespace
 

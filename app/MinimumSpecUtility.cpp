@@ -8,6 +8,7 @@
 #include "engine/Device.h"
 #include "engine/GraphicsDevice.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -55,13 +56,11 @@ std::string GraphicsVersion::ToString() const {
 }
 
 std::optional<std::string>& MinimumSpecUtility::DeviceVersionCache() {
-    static std::optional<std::string> cache;
-    return cache;
+    return Engine::Wired<std::optional<std::string>, struct DeviceVersionCacheTable>("app");
 }
 
 std::optional<std::string>& MinimumSpecUtility::GraphicVersionCache() {
-    static std::optional<std::string> cache;
-    return cache;
+    return Engine::Wired<std::optional<std::string>, struct GraphicVersionCacheTable>("app");
 }
 
 const std::string& MinimumSpecUtility::GraphicDeviceVersion() {

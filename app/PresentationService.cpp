@@ -6,17 +6,16 @@
 
 #include "app/ports/ItemPresentationController.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::vector<PresentationService*>& LiveServices() {
-    static std::vector<PresentationService*> services;
-    return services;
+    return Engine::Wired<std::vector<PresentationService*>, struct LiveServicesTable>("app");
 }
 
 Engine::Ref<PresentationService>& Current() {
-    static Engine::Ref<PresentationService> current;
-    return current;
+    return Engine::Wired<Engine::Ref<PresentationService>, struct CurrentTable>("app");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/Demangle.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 void IResettableExtensions::RegisterForReset(IResettable* resettable,
                                              std::vector<ResetAfterProvider> resetAfter) {
@@ -20,8 +21,7 @@ bool ResetQueue::QueuedReset::ShouldResetAfter(const IResettable* other) const {
 }
 
 std::vector<ResetQueue::QueuedReset>& ResetQueue::Steps() {
-    static std::vector<QueuedReset> steps;
-    return steps;
+    return Engine::Wired<std::vector<QueuedReset>, struct StepsTable>("app");
 }
 
 void ResetQueue::QueueResettable(IResettable* resettable,

@@ -6,17 +6,16 @@
 #include <vector>
 
 #include "core/BugSnagHelper.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::vector<SequenceService*>& LiveServicesSequenceService() {
-    static std::vector<SequenceService*> services;
-    return services;
+    return Engine::Wired<std::vector<SequenceService*>, struct LiveServicesSequenceServiceTable>("app");
 }
 
 Engine::Ref<SequenceService>& CurrentSequenceService() {
-    static Engine::Ref<SequenceService> current;
-    return current;
+    return Engine::Wired<Engine::Ref<SequenceService>, struct CurrentSequenceServiceTable>("app");
 }
 
 class SequenceTimeoutException : public std::runtime_error {

@@ -7,12 +7,12 @@
 #include "core/files/PlayerID.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 ServerSyncChecker::ErrorDialog& InstalledDialog() {
-    static ServerSyncChecker::ErrorDialog dialog;
-    return dialog;
+    return Engine::Wired<ServerSyncChecker::ErrorDialog, struct ServerSyncCheckerErrorDialogTable>("app");
 }
 
 // The reply's "serverTime" as text, or none.

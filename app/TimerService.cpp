@@ -9,6 +9,7 @@
 #include "app/ports/BackendServiceCallManager.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -22,13 +23,11 @@ constexpr size_t kMinSlotsToCompact = 32;
 
 // Every clock component alive, in wake order: where instance() finds the scene's clock.
 std::vector<TimerService*>& LiveClocks() {
-    static std::vector<TimerService*> clocks;
-    return clocks;
+    return Engine::Wired<std::vector<TimerService*>, struct LiveClocksTable>("app");
 }
 
 Engine::Ref<TimerService>& Current() {
-    static Engine::Ref<TimerService> current;
-    return current;
+    return Engine::Wired<Engine::Ref<TimerService>, struct CurrentTable>("app");
 }
 
 }  // namespace

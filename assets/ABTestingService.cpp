@@ -6,18 +6,17 @@
 #include <cmath>
 #include <map>
 #include <vector>
+#include "engine/Wiring.h"
 
 namespace Moorfield::Services {
 
 namespace {
 
 std::vector<ABTestingService*>& LiveServices() {
-    static std::vector<ABTestingService*> live;
-    return live;
+    return Engine::Wired<std::vector<ABTestingService*>, struct LiveServicesTable>("assets");
 }
 ABTestingService*& Current() {
-    static ABTestingService* current = nullptr;
-    return current;
+    return Engine::Wired<ABTestingService*>("assets");
 }
 
 int Hex(char c) {

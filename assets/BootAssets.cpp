@@ -10,14 +10,14 @@
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Services::AssetManagement {
 
 namespace {
 
 std::unique_ptr<AssetManagerDownloads>& Batch() {
-    static std::unique_ptr<AssetManagerDownloads> batch;
-    return batch;
+    return Engine::Wired<std::unique_ptr<AssetManagerDownloads>, struct BatchTable>("assets");
 }
 
 void LogError(const std::string& message) {

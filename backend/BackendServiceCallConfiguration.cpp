@@ -8,12 +8,12 @@
 #include "core/PlatformUtility.h"
 #include "engine/Bundles.h"
 #include "engine/Resources.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::shared_ptr<BackendServiceCallConfiguration>& Kept() {
-    static std::shared_ptr<BackendServiceCallConfiguration> kept;
-    return kept;
+    return Engine::Wired<std::shared_ptr<BackendServiceCallConfiguration>, struct KeptTable>("backend");
 }
 
 std::string TextMember(const Engine::Json& json, const char* name, const std::string& fallback = {}) {

@@ -9,6 +9,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Format.h"
+#include "player/ports/RewardGrants.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/UserData.h"
 #include "ui/ports/BasicDialog.h"
@@ -81,15 +82,16 @@ bool FacebookConnectReward::creditReceived() const {
 
 void FacebookConnectReward::RewardPlayerConnectedToFacebook(std::function<void()> onComplete) {
     const std::shared_ptr<FacebookConnectState> state = State();
-    Wallet* wallet = Wallet::instance();
+    RewardGrants* grants = _hooks.grants ? _hooks.grants() : nullptr;
     const double amount = _hooks.amount();
-    if (state == nullptr || state->creditReceived() || wallet == nullptr || !std::isfinite(amount) ||
+    if (state == nullptr || state->creditReceived() || grants == nullptr || !std::isfinite(amount) ||
         amount <= 0) {
         if (state != nullptr && !state->creditReceived())
             Moorfield::Core::Debug::LogError(
-                wallet == nullptr ? "[FacebookConnectReward] No wallet to pay the connect reward into."
-                                  : "[FacebookConnectReward] The connect reward's amount is not a positive "
-                                    "number; nothing is paid.");
+                grants == nullptr
+                    ? "[FacebookConnectReward] No reward grants to pay the connect reward through."
+                    : "[FacebookConnectReward] The connect reward's amount is not a positive "
+                      "number; nothing is paid.");
         if (onComplete)
             onComplete();
         return;
@@ -101,7 +103,7 @@ void FacebookConnectReward::RewardPlayerConnectedToFacebook(std::function<void()
                             : Engine::Format("{0} {1}", amount, name);
     // Received first: whatever happens next, the reward is never given twice.
     state->SetCreditReceived(true);
-    wallet->AddCurrency(
+    grants->GrantCurrency(
         UserDataCurrency::ZoltCoins, amount,
         {.source = "Incent", .subSource = "facebook connect", .itemType = "Incent", .itemName = name});
     auto alive = _lifetime.Watch();

@@ -1,9 +1,10 @@
 #pragma once
 // FacebookConnectReward: the one-time reward for connecting the game to the
 // social network, given at most once per saved game. It marks the reward as
-// received in the player's saved state before the premium currency is added,
-// then shows what was given; the caller's completion runs when that dialog
-// closes. It is the social connect service's reward hook (Install).
+// received in the player's saved state before the premium currency is granted
+// (through the RewardGrants port), then shows what was given; the caller's
+// completion runs when that dialog closes. It is the social connect service's
+// reward hook (Install).
 //
 // An amount from the design data that is not a positive finite number pays
 // nothing and leaves the reward to give (logged): the design data's fault must
@@ -19,6 +20,7 @@
 #include "engine/Lifetime.h"
 
 class FacebookConnectState;
+class RewardGrants;
 
 class FacebookConnectReward {
 public:
@@ -27,6 +29,8 @@ public:
         std::function<std::shared_ptr<FacebookConnectState>()> state;
         // The amount paid; by default the design data's connect credit amount.
         std::function<double()> amount;
+        // The one way rewards are granted; none: nothing is paid (logged).
+        std::function<RewardGrants*()> grants;
         // Shows what was given; onClosed runs when the dialog closes. By
         // default the stock message box on the screens.
         std::function<void(const std::string& title, const std::string& message,

@@ -9,6 +9,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -72,8 +73,7 @@ void Question(const std::string& title, const std::string& content, const std::s
 // --- the message dialogs -----------------------------------------------------------------
 
 FacebookFriendsDialogUtilities::YesNo& FacebookFriendsDialogUtilities::yesNo() {
-    static YesNo hook;
-    return hook;
+    return Engine::Wired<YesNo, struct YesNoTable>("backend");
 }
 
 void FacebookFriendsDialogUtilities::ShowFacebookErrorDialog(Action ready, Action closed) {

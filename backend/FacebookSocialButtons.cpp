@@ -8,6 +8,7 @@
 #include "engine/Format.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/UserData.h"
 #include "ui/ports/IPictureCacheService.h"
@@ -51,8 +52,7 @@ std::shared_ptr<FacebookConnectState> ConnectState() {
 // --- the friends dialog's opener ---------------------------------------------------------
 
 std::function<void()>& FacebookFriendsDialogOpener::open() {
-    static std::function<void()> opener;
-    return opener;
+    return Engine::Wired<std::function<void()>, struct OpenTable>("backend");
 }
 
 void FacebookFriendsDialogOpener::Open() {

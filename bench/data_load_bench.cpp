@@ -30,7 +30,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "data/DataManager.h"
 #include "engine/Application.h"
 #include "engine/BundlePacker.h"
@@ -148,7 +148,7 @@ struct Bench {
     Host* host = nullptr;
 
     Bench() {
-        RegisterGameDataTypes();
+        SetUpModules();
         RegisterAssetSourceTypes();
         const std::string shipped = driver.dataFolder() + "/shipped";
         AssetSourceBase::streamingAssetsPath = shipped;

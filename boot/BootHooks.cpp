@@ -12,6 +12,7 @@
 #include "characters/cards/CardPorts.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "engine/Wiring.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -60,12 +61,14 @@ bool SavingBlocked() {
 }
 
 void InstallStoreHooks(GenericStore& store) {
+    Engine::Wiring::Installer installing("boot: BootHooks::InstallStoreHooks (BootHooks)");
     store.SetSelectionPrompt(AskWithThePreloader);
     store.SetSavingBlocked(SavingBlocked);
     store.SetSaveClock([] { return UnixTimerService::SafeNow(true); });
 }
 
 void InstallStoreHooks(Moorfield::GenericStore::LocalStoreService& service) {
+    Engine::Wiring::Installer installing("boot: BootHooks::InstallStoreHooks (BootHooks)");
     service.SetSavingBlocked(SavingBlocked);
 }
 
@@ -76,6 +79,7 @@ void ClearStoreHooks(GenericStore& store) {
 }
 
 void InstallControllerHooks() {
+    Engine::Wiring::Installer installing("boot: BootHooks::InstallControllerHooks (BootHooks)");
     ApplicationPause::SetSubscriber([](ApplicationPause::Handler handler) {
         BaseGameController* controller = BaseGameController::instance();
         return controller ? controller->onApplicationPause.Subscribe(std::move(handler))
@@ -100,6 +104,7 @@ void InstallControllerHooks() {
 }
 
 void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
+    Engine::Wiring::Installer installing("boot: BootHooks::InstallPlayerHooks (BootHooks)");
     // The player's character records, their look-ups and the upgrade the
     // repeaters share come from the characters subsystem.
     InstallCharacterServices();

@@ -10,6 +10,7 @@
 #include "data/records/CoreConfigurationData.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "player/ports/CurrencyOffsets.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -37,13 +38,17 @@ Engine::Routine Loop() {
 
 }  // namespace
 
-CreditRewards& Rewards() {
-    static CreditRewards rewards = [] {
+// The credits' rewards over the standard credit kinds, made on first use.
+struct GameCreditRewards {
+    CreditRewards rewards{[] {
         auto service = std::make_shared<CreditService>();
         service->AddStandardCreditTypes();
         return CreditRewards(service);
-    }();
-    return rewards;
+    }()};
+};
+
+CreditRewards& Rewards() {
+    return Engine::Wired<GameCreditRewards>("boot").rewards;
 }
 
 void Receive(const Engine::Json& credits) {
@@ -58,6 +63,7 @@ void Clear() {
 }
 
 void Install(GameScreenManager& manager, Parts parts) {
+    Engine::Wiring::Installer installing("boot: CreditStartUp::Install (CreditStartUp)");
     Clear();
     CreditRewards& rewards = Rewards();
     // Each start of the screens may be another player's (a reset): what was read before is read again.

@@ -12,6 +12,7 @@
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/business/Business.h"
 #include "engine/SceneManager.h"
+#include "engine/Wiring.h"
 #include "player/records/UserData.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -68,8 +69,7 @@ std::string OpenBusinessViewer(const std::string& business,
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
             return "a business is named by its data name (letters, digits, '_' and '-')";
     // The business the next load previews; the scene's builder reads it.
-    static std::string requested;
-    requested = business;
+    Engine::Wired<std::string, struct RequestedBusiness>("boot") = business;
     BusinessViewer::sources().traveller = std::move(traveller);
     if (!Engine::SceneManager::IsRegistered(BusinessViewer::kSceneName))
         Engine::SceneManager::Register(BusinessViewer::kSceneName, [] {
@@ -86,6 +86,7 @@ std::string OpenBusinessViewer(const std::string& business,
                                                  (error.empty() ? std::string() : ": " + error));
                 return;
             }
+            const std::string& requested = Engine::Wired<std::string, struct RequestedBusiness>("boot");
             if (!requested.empty())
                 viewer->_businessName = requested;
         });

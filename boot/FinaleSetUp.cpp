@@ -16,6 +16,7 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
+#include "engine/Wiring.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/finale/FinaleBrantCrateDialog.h"
@@ -239,6 +240,7 @@ std::unique_ptr<FinaleSequence> MakeFinale(SeasonService& seasons, GoalProgress&
 }
 
 void InstallPanelRules(FinaleSequence& finale) {
+    Engine::Wiring::Installer installing("boot: BootFinale::InstallPanelRules (FinaleSetUp)");
     GoalDisplay::rules().openEndSeasonDialog = [&finale](std::function<void()> closed) {
         const ScreenServices services = ScreenServices::Current();
         if (services.screens == nullptr || !finale.CanEndSeason()) {

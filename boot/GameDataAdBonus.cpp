@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -11,8 +12,7 @@ std::shared_ptr<AdBonusData> CurrentBonus() {
 }
 
 GameDataAdBonus& TheAdBonus() {
-    static GameDataAdBonus bonus;
-    return bonus;
+    return Engine::Wired<GameDataAdBonus>("boot");
 }
 
 }  // namespace
@@ -28,6 +28,7 @@ std::shared_ptr<EconomyModifier> GameDataAdBonus::bonusModifier() const {
 }
 
 void InstallAdBonus() {
+    Engine::Wiring::Installer installing("boot: InstallAdBonus (GameDataAdBonus)");
     AdBonus::SetInstance(&TheAdBonus());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "player/records/SaveRoots.h"
 #include "save/GenericStore.h"
 
@@ -108,8 +109,8 @@ void GameTerminator::QuitGame() {
 }
 
 std::function<void(const std::optional<Moorfield::GenericStore::GSError>&)>& GameTerminator::onCloudSaved() {
-    static std::function<void(const std::optional<Moorfield::GenericStore::GSError>&)> hook;
-    return hook;
+    return Engine::Wired<std::function<void(const std::optional<Moorfield::GenericStore::GSError>&)>,
+                         struct OnCloudSavedTable>("boot");
 }
 
 void GameTerminator::OnEnable() {

@@ -27,6 +27,7 @@
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "rewards/records/CrateData.h"
 
@@ -203,13 +204,17 @@ std::unique_ptr<GoalDeveloperTools> MakeDeveloperTools(GoalService& goals, GameS
                 owned.push_back(character);
         return owned;
     };
-    a.giveCharacter = [](const std::shared_ptr<AbstractCharacterData>& character, const std::string& goal) {
+    const auto grants = std::make_shared<GameRewardGrants>(GameRewardGrants::Over(&player, &player));
+    a.giveCharacter = [grants](const std::shared_ptr<AbstractCharacterData>& character,
+                               const std::string& goal) {
         if (character == nullptr || !character->CanUnlock())
             return false;
-        GiveGoalCharacter(character, false, goal);
+        GiveGoalCharacter(*grants, character, false, goal);
         return true;
     };
-    a.giveCards = GiveGoalCards;
+    a.giveCards = [grants](const GoalTargetData& goal, double amount) {
+        GiveGoalCards(*grants, goal, amount);
+    };
     a.giveCrate = [](const std::shared_ptr<CrateData>& crate, const std::string& source) {
         Features::Crates::Dialog::CrateOpening opening;
         opening.source = source;

@@ -23,6 +23,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "goals/GoalService.h"
 #include "goals/GoalTexts.h"
 #include "goals/season/GoalClaimedDialog.h"
@@ -33,6 +34,7 @@
 #include "player/records/Cards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "rewards/records/CrateData.h"
 #include "ui/ports/ScreenManager.h"
@@ -167,8 +169,8 @@ namespace BootGoals {
 
 // A character reward: a new character for the player, or the cards the
 // core configuration gives for one the claim found already unlocked.
-void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
-                       const std::string& goal) {
+void GiveGoalCharacter(GameRewardGrants& grants, const std::shared_ptr<AbstractCharacterData>& character,
+                       bool asCards, const std::string& goal) {
     const std::shared_ptr<UserData> user = UserData::current();
     const auto progress = user ? user->currentUserDataProgress : nullptr;
     if (progress == nullptr || character == nullptr)
@@ -178,22 +180,23 @@ void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, 
         const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
         const int32_t cards = core ? core->GetCardRewardForUnlockedCharacter(character.get()) : 0;
         if (cards > 0)
-            progress->cards()->AddCards(*character, cards,
-                                        {.send = true,
-                                         .source = "Goal Reward",
-                                         .subSource = character->GetDisplayName(),
-                                         .itemType = "goal",
-                                         .itemName = goal,
-                                         .itemAmount = cards});
+            grants.GrantCards(*character, cards,
+                              {.send = true,
+                               .source = "Goal Reward",
+                               .subSource = character->GetDisplayName(),
+                               .itemType = "goal",
+                               .itemName = goal,
+                               .itemAmount = cards});
         return;
     }
     if (character->IsUnlocked())
         return;
-    user->AddUpgradeable(std::make_shared<Character>(character), false, "Goal Reward", goal);
+    grants.GrantUnlock(*progress, character->GetAssociatedUpgradeableType(),
+                       std::make_shared<Character>(character), "Goal Reward", goal);
 }
 
 // A cards reward: the goal's crate item gives its cards at once.
-void GiveGoalCards(const GoalTargetData& goal, double amount) {
+void GiveGoalCards(GameRewardGrants& grants, const GoalTargetData& goal, double amount) {
     auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
     const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
     const IProgressData* target = item ? item->asset() : nullptr;
@@ -209,23 +212,24 @@ void GiveGoalCards(const GoalTargetData& goal, double amount) {
         return;
     }
     const int32_t cards = int32_t(std::min(std::floor(amount), double(std::numeric_limits<int32_t>::max())));
-    progress->cards()->AddCards(*target, cards,
-                                {.send = true,
-                                 .source = "Goal Reward",
-                                 .subSource = goal.name,
-                                 .itemType = "goal",
-                                 .itemName = goal.name,
-                                 .itemAmount = cards});
+    grants.GrantCards(*target, cards,
+                      {.send = true,
+                       .source = "Goal Reward",
+                       .subSource = goal.name,
+                       .itemType = "goal",
+                       .itemName = goal.name,
+                       .itemAmount = cards});
 }
 
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
-                                             const ContentMode& content, NotificationService* notifications) {
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, PlayerCards& cards,
+                                             GameUserService& saves, const ContentMode& content,
+                                             NotificationService* notifications) {
     return MakeGoalService(
-        seasons, wallet, [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); },
+        seasons, wallet, cards, [&saves] { saves.SaveData(Moorfield::GenericStore::StoreServiceType::Both); },
         content, notifications);
 }
 
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet,
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, PlayerCards& cards,
                                              std::function<void()> save, const ContentMode& content,
                                              NotificationService* notifications) {
     GoalService::Collaborators c;
@@ -247,7 +251,11 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         Features::Crates::Dialog::RewardAndShowCrateDialog(crate, std::move(opening));
     };
     c.save = std::move(save);
-    c.giveCharacter = GiveGoalCharacter;
+    const auto grants = std::make_shared<GameRewardGrants>(GameRewardGrants::Over(&wallet, &cards));
+    c.giveCharacter = [grants](const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
+                               const std::string& goal) {
+        GiveGoalCharacter(*grants, character, asCards, goal);
+    };
     c.revealCharacter = [](const std::shared_ptr<AbstractCharacterData>& character,
                            std::function<void()> done) {
         CharacterReveals* reveals = ShardUtilities::services().reveals;
@@ -257,7 +265,9 @@ std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wal
         }
         reveals->StartAbstractCharacterRevealSequence(character, std::move(done), std::nullopt);
     };
-    c.giveCards = GiveGoalCards;
+    c.giveCards = [grants](const GoalTargetData& goal, double amount) {
+        GiveGoalCards(*grants, goal, amount);
+    };
     c.playGoalScene = [](const SeasonData& season, int32_t goalsCompleted, std::function<void()> done) {
         return BootStory::PlayGoalScene(season, goalsCompleted, std::move(done));
     };
@@ -302,8 +312,7 @@ namespace {
 
 // The service the panel's rules claim through, while they are installed.
 GoalService*& RulesService() {
-    static GoalService* service = nullptr;
-    return service;
+    return Engine::Wired<GoalService*>("boot");
 }
 
 }  // namespace
@@ -320,6 +329,7 @@ Engine::Routine TickGoals() {
 }
 
 void InstallPanelRules(GoalService& goals) {
+    Engine::Wiring::Installer installing("boot: BootGoals::InstallPanelRules (GoalSetUp)");
     RulesService() = &goals;
     // The claim opens the goal-claimed dialog; its close completes the goal
     // (a crate reward then shows its crate dialog) and refreshes the panel.
@@ -372,6 +382,7 @@ void InstallPanelRules(GoalService& goals) {
 }
 
 void InstallDialogGame() {
+    Engine::Wiring::Installer installing("boot: BootGoals::InstallDialogGame (GoalSetUp)");
     // What the claim dialog reads of the game: the UI texts, the player's
     // characters, the currency and chest pictures.
     GoalClaimedDialog::game().facts = [] {

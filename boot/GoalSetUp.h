@@ -15,10 +15,12 @@
 
 class AbstractCharacterData;
 class ContentMode;
+class GameRewardGrants;
 class GameUserService;
 class GoalTargetData;
 class GoalService;
 class NotificationService;
+class PlayerCards;
 class SeasonService;
 class Wallet;
 
@@ -27,17 +29,19 @@ namespace BootGoals {
 // A goal's character reward: a new character for the player ("Goal
 // Reward", the goal's name), or, asCards, the cards the core configuration
 // gives for one already unlocked.
-void GiveGoalCharacter(const std::shared_ptr<AbstractCharacterData>& character, bool asCards,
-                       const std::string& goal);
+void GiveGoalCharacter(GameRewardGrants& grants, const std::shared_ptr<AbstractCharacterData>& character,
+                       bool asCards, const std::string& goal);
 // A goal's cards reward: its card item's cards, given at once.
-void GiveGoalCards(const GoalTargetData& goal, double amount);
+void GiveGoalCards(GameRewardGrants& grants, const GoalTargetData& goal, double amount);
 
 // `notifications`: the device's local notifications, which the cash-goal
 // notification goes to; none: it is not planned.
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, GameUserService& saves,
-                                             const ContentMode& content, NotificationService* notifications);
+// Its rewards are granted through GameRewardGrants over `wallet` and `cards`.
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, PlayerCards& cards,
+                                             GameUserService& saves, const ContentMode& content,
+                                             NotificationService* notifications);
 // The same, saving the player's progress with `save`.
-std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet,
+std::unique_ptr<GoalService> MakeGoalService(SeasonService& seasons, Wallet& wallet, PlayerCards& cards,
                                              std::function<void()> save, const ContentMode& content,
                                              NotificationService* notifications);
 

@@ -13,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
+#include "engine/Wiring.h"
 #include "map/CurrencyBars.h"
 #include "map/HudManager.h"
 #include "map/MapRepeaterCharacterSlot.h"
@@ -36,8 +37,7 @@ struct Installed {
 };
 
 Installed& Current() {
-    static Installed installed;
-    return installed;
+    return Engine::Wired<Installed>("boot");
 }
 
 // The player's services as the screens have them (the player-state service
@@ -155,6 +155,7 @@ std::shared_ptr<BreakpointRewardHud> BadgeHud(const Engine::Ref<GameScreenManage
 }  // namespace
 
 void Install(GameScreenManager& manager, std::function<const DataManager*()> data) {
+    Engine::Wiring::Installer installing("boot: LootStartUp::Install (LootStartUp)");
     Clear();
     Installed& now = Current();
     const auto settings = [data] {

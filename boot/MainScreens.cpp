@@ -13,6 +13,7 @@
 #include "boot/GameController.h"
 #include "boot/GoalSetUp.h"
 #include "boot/LootStartUp.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
 #include "boot/StorySetUp.h"
@@ -43,6 +44,7 @@
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -69,6 +71,7 @@
 #include "player/UserDataService.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/DeeplinkRewards.h"
@@ -102,8 +105,7 @@ private:
 // Never destroyed: the player record it holds would otherwise go at exit,
 // after the save graph its objects point into.
 std::unique_ptr<PlayerSoundSettings>& CurrentSoundSettings() {
-    static auto* settings = new std::unique_ptr<PlayerSoundSettings>();
-    return *settings;
+    return Engine::Wired<std::unique_ptr<PlayerSoundSettings>, struct CurrentSoundSettingsTable>("boot");
 }
 
 const DataManager* GameData() {
@@ -278,6 +280,7 @@ Engine::Routine EndBonusDisplayWithoutAnimation(Engine::Ref<BusinessTimer> timer
 // the player's ports), the design data and these screens; a renovation of a
 // business on the map plays there.
 void InstallScreenServices(GameScreenManager& manager) {
+    Engine::Wiring::Installer installing("boot: InstallScreenServices (MainScreens)");
     ScreenServices::Install([screens = Engine::Ref<GameScreenManager>(&manager)] {
         ScreenServices services;
         UserDataService* player = UserDataService::instance();
@@ -377,32 +380,11 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
 }  // namespace
 
 GameScreenManager* BuildMainScreens() {
-    RegisterScreenTypes();
-    RegisterBackendScreenTypes();
-    RegisterMapScreenTypes();
-    RegisterCharacterScreenTypes();
-    RegisterCardViewTypes();
-    WelcomeBackDialog::RegisterType();
-    Features::Crates::Dialog::RegisterCrateDialogTypes();
-    CreditDialog::RegisterType();
-    DeeplinkRewardDialog::RegisterType();
-    TimeSkipLaterDialog::RegisterType();
-    TimeSkipCompleteDialog::RegisterType();
-    OfferwallInfoDialog::RegisterType();
-    FinaleBongoBattleDialog::RegisterType();
-    EndSeasonDialog::RegisterType();
-    FinaleBrantCrateDialog::RegisterType();
-#if defined(MOORFIELD_DEV)
-    // The developer tools' dialogs and scene, in development builds only.
-    Moorfield::Utilities::DebugErrors::TimerServiceDebugDialog::RegisterType();
-    Moorfield::Utilities::DebugErrors::DebugOptionsDialog::RegisterType();
-    Moorfield::Utilities::DebugErrors::BusinessViewer::RegisterType();
-#endif
-    GoalClaimedDialog::RegisterType();
+    // Every module's types and dialogs (done once, at the program's start; a
+    // test that builds the screens alone gets them here).
+    SetUpModules();
     BootGoals::InstallDialogGame();
-    NewSeasonDialog::RegisterType();
     BootSeason::InstallDialogGame();
-    BootSharing::RegisterTypes();
     InstallUiHooks();
     Engine::Node* root = Stretched("Screens", nullptr);
     // Built inactive: the manager's Awake sees its containers set.
@@ -450,6 +432,11 @@ void StartMainScreens(GameController& controller) {
     const std::shared_ptr<UserData> data = controller.user ? controller.user->userData() : nullptr;
     // Shard unlocks: their reveal over these screens, and the offer when enough shards arrive.
     MapCharacterReveals::Install(*manager);
+    // A shard unlock's leftover cards are granted through the one reward service.
+    ShardUtilities::services().grants = std::make_shared<GameRewardGrants>(
+        GameRewardGrants::Books{.wallet = [] { return ScreenServices::Current().wallet; },
+                                .cards = [] { return ScreenServices::Current().cards; },
+                                .user = [] { return UserData::current(); }});
     // The map's repeater and the season's trades.
     BootSeason::InstallMapHooks();
     BootSeason::Start();
@@ -457,7 +444,7 @@ void StartMainScreens(GameController& controller) {
     BootStory::Install(*manager);
     // The share buttons' service, its flash over the dialogs.
     BootSharing::Install(*manager, GameData);
-    static std::unique_ptr<ShardController> shardOffers;
+    auto& shardOffers = Engine::Wired<std::unique_ptr<ShardController>, struct ShardOffers>("boot");
     shardOffers.reset();
     if (data)
         shardOffers = std::make_unique<ShardController>(data);
@@ -527,6 +514,7 @@ void StartMainScreens(GameController& controller) {
 }
 
 void InstallUiHooks() {
+    Engine::Wiring::Installer installing("boot: InstallUiHooks (MainScreens)");
     static const bool once = [] {
         ExitConfirmDialog::quitGame() = [] { BaseGameController::QuitGame(); };
         ServerSyncChecker::SetErrorDialog(&DialogUtility::ShowMessageDialog);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/LinkDialogs.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderDialog.h"
 #include "engine/Fields.h"
@@ -104,12 +105,11 @@ void PreloaderCanvas::Apply() {
 }
 
 void RegisterPreloaderScreenTypes() {
+    // The modules' dialogs it shows (the terms, the ban notice, the account
+    // links) are their own set-ups'.
+    SetUpModules();
     PreloaderDialog::RegisterType();
-    BanDialog::RegisterType();
-    RegisterLinkDialogTypes();
     ResourceSprite::RegisterType();
-    TOSDialog::RegisterFields();
-    ImageLoadingBar::RegisterFields();
 }
 
 BasicDialog* BuildBootMessageBox(Engine::Node* parent, const std::string& name, int sortingOrder) {

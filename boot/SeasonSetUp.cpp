@@ -27,6 +27,7 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/trades/TradeService.h"
+#include "engine/Wiring.h"
 #include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/NewSeasonDialog.h"
@@ -42,6 +43,7 @@
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace {
@@ -113,9 +115,11 @@ std::unique_ptr<SeasonTutorials> MakeSeasonTutorials() {
     };
     c.ownsCostume = [](const CostumeData& costume) { return costume.IsUnlocked(); };
     c.grantCostume = [](const std::shared_ptr<CostumeData>& costume) {
-        if (const std::shared_ptr<UserData> user = UserData::current())
-            user->AddUpgradeable(std::make_shared<Costume>(costume), false, "Costume FTUE",
-                                 "CostumeFTUERoutine");
+        const std::shared_ptr<UserData> user = UserData::current();
+        if (user != nullptr && user->currentUserDataProgress != nullptr && costume != nullptr)
+            GameRewardGrants().GrantUnlock(*user->currentUserDataProgress, UpgradeableType::Costume,
+                                           std::make_shared<Costume>(costume), "Costume FTUE",
+                                           "CostumeFTUERoutine");
     };
     // The screens were waited for by the start-up sequence that offers it.
     c.whenReady = [](std::function<void()> start) { start(); };
@@ -211,6 +215,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
 }
 
 void InstallDialogGame() {
+    Engine::Wiring::Installer installing("boot: BootSeason::InstallDialogGame (SeasonSetUp)");
     NewSeasonDialog::game().showBlackOverlay = ShowBlackOverlay;
     NewSeasonDialog::game().releaseOverlay = [] {
         if (ScreenManager* screens = ShardUtilities::services().Screens()) {
@@ -271,18 +276,18 @@ void RepeaterLiquorRewardItem::RewardPlayer(double quantity, const std::string& 
                                             const std::string& subSource, const std::string& itemType,
                                             const std::string& itemName, int32_t itemAmount,
                                             UserDataContent contentMode) {
-    Wallet* wallet = Wallet::instance();
-    if (wallet == nullptr || !std::isfinite(quantity) || quantity <= 0)
+    if (!std::isfinite(quantity) || quantity <= 0)
         return;
-    wallet->AddCurrency(UserDataCurrency::Liquor, quantity,
-                        {.source = source,
-                         .subSource = subSource,
-                         .itemType = itemType,
-                         .itemName = itemName,
-                         .itemDisplayName = itemName,
-                         .numPurchases = 1,
-                         .itemCountPerPurchase = itemAmount},
-                        contentMode);
+    GameRewardGrants::Over(Wallet::instance(), nullptr)
+        .GrantCurrency(UserDataCurrency::Liquor, quantity,
+                       {.source = source,
+                        .subSource = subSource,
+                        .itemType = itemType,
+                        .itemName = itemName,
+                        .itemDisplayName = itemName,
+                        .numPurchases = 1,
+                        .itemCountPerPurchase = itemAmount},
+                       contentMode);
 }
 
 namespace {
@@ -340,13 +345,14 @@ void RepeaterShardRewardItem::RewardPlayer(double quantity, const std::string& s
         return;
     const int32_t amount = quantity >= double(kRewardShards) ? kRewardShards : int32_t(quantity);
     if (const std::shared_ptr<ShardData> shard = FirstShardToUnlock(*data))
-        user->shards()->AddShards(shard->shardType(), amount,
-                                  {.send = true,
-                                   .source = source,
-                                   .subSource = subSource,
-                                   .itemType = itemType,
-                                   .itemName = itemName,
-                                   .itemAmount = itemAmount});
+        GameRewardGrants({.user = [user] { return user; }})
+            .GrantShards(shard->shardType(), amount,
+                         {.send = true,
+                          .source = source,
+                          .subSource = subSource,
+                          .itemType = itemType,
+                          .itemName = itemName,
+                          .itemAmount = itemAmount});
 }
 
 namespace {
@@ -359,6 +365,7 @@ MainCharacterPanel* MapCharacterPanel() {
 }  // namespace
 
 void BootSeason::InstallMapHooks() {
+    Engine::Wiring::Installer installing("boot: BootSeason::InstallMapHooks (SeasonSetUp)");
     GameMapScreen::Hooks& hooks = GameMapScreen::hooks();
     hooks.setupCharacters = [] {
         if (MainCharacterPanel* panel = MapCharacterPanel()) {
@@ -402,13 +409,14 @@ void BootSeason::GiveStartingShards() {
     const int32_t cost = ShardUtilities::GetRequiredShards(*shard, nullptr);
     if (cost <= 0 || cost == std::numeric_limits<int32_t>::max())
         return;
-    user->shards()->AddShards(shard->shardType(), cost,
-                              {.send = true,
-                               .source = "Starting Shards",
-                               .subSource = shard->shardType(),
-                               .itemType = {},
-                               .itemName = shard->unlockData().abstractCharacterData()->GetDataName(),
-                               .itemAmount = 1});
+    GameRewardGrants({.user = [user] { return user; }})
+        .GrantShards(shard->shardType(), cost,
+                     {.send = true,
+                      .source = "Starting Shards",
+                      .subSource = shard->shardType(),
+                      .itemType = {},
+                      .itemName = shard->unlockData().abstractCharacterData()->GetDataName(),
+                      .itemAmount = 1});
 }
 
 void BootSeason::Start() {

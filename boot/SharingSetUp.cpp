@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ScreenCapture.h"
+#include "engine/Wiring.h"
 #include "map/GameNewBusinessDialog.h"
 #include "story/sharing/ShareService.h"
 #include "story/sharing/SharingTypes.h"
@@ -23,13 +24,11 @@ namespace {
 using Moorfield::Services::Sharing::DeviceSharing;
 
 std::unique_ptr<DeviceSharing>& Made() {
-    static std::unique_ptr<DeviceSharing> sharing;
-    return sharing;
+    return Engine::Wired<std::unique_ptr<DeviceSharing>, struct MadeTable>("boot");
 }
 
 DeviceSharing::Device& TheDevice() {
-    static DeviceSharing::Device device;
-    return device;
+    return Engine::Wired<DeviceSharing::Device>("boot");
 }
 
 }  // namespace
@@ -51,6 +50,7 @@ DeviceSharing& Sharing() {
 }
 
 ShareService* Install(GameScreenManager& screens, const DataManager* (*data)()) {
+    Engine::Wiring::Installer installing("boot: BootSharing::Install (SharingSetUp)");
     RegisterTypes();
     Engine::Node* effects = screens._effectsContainer.Get();
     if (effects == nullptr)

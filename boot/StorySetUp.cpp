@@ -31,6 +31,7 @@
 #include "engine/Fields.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "goals/finale/BossFight.h"
 #include "goals/finale/EndSeasonDialog.h"
@@ -79,20 +80,21 @@ using Moorfield::Hollowmere::Features::PlotPoints::Actions::Dialogue;
 using Moorfield::Hollowmere::Features::PlotPoints::Actions::DialogueViewed;
 
 // Off for a scripted run that plays its own start (--no-tutorial).
+struct ScenesSwitch {
+    bool enabled = true;
+};
+
 bool& StoryScenesEnabled() {
-    static bool enabled = true;
-    return enabled;
+    return Engine::Wired<ScenesSwitch>("boot").enabled;
 }
 
 std::unique_ptr<StoryScenes>& Installed() {
-    static std::unique_ptr<StoryScenes> scenes;
-    return scenes;
+    return Engine::Wired<std::unique_ptr<StoryScenes>, struct InstalledTable>("boot");
 }
 
 // The screens the story was installed over.
 Engine::Ref<GameScreenManager>& Screens() {
-    static Engine::Ref<GameScreenManager> screens;
-    return screens;
+    return Engine::Wired<Engine::Ref<GameScreenManager>, struct ScreensTable>("boot");
 }
 
 const CoreConfigurationData* Core() {
@@ -706,16 +708,15 @@ private:
 };
 
 GameTutorialTargets& Targets() {
-    static GameTutorialTargets targets;
-    return targets;
+    return Engine::Wired<GameTutorialTargets>("boot");
 }
 
 StoryTutorialDim& Dim() {
-    static StoryTutorialDim dim;
-    return dim;
+    return Engine::Wired<StoryTutorialDim>("boot");
 }
 
 void InstallDimHooks() {
+    Engine::Wiring::Installer installing("boot: BootStory::InstallDimHooks (StorySetUp)");
     DimScreen::Hooks hooks;
     hooks.effectsContainer = Effects;
     hooks.blueprint = [] { return CoreBlueprint(&CoreConfigurationData::dimScreenAssetReference); };
@@ -805,6 +806,7 @@ bool OpenPlotPointDialog(bool showOverlay, bool isFullScreen, std::function<void
 }  // namespace
 
 void Install(GameScreenManager& screens) {
+    Engine::Wiring::Installer installing("boot: BootStory::Install (StorySetUp)");
     Screens() = &screens;
     // A costume display stands for its puppet in a scene's slot.
     Moorfield::Hollowmere::Features::PlotPoints::Actions::SetupSlot::SetDisplayPuppetHook(

@@ -9,6 +9,7 @@
 #include "boot/Preloader.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "engine/Wiring.h"
 #include "player/records/SaveRoots.h"
 #include "player/records/User.h"
 #include "save/GenericStore.h"
@@ -31,6 +32,7 @@ int32_t TosVersion() {
 
 // The checks read the controller that set the client up, while it stands.
 void InstallLoggerChecks(BaseGameController& setUpBy) {
+    Engine::Wiring::Installer installing("boot: TelvarStartUp::InstallLoggerChecks (TelvarStartUp)");
     const Engine::Ref<BaseGameController> owner(&setUpBy);
     TelvarLogger::isGameInitialized = [owner] {
         const BaseGameController* controller = owner.Get();

@@ -12,6 +12,7 @@
 #include "economy/records/CostumeData.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
@@ -26,8 +27,8 @@ namespace {
 constexpr const char* kGenericShardType = "Generic";
 
 Engine::OwnedEvent<AbstractCharacter>& AnyCharacterUpgraded() {
-    static Engine::OwnedEvent<AbstractCharacter> event;
-    return event;
+    return Engine::Wired<Engine::OwnedEvent<AbstractCharacter>, struct AnyCharacterUpgradedTable>(
+        "characters");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "economy/records/UpgradePerk.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/Cards.h"
@@ -204,13 +205,11 @@ private:
 };
 
 SharedCharacterUpgrade& TheUpgrade() {
-    static SharedCharacterUpgrade upgrade;
-    return upgrade;
+    return Engine::Wired<SharedCharacterUpgrade>("characters");
 }
 
 CharacterBusinessBoosts& TheBoosts() {
-    static CharacterBusinessBoosts boosts;
-    return boosts;
+    return Engine::Wired<CharacterBusinessBoosts>("characters");
 }
 
 std::shared_ptr<AbstractCharacterData> SharedDataOf(const AbstractCharacterData& data) {

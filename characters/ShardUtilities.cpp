@@ -16,6 +16,8 @@
 #include "economy/records/CharacterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
+#include "player/ports/RewardGrants.h"
 #include "player/records/Cards.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
@@ -86,8 +88,7 @@ private:
 }  // namespace
 
 ShardUtilities::Services& ShardUtilities::services() {
-    static Services installed;
-    return installed;
+    return Engine::Wired<Services>("characters");
 }
 
 std::vector<std::shared_ptr<Shard>> ShardUtilities::GetShardList() {
@@ -370,13 +371,16 @@ std::optional<ConversionResult> ShardUtilities::ConvertRemainingShardsToCards(
     const int32_t cards = CardsForShards(held, perCard);
     const std::string itemName = item->GetDataName();
     // Cards first: shards are only taken once the cards are given.
-    if (!progress->cards()->AddCards(*item, cards,
-                                     {.send = true,
-                                      .source = "Unlock",
-                                      .subSource = shardType,
-                                      .itemType = {},
-                                      .itemName = itemName,
-                                      .itemAmount = 1})) {
+    RewardGrants* grants = services().grants.get();
+    const int32_t granted = grants != nullptr ? grants->GrantCards(*item, cards,
+                                                                   {.send = true,
+                                                                    .source = "Unlock",
+                                                                    .subSource = shardType,
+                                                                    .itemType = {},
+                                                                    .itemName = itemName,
+                                                                    .itemAmount = 1})
+                                              : 0;
+    if (granted <= 0) {
         Debug::LogError(std::string(kTag) + item->name + ": the cards were refused; the shards stay");
         return std::nullopt;
     }
@@ -390,7 +394,7 @@ std::optional<ConversionResult> ShardUtilities::ConvertRemainingShardsToCards(
     ConversionResult result;
     result.convertFromAmount = held;
     result.convertFromObject.conversionObject = std::shared_ptr<IProgressData>(shardData);
-    result.convertToAmount = cards;
+    result.convertToAmount = granted;
     result.convertToObject.conversionObject = std::shared_ptr<IProgressData>(item);
     return result;
 }

@@ -10,7 +10,7 @@
 // What it uses of the running game is handed in once at set-up (services());
 // each one left empty means "none": no game data (no shard data, no costs),
 // no sequence queue, no dialogs, the permanent game, a reveal and a tutorial
-// that report at once, kDefaultShardsPerCard shards to a card.
+// that report at once, kDefaultShardsPerCard shards to a card, no grants.
 //
 // Threading: main thread.
 
@@ -29,6 +29,7 @@ class AbstractCharacterData;
 class CharacterReveals;
 class CollectorsUnlockTutorial;
 class DataManager;
+class RewardGrants;
 class ScreenManager;
 class SequenceService;
 class Shard;
@@ -104,6 +105,9 @@ public:
         std::function<int32_t()> shardsPerCard;
         // Clears the new-shard badge of an entry.
         std::function<void(Shard&)> resetNewShardFlag;
+        // The one way rewards are granted (the leftover shards' cards); none:
+        // no cards are given and the shards stay.
+        std::shared_ptr<RewardGrants> grants;
 
         const DataManager* Data() const { return data ? data() : nullptr; }
         SequenceService* Sequences() const { return sequences ? sequences() : nullptr; }

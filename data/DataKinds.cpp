@@ -4,18 +4,17 @@
 #include <utility>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 namespace {
 
-// Never destroyed: a late reader at exit still finds it.
+// The wiring's (never destroyed): a late reader at exit still finds them.
 std::vector<DataKind>& Table() {
-    static auto* kinds = new std::vector<DataKind>();
-    return *kinds;
+    return Engine::Wired<std::vector<DataKind>, struct DataKindTable>("data");
 }
 
 std::vector<DataContentStep>& Steps() {
-    static auto* steps = new std::vector<DataContentStep>();
-    return *steps;
+    return Engine::Wired<std::vector<DataContentStep>, struct DataContentStepTable>("data");
 }
 
 }  // namespace

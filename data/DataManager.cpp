@@ -29,6 +29,7 @@
 #include "data/records/UpgradeableType.h"
 #include "engine/Resources.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Core::Debug;
 using Moorfield::Core::TaskManager;
@@ -46,8 +47,7 @@ DataManager* installed = nullptr;
 // Never destroyed: the instance outlives the reset queue it would take itself
 // out of at exit.
 std::shared_ptr<DataManager>& Created() {
-    static auto* created = new std::shared_ptr<DataManager>();
-    return *created;
+    return Engine::Wired<std::shared_ptr<DataManager>, struct CreatedTable>("data");
 }
 
 // Nothing to ask: the generator counts as loaded.

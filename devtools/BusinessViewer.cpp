@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/RichText.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "map/BusinessSign.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 
@@ -105,9 +106,16 @@ BusinessViewer::Sources BusinessViewer::DefaultSources() {
     return sources;
 }
 
+namespace {
+
+struct ViewerSources {
+    BusinessViewer::Sources current = BusinessViewer::DefaultSources();
+};
+
+}  // namespace
+
 BusinessViewer::Sources& BusinessViewer::sources() {
-    static Sources current = DefaultSources();
-    return current;
+    return Engine::Wired<ViewerSources>("devtools").current;
 }
 
 BusinessViewer* BusinessViewer::Instance() {

@@ -21,7 +21,7 @@
 
 #include "assets/ABTestManager.h"
 #include "assets/AssetManager.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "engine/BundlePacker.h"
 #include "engine/Bundles.h"
 #include "engine/Fields.h"
@@ -50,7 +50,7 @@ struct Setup {
     Setup() : driver(Options()) {
         Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
         Engine::RegisterBuiltInAssetTypes();
-        RegisterGameDataTypes();
+        SetUpModules();
         Engine::SceneManager::Register("fuzz", [] {});
         driver.LoadScene("fuzz");
         ABTestManager::isConnectedProbe = [] { return false; };

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "assets/ABTestManager.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "engine/Bundles.h"
 #include "engine/Log.h"
 
@@ -18,7 +18,7 @@ namespace {
 struct Setup {
     Setup() {
         Engine::RegisterBuiltInAssetTypes();
-        RegisterGameDataTypes();
+        SetUpModules();
     }
 };
 }  // namespace

@@ -21,7 +21,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/BootAssets.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "engine/BundlePacker.h"
 #include "engine/Bundles.h"
 #include "engine/Files.h"
@@ -45,7 +45,7 @@ struct Setup {
     Setup() : driver(Options()) {
         Engine::Logger::instance().SetSink([](const Engine::LogEntry&) {});
         Engine::RegisterBuiltInAssetTypes();
-        RegisterGameDataTypes();
+        SetUpModules();
         Engine::SceneManager::Register("fuzz", [] {});
         driver.LoadScene("fuzz");
         Moorfield::Services::AssetManagement::AssetSourceBase::streamingAssetsPath =

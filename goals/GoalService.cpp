@@ -10,6 +10,7 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/records/CrateData.h"
 
 using Moorfield::Core::Debug;
@@ -365,7 +366,7 @@ void GoalService::IncrementGoal(const GoalTargetData& goal) {
 }
 
 void GoalService::CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool simulated,
-                               double cardAmount) {
+                               double shownAmount) {
     if (goal == nullptr || Season() == nullptr)
         return;
     Follow();
@@ -391,7 +392,7 @@ void GoalService::CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool
     for (const auto& waiting : _waiting)
         if (waiting.first == goal)
             return;
-    _waiting.emplace_back(goal, cardAmount);
+    _waiting.emplace_back(goal, shownAmount);
     if (!_running) {
         auto [next, amount] = _waiting.front();
         _waiting.pop_front();
@@ -399,7 +400,7 @@ void GoalService::CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool
     }
 }
 
-void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double cardAmount) {
+void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double shownAmount) {
     // A goal completed while it waited (a second claim) is not paid again.
     if (TrackOf(*goal) == nullptr || IsGoalComplete(*goal)) {
         FinishCompletion();
@@ -418,7 +419,7 @@ void GoalService::RunCompletion(std::shared_ptr<GoalTargetData> goal, double car
     onGoalClaimed.Invoke(goal);
     if (!*alive)
         return;
-    GiveReward(goal, cardAmount, [this, alive, goal, track] {
+    GiveReward(goal, shownAmount, [this, alive, goal, track] {
         if (!*alive)
             return;
         SendGoalEvent(*goal, track, false);
@@ -450,7 +451,7 @@ void GoalService::FinishCompletion() {
     RunCompletion(std::move(next), amount);
 }
 
-void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double cardAmount,
+void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double shownAmount,
                              std::function<void()> done) {
     if (auto character = goal->rewardCharacter()) {
         const bool asCards = goal->characterRewardIsCards;
@@ -490,8 +491,9 @@ void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double
         return;
     }
     if (!goal->_rewardAssetReference.path().empty() && goal->_rewardAmount.isSet()) {
-        const double amount = std::isfinite(cardAmount) && cardAmount >= 0 ? std::floor(cardAmount)
-                                                                           : std::floor(goal->RewardAmount());
+        const double amount = std::isfinite(shownAmount) && shownAmount >= 0
+                                  ? std::floor(shownAmount)
+                                  : std::floor(goal->RewardAmount());
         if (_c.giveCards && amount > 0)
             _c.giveCards(*goal, amount);
         else if (amount > 0)
@@ -501,16 +503,18 @@ void GoalService::GiveReward(const std::shared_ptr<GoalTargetData>& goal, double
     }
     const UserDataCurrency currency = goal->_rewardCurrency;
     if (currency != UserDataCurrency::None && goal->_rewardAmount.isSet()) {
-        const double amount = goal->RewardAmount();
+        // The amount the claim showed, not the design data read again.
+        const double amount =
+            std::isfinite(shownAmount) && shownAmount >= 0 ? shownAmount : goal->RewardAmount();
         const bool given = currency == UserDataCurrency::Cash || currency == UserDataCurrency::Liquor ||
                            currency == UserDataCurrency::ZoltCoins;
-        if (given && amount > 0 && _c.wallet != nullptr) {
+        if (given && amount > 0) {
             CurrencyChangeOptions options;
             options.source = "Goal Reward";
             options.subSource = goal->name;
             options.itemType = "goal";
             options.itemName = goal->name;
-            _c.wallet->AddCurrency(currency, amount, options);
+            GameRewardGrants::Over(_c.wallet, nullptr).GrantCurrency(currency, amount, options);
         }
     }
     done();

@@ -143,9 +143,10 @@ public:
     bool hasClaimableGoal() const { return GetClaimableGoalTargetData() != nullptr; }
     std::shared_ptr<GoalTargetData> GetClaimableGoalTargetData() const;
     // Completes the goal (see the header's comment); `simulated` skips the
-    // reward and its presentation. `cardAmount` below 0: the goal's own.
+    // reward and its presentation. `shownAmount`: the cards or currency the
+    // claim showed, which is what is granted; below 0: the goal's own.
     void CompleteGoal(const std::shared_ptr<GoalTargetData>& goal, bool simulated = false,
-                      double cardAmount = -1);
+                      double shownAmount = -1);
     bool completionRunning() const { return _running; }
 #if defined(MOORFIELD_DEV)
     // Development builds: marks the goal complete in its chain, as a claim
@@ -221,8 +222,8 @@ private:
     std::shared_ptr<GoalTargetData> FirstAvailable(GoalType chain, bool allowFallback) const;
     // Marks the goal's index complete in its chain (once) and frees its track.
     void IncrementGoal(const GoalTargetData& goal);
-    void RunCompletion(std::shared_ptr<GoalTargetData> goal, double cardAmount);
-    void GiveReward(const std::shared_ptr<GoalTargetData>& goal, double cardAmount,
+    void RunCompletion(std::shared_ptr<GoalTargetData> goal, double shownAmount);
+    void GiveReward(const std::shared_ptr<GoalTargetData>& goal, double shownAmount,
                     std::function<void()> done);
     void FinishCompletion();
     // The event of the goal held by the track (1 to 3, 0 none).

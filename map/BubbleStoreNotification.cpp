@@ -4,6 +4,7 @@
 
 #include "core/Debug.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Core::Debug;
 
@@ -20,8 +21,7 @@ const char* TargetName(BubbleStoreNotification::Targets target) {
 }  // namespace
 
 BubbleStoreNotification::SaleRules& BubbleStoreNotification::saleRules() {
-    static SaleRules installed;
-    return installed;
+    return Engine::Wired<SaleRules>("map");
 }
 
 void BubbleStoreNotification::RegisterType() {

@@ -23,6 +23,7 @@
 #include "engine/Format.h"
 #include "engine/Node.h"
 #include "engine/TimeSpan.h"
+#include "engine/Wiring.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/MapTexts.h"
 #include "player/ports/ContentMode.h"
@@ -460,8 +461,7 @@ void BusinessUpgradePanelItem::HandleAllStatsPressed() {
 }
 
 BusinessUpgradePanelItem::StatsListing& BusinessUpgradePanelItem::statsListing() {
-    static StatsListing listing;
-    return listing;
+    return Engine::Wired<StatsListing, struct StatsListingTable>("map");
 }
 
 void BusinessUpgradePanelItem::HideAllStatsButton() {

@@ -13,6 +13,7 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/HudManager.h"
@@ -141,8 +142,7 @@ void BusinessUpgradeList::RegisterType() {
 // --- BusinessUpgradeScreen ---
 
 BusinessUpgradeScreen::Hooks& BusinessUpgradeScreen::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("map");
 }
 
 std::vector<std::shared_ptr<BusinessData>> BusinessUpgradeScreen::ActiveBusinesses() {

@@ -21,6 +21,7 @@
 #include "economy/repeaters/Repeater.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "map/HudManager.h"
@@ -233,8 +234,7 @@ void CharacterScreenList::RegisterType() {
 // --- CharacterScreen ---
 
 CharacterScreen::Hooks& CharacterScreen::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("map");
 }
 
 void CharacterScreen::Awake() {

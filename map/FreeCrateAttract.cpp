@@ -8,14 +8,14 @@
 
 #include "core/Debug.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "player/ports/ContentMode.h"
 #include "ui/GameScreenManager.h"
 
 using Moorfield::Core::Debug;
 
 FreeCrateAttract::Rules& FreeCrateAttract::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 // Asks for the frame walk only until the data is ready.

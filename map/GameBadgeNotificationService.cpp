@@ -6,6 +6,7 @@
 #include "app/ResetQueue.h"
 #include "core/Debug.h"
 #include "data/records/CrateType.h"
+#include "engine/Wiring.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/PlayerCrates.h"
 #include "player/ports/SeasonProgress.h"
@@ -17,8 +18,7 @@ using Moorfield::Core::Debug;
 namespace {
 
 GameBadgeNotificationService*& Stored() {
-    static GameBadgeNotificationService* stored = nullptr;
-    return stored;
+    return Engine::Wired<GameBadgeNotificationService*>("map");
 }
 
 const char* ContentName(UserDataContent content) {

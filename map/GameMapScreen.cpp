@@ -23,6 +23,7 @@
 #include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Layout.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/ports/TrackedGoals.h"
@@ -64,8 +65,7 @@ using Moorfield::Core::Debug;
 namespace {
 
 GameMapScreen*& StoredGameMapScreen() {
-    static GameMapScreen* stored = nullptr;
-    return stored;
+    return Engine::Wired<GameMapScreen*>("map");
 }
 
 // The first placement under the node that is shown, depth first in sibling order.
@@ -117,8 +117,7 @@ void GameMapScreen::SetSparkleSequence(bool on) {
 }
 
 GameMapScreen::Hooks& GameMapScreen::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("map");
 }
 
 GameMapScreen* GameMapScreen::instance() {
@@ -412,9 +411,9 @@ MapPanelItem* GameMapScreen::GetMapPanel(const BusinessData* business) const {
 // --- scroll ---
 
 Engine::Subscribable<>& GameMapScreen::onScrollMap() {
-    static Engine::Event<> none;
     MapScroll* scroll = mapScroll.Get();
-    return scroll != nullptr ? scroll->onScrollMap : none;
+    return scroll != nullptr ? scroll->onScrollMap
+                             : Engine::Wired<Engine::Event<>, struct NoMapScroll>("map");
 }
 
 void GameMapScreen::ScrollToFrame(Engine::Node* target) {

@@ -10,6 +10,7 @@
 #include "economy/records/BusinessData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "map/MapTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
@@ -38,8 +39,7 @@ std::string GameNewBusinessDialog::ShownName(const std::shared_ptr<Business>& bu
 }
 
 std::function<bool()>& GameNewBusinessDialog::shareAvailable() {
-    static std::function<bool()> available;
-    return available;
+    return Engine::Wired<std::function<bool()>, struct ShareAvailableTable>("map");
 }
 
 void GameNewBusinessDialog::Setup(std::shared_ptr<Business> business,

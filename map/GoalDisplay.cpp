@@ -9,6 +9,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "events/ports/EventMilestoneList.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/ports/TrackedGoals.h"
@@ -20,8 +21,7 @@
 #include "player/ports/PlayerCollection.h"
 
 GoalDisplay::Rules& GoalDisplay::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 SeasonProgressDisplay* GoalDisplay::SeasonProgress() const {

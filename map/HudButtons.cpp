@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "player/ports/ContentMode.h"
 #include "ui/GameScreenManager.h"
@@ -28,8 +29,7 @@ void StoreButton::RegisterType() {
 }
 
 HelpButton::Rules& HelpButton::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 void HelpButton::RegisterType() {
@@ -54,8 +54,7 @@ void HelpButton::HandleButtonPressed() {
 }
 
 LeaderboardButton::Rules& LeaderboardButton::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 void LeaderboardButton::RegisterType() {

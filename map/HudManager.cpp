@@ -12,6 +12,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "map/CurrencyBars.h"
@@ -31,13 +32,11 @@ using Moorfield::Services::Telvar::Telvar;
 namespace {
 
 HudManager*& Stored() {
-    static HudManager* stored = nullptr;
-    return stored;
+    return Engine::Wired<HudManager*>("map");
 }
 
 std::vector<HudManager*>& Live() {
-    static std::vector<HudManager*> live;
-    return live;
+    return Engine::Wired<std::vector<HudManager*>, struct LiveTable>("map");
 }
 
 void PlayOpenMenu() {

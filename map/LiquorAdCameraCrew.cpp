@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "map/LiquorAdController.h"
 #include "player/ports/ContentMode.h"
@@ -15,8 +16,7 @@ namespace {
 
 // The hosts alive, in the order they woke: the first is the scene's first host.
 std::vector<Engine::Ref<MapCameraCrewParent>>& Hosts() {
-    static std::vector<Engine::Ref<MapCameraCrewParent>> hosts;
-    return hosts;
+    return Engine::Wired<std::vector<Engine::Ref<MapCameraCrewParent>>, struct HostsTable>("map");
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "map/LiquorAdCameraCrew.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/SeasonProgress.h"
 #include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
 
 namespace {
 
@@ -27,8 +29,7 @@ UserDataService* PlayerData() {
 }  // namespace
 
 LiquorAdController::Rules& LiquorAdController::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 // --- player data and settings ---
@@ -323,10 +324,11 @@ void LiquorAdController::GiveVideoReward(bool hasError) {
             "LiquorAdController: the video reward {0} is not an amount; "
             "nothing is paid.",
             reward);
-    } else if (Wallet* wallet = Wallet::instance()) {
-        wallet->AddCurrency(
-            UserDataCurrency::Liquor, reward,
-            {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
+    } else {
+        GameRewardGrants::Over(Wallet::instance(), nullptr)
+            .GrantCurrency(
+                UserDataCurrency::Liquor, reward,
+                {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
     }
     BurrowPemble();
     ScheduleNextPemblePopup();

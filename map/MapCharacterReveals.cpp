@@ -20,6 +20,7 @@
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/RepeaterData.h"
+#include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
 #include "map/MapPanelItem.h"
 #include "map/MapTexts.h"
@@ -33,8 +34,7 @@ using Moorfield::Core::Debug;
 namespace {
 
 PlotPointScenes*& StoryScenes() {
-    static PlotPointScenes* scenes = nullptr;
-    return scenes;
+    return Engine::Wired<PlotPointScenes*>("map");
 }
 
 bool Ships(const GameScreenManager& screens, const std::string& key) {
@@ -72,8 +72,7 @@ int32_t LevelOf(const AbstractCharacterData& data) {
 
 namespace {
 std::unique_ptr<MapCharacterReveals>& Installed() {
-    static std::unique_ptr<MapCharacterReveals> reveals;
-    return reveals;
+    return Engine::Wired<std::unique_ptr<MapCharacterReveals>, struct InstalledTable>("map");
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "map/GameMapScreen.h"
@@ -102,8 +103,7 @@ std::shared_ptr<ShardData> ShardDataOfType(const std::string& type) {
 }  // namespace
 
 MapRepeaterCharacterSlot::Rules& MapRepeaterCharacterSlot::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 MapRepeaterCharacterSlot::MapRepeaterCharacterSlot() {

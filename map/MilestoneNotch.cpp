@@ -6,10 +6,10 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/Wiring.h"
 
 std::function<Engine::Color()>& MilestoneNotch::goalTargetTextColor() {
-    static std::function<Engine::Color()> installed;
-    return installed;
+    return Engine::Wired<std::function<Engine::Color()>, struct GoalTargetTextColorTable>("map");
 }
 
 bool MilestoneNotch::notchVisible() const {

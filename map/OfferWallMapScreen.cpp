@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/RichText.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "ui/GameScreenManager.h"
 
 using Moorfield::Core::Debug;
@@ -37,8 +38,7 @@ std::string Member(const Engine::Json& reply, const char* key) {
 }  // namespace
 
 OfferWallMapScreen::Rules& OfferWallMapScreen::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 void OfferWallMapScreen::RegisterType() {

@@ -16,6 +16,7 @@
 #include "engine/RichText.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -39,8 +40,7 @@ double Clamp01(double t) {
 }  // namespace
 
 RewardTrackerDisplay::Rules& RewardTrackerDisplay::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 // --- set-up ---

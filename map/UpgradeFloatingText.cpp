@@ -9,6 +9,7 @@
 #include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/RichText.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void Trigger(Engine::Animator* animator, std::string_view name) {
 }  // namespace
 
 std::function<std::shared_ptr<const Engine::Sprite>(UpgradePerkType)>& UpgradeFloatingText::perkIcon() {
-    static std::function<std::shared_ptr<const Engine::Sprite>(UpgradePerkType)> icons;
-    return icons;
+    return Engine::Wired<std::function<std::shared_ptr<const Engine::Sprite>(UpgradePerkType)>,
+                         struct PerkIconTable>("map");
 }
 
 void UpgradeFloatingText::RegisterType() {

@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/Wiring.h"
 #include "map/VideoAdButtonUtils.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
@@ -23,8 +24,7 @@ void SetActive(Engine::Node* node, bool on) {
 }  // namespace
 
 VideoAdButton::Rules& VideoAdButton::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 void VideoAdButton::RegisterType() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Core::Debug;
 
@@ -19,8 +20,7 @@ bool Usable(double seconds) {
 }  // namespace
 
 VideoAdButtonUtils::Rules& VideoAdButtonUtils::rules() {
-    static Rules installed;
-    return installed;
+    return Engine::Wired<Rules>("map");
 }
 
 Engine::DateTime VideoAdButtonUtils::ExtendedBonusEnd(Engine::DateTime end, Engine::DateTime now,

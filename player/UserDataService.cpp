@@ -16,6 +16,7 @@
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/records/CharacterData.h"
 #include "economy/repeaters/Repeater.h"
+#include "engine/Wiring.h"
 #include "player/ports/GameActions.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/StoreState.h"
@@ -190,8 +191,7 @@ void UserDataService::InitializeContent(UserDataContent content) {
 
 namespace {
 UserDataService::ItemMaker& InstalledItemMaker() {
-    static UserDataService::ItemMaker maker;
-    return maker;
+    return Engine::Wired<UserDataService::ItemMaker, struct UserDataServiceItemMakerTable>("player");
 }
 }  // namespace
 

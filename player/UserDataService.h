@@ -307,10 +307,10 @@ public:
     int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const override {
         return items_.GetCardAmount(content, cardType);
     }
-    void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
+    bool AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
                   const std::string& subSource, const std::string& itemType, const std::string& itemName,
                   int32_t itemAmount, UserDataContent forceContentType) override {
-        items_.AddCards(
+        return items_.AddCards(
             asset, amount,
             {sendTelvarEvent, source, subSource, itemType, itemName, itemAmount, forceContentType});
     }

@@ -13,6 +13,7 @@
 #include "engine/RichText.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Curve.h"
 #include "engine/ui/Graphic.h"
@@ -41,8 +42,7 @@ struct RunnerStatics {
 };
 
 RunnerStatics& Statics() {
-    static RunnerStatics statics;
-    return statics;
+    return Engine::Wired<RunnerStatics>("story");
 }
 
 bool ReadSaveBlock() {

@@ -4,12 +4,12 @@
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
+#include "engine/Wiring.h"
 #include "ui/DialogParts.h"
 #include "ui/UiTexts.h"
 
 std::function<void()>& ExitConfirmDialog::quitGame() {
-    static std::function<void()> quit;
-    return quit;
+    return Engine::Wired<std::function<void()>, struct QuitGameTable>("ui");
 }
 
 void ExitConfirmDialog::Awake() {

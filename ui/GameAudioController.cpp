@@ -3,6 +3,7 @@
 #include "core/Debug.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Core::Debug;
 
@@ -21,14 +22,12 @@ float Seconds(float seconds) {
 }  // namespace
 
 GameAudioController& GameAudioController::shared() {
-    static GameAudioController* const controller = [] {
-        auto* made = new GameAudioController();
-        AudioController::SetInstance(made);
-        return made;
-    }();
+    // Made on first use (the wiring's, never destroyed); the audio port gets it
+    // whenever it holds no controller.
+    GameAudioController& controller = Engine::Wired<GameAudioController>("ui");
     if (AudioController::instance() == nullptr)
-        AudioController::SetInstance(controller);
-    return *controller;
+        AudioController::SetInstance(&controller);
+    return controller;
 }
 
 void GameAudioController::Setup(SoundSettings* settings) {

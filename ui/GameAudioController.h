@@ -22,6 +22,7 @@
 #include "engine/Audio.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "ui/ports/AudioController.h"
 
 class ShuffledAudioBank;
@@ -75,6 +76,8 @@ public:
     bool isDucking() const { return _backgroundFadeTask != nullptr; }
 
 private:
+    // The one controller is the wiring's (shared()).
+    friend class Engine::Wiring;
     GameAudioController() = default;
     // The volume the music may have now: v while music is on and not paused, else 0.
     float Audible(float volume) const;

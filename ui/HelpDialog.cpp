@@ -10,6 +10,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
 #include "ui/DialogParts.h"
@@ -28,8 +29,7 @@ namespace {
 constexpr const char* kLimitKey = "limitAppEventUsage";
 
 HelpDialog::Hooks& Installed() {
-    static HelpDialog::Hooks hooks;
-    return hooks;
+    return Engine::Wired<HelpDialog::Hooks>("ui");
 }
 
 void Show(const Engine::ComponentReference<Engine::RichText>& label, const std::string& text) {

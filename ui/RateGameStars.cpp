@@ -11,14 +11,14 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "ui/RateGameDialog.h"
 
 namespace {
 
 RateGameStars::SpriteSource& InstalledSource() {
-    static RateGameStars::SpriteSource source;
-    return source;
+    return Engine::Wired<RateGameStars::SpriteSource, struct RateGameStarsSpriteSourceTable>("ui");
 }
 
 std::shared_ptr<const Engine::Sprite> StarSprite(bool active) {

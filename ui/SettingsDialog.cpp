@@ -19,6 +19,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "platform/ports/NativeSharingUtils.h"
 #include "player/records/FacebookConnectState.h"
 #include "player/records/User.h"
@@ -694,8 +695,7 @@ void SettingsDialog::OnDestroy() {
 }
 
 std::function<bool()>& SettingsDialog::accountDeletionAvailable() {
-    static std::function<bool()> available;
-    return available;
+    return Engine::Wired<std::function<bool()>, struct AccountDeletionAvailableTable>("ui");
 }
 
 void SettingsDialog::RegisterType() {

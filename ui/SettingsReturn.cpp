@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace SettingsReturn {
 
 namespace {
 Setup& Installed() {
-    static Setup setup;
-    return setup;
+    return Engine::Wired<Setup, struct SetupTable>("ui");
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "ui/DialogParts.h"
 #include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
@@ -13,8 +14,7 @@
 namespace {
 
 std::function<void()>& PreloaderHide() {
-    static std::function<void()> hide;
-    return hide;
+    return Engine::Wired<std::function<void()>, struct PreloaderHideTable>("ui");
 }
 
 void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {

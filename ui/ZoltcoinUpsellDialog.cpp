@@ -2,6 +2,7 @@
 
 #include "analytics/ports/Telvar.h"
 #include "engine/Fields.h"
+#include "engine/Wiring.h"
 #include "ui/DialogParts.h"
 #include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
@@ -10,8 +11,7 @@ using Moorfield::Services::Telvar::GameActionEvent;
 using Moorfield::Services::Telvar::Telvar;
 
 ZoltcoinUpsellDialog::Hooks& ZoltcoinUpsellDialog::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("ui");
 }
 
 void ZoltcoinUpsellDialog::Awake() {

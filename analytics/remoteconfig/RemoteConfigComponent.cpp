@@ -10,6 +10,7 @@
 #include "engine/Cancellation.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "engine/Wiring.h"
 
 namespace Services::RemoteConfig {
 
@@ -20,8 +21,7 @@ namespace {
 RemoteConfigComponent* liveInstance = nullptr;
 
 std::function<bool()>& connectivityProbe() {
-    static std::function<bool()> probe;
-    return probe;
+    return Engine::Wired<std::function<bool()>, struct ConnectivityProbeTable>("analytics");
 }
 
 bool IsConnected() {
@@ -29,8 +29,8 @@ bool IsConnected() {
 }
 
 Engine::Event<const std::vector<std::string>&>& updatedEvent() {
-    static Engine::Event<const std::vector<std::string>&> event;
-    return event;
+    return Engine::Wired<Engine::Event<const std::vector<std::string>&>, struct UpdatedEventTable>(
+        "analytics");
 }
 
 }  // namespace

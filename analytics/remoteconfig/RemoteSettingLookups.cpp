@@ -5,14 +5,14 @@
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "app/ports/IResettable.h"
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 namespace Services::RemoteConfig::RemoteSettingLookups {
 
 namespace {
 
 std::shared_ptr<AccountDeletionSettings>& kept() {
-    static std::shared_ptr<AccountDeletionSettings> setting;
-    return setting;
+    return Engine::Wired<std::shared_ptr<AccountDeletionSettings>, struct KeptTable>("analytics");
 }
 
 // A game reset forgets the kept setting, so the next game reads it afresh.
@@ -21,7 +21,8 @@ struct KeptSettingReset final : IResettable {
 };
 
 void Keep(std::shared_ptr<AccountDeletionSettings> setting) {
-    static KeptSettingReset reset;  // lives for the process, so the queue never holds a gone object
+    // Lives for the process (the wiring's), so the queue never holds a gone object.
+    KeptSettingReset& reset = Engine::Wired<KeptSettingReset>("analytics");
     kept() = std::move(setting);
     if (kept())
         IResettableExtensions::RegisterForReset(&reset);

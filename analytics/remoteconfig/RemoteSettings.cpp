@@ -1,14 +1,14 @@
 #include "analytics/remoteconfig/RemoteSettings.h"
 
 #include <algorithm>
+#include "engine/Wiring.h"
 
 namespace Services::RemoteConfig {
 
 namespace {
 
 AddProductHook& addProductHook() {
-    static AddProductHook hook;
-    return hook;
+    return Engine::Wired<AddProductHook, struct AddProductHookTable>("analytics");
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "analytics/sdk/PlatformSdk.h"
+#include "engine/Wiring.h"
 
 namespace Services::Analytics {
 
@@ -19,8 +20,7 @@ const std::set<std::string, std::less<>>& droppedParameters() {
 }
 
 std::map<std::string, std::string>& userPropertyCache() {
-    static std::map<std::string, std::string> cache;
-    return cache;
+    return Engine::Wired<std::map<std::string, std::string>, struct UserPropertyCacheTable>("analytics");
 }
 
 Engine::FrameWait WaitForSdk(Engine::CancellationToken token) {

@@ -1,11 +1,11 @@
 #include "analytics/sdk/PlatformSdk.h"
+#include "engine/Wiring.h"
 
 namespace Services::Analytics::PlatformSdk {
 
 namespace {
 std::function<bool()>& probe() {
-    static std::function<bool()> installed;
-    return installed;
+    return Engine::Wired<std::function<bool()>, struct ProbeTable>("analytics");
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "app/records/CredentialsInfo.h"
 #include "core/Debug.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "save/GenericStore.h"
 
 namespace Services::Analytics {
@@ -18,8 +19,7 @@ SingularService* liveInstance = nullptr;
 bool sdkStarted = false;
 
 SingularService::TokenRequest& tokenRequest() {
-    static SingularService::TokenRequest request;
-    return request;
+    return Engine::Wired<SingularService::TokenRequest, struct SingularServiceTokenRequestTable>("analytics");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/Files.h"
 #include "engine/Host.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Services::Telvar {
 
@@ -20,12 +21,10 @@ std::function<bool()> TelvarLogger::isGameInitialized;
 std::function<bool()> TelvarLogger::shouldViewTos;
 std::string TelvarLogger::urlOverride;
 std::vector<Engine::Json>& TelvarLogger::_eventsCurrentlySaving() {
-    static auto* events = new std::vector<Engine::Json>();
-    return *events;
+    return Engine::Wired<std::vector<Engine::Json>, struct EventsCurrentlySavingTable>("analytics");
 }
 std::vector<Engine::Json>& TelvarLogger::_newlyLoadedEvents() {
-    static auto* events = new std::vector<Engine::Json>();
-    return *events;
+    return Engine::Wired<std::vector<Engine::Json>, struct NewlyLoadedEventsTable>("analytics");
 }
 std::atomic<bool> TelvarLogger::_saveLocked{false};
 

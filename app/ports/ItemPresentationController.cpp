@@ -1,9 +1,9 @@
 #include "app/ports/ItemPresentationController.h"
+#include "engine/Wiring.h"
 
 namespace {
 ItemPresentationController*& Installed() {
-    static ItemPresentationController* controller = nullptr;
-    return controller;
+    return Engine::Wired<ItemPresentationController*>("app");
 }
 }  // namespace
 

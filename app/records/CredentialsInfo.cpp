@@ -3,17 +3,16 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 CredentialsInfo::Loader& CurrentLoader() {
-    static CredentialsInfo::Loader loader;
-    return loader;
+    return Engine::Wired<CredentialsInfo::Loader, struct CredentialsInfoLoaderTable>("app");
 }
 
 std::shared_ptr<CredentialsInfo>& Kept() {
-    static std::shared_ptr<CredentialsInfo> kept;
-    return kept;
+    return Engine::Wired<std::shared_ptr<CredentialsInfo>, struct KeptTable>("app");
 }
 
 void ReadText(const Engine::Json& json, const char* name, std::string& field) {

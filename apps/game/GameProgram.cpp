@@ -45,12 +45,12 @@
 #include "boot/DeveloperScreens.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
-#include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
 #include "boot/GameScenes.h"
 #include "boot/GoalDeveloperSetUp.h"
 #include "boot/GoalSetUp.h"
 #include "boot/LoadingSceneController.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
@@ -79,6 +79,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WindowHost.h"
@@ -147,6 +148,7 @@ int GameProgram::CheckFolders() {
 }
 
 void GameProgram::InstallStandIns() {
+    Engine::Wiring::Installer installing("the game program's stand-ins");
     InstallQuitSignals();
     Engine::Logger::instance().SetSink([](const Engine::LogEntry& entry) {
         // This device has no connection by design: a call that failed for that
@@ -201,7 +203,7 @@ void GameProgram::InstallStandIns() {
     attributionSdk = std::make_unique<Sdk::Attribution::LocalAttribution>();
     Sdk::Attribution::AttributionClient::SetDefaultInstance(attributionSdk.get());
     // Before any bundle is loaded: the bundles build the design data by type name.
-    RegisterGameDataTypes();
+    SetUpModules();
     player = std::make_unique<UserDataService>();
     UserDataService::Install(player.get());
     // What the costume data asks of the game data and the player.
@@ -222,7 +224,7 @@ void GameProgram::InstallStandIns() {
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
     // The season's goals: the map's goal panel reads them.
     // No notification service runs on this device: the cash-goal notification is not planned.
-    goals = BootGoals::MakeGoalService(*season, *player, *playerService, *player, nullptr);
+    goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player, nullptr);
     BootGoals::InstallPanelRules(*goals);
 #if defined(MOORFIELD_DEV)
     goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);

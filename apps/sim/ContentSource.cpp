@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "apps/EmojiPictures.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "engine/BundlePacker.h"
 #include "engine/Bundles.h"
 #include "engine/Fields.h"
@@ -177,7 +177,7 @@ bool IsContentSource(const std::string& folder) {
 
 std::vector<std::string> CheckContent(const std::string& bundlesFolder, const std::string& shownFrom,
                                       size_t limit) {
-    RegisterGameDataTypes();
+    SetUpModules();
     Engine::RegisterBuiltInAssetTypes();
     Checker checker;
     checker.bundles = bundlesFolder;

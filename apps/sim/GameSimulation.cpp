@@ -48,6 +48,7 @@
 #include "player/records/Cards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/records/CrateData.h"
 #include "sim/GameSnapshot.h"
 #include "sim/ReportBuilder.h"
@@ -107,29 +108,27 @@ std::shared_ptr<IUpgradeable> OwnedCharacter(const AbstractCharacterData* data) 
 }
 
 // A goal's reward character joins the player; one already owned is not added again.
-void AddGoalCharacter(const GoalTargetData& goal) {
+void AddGoalCharacter(GameRewardGrants& grants, const GoalTargetData& goal) {
     const std::shared_ptr<AbstractCharacterData> character = goal.rewardCharacter();
     const std::shared_ptr<UserData> user = UserData::current();
-    if (character == nullptr || user == nullptr || OwnedCharacter(character.get()))
+    if (character == nullptr || user == nullptr || user->currentUserDataProgress == nullptr ||
+        OwnedCharacter(character.get()))
         return;
-    user->AddUpgradeable(std::make_shared<Character>(character), false, "Simulator", "Goal Collect");
+    grants.GrantUnlock(*user->currentUserDataProgress, character->GetAssociatedUpgradeableType(),
+                       std::make_shared<Character>(character), "Simulator", "Goal Collect");
 }
 
 // A goal's reward cards: its card item's cards, the amount cut to a whole
 // number; false when the goal gives no cards.
-bool AddGoalCards(const GoalTargetData& goal) {
+bool AddGoalCards(GameRewardGrants& grants, const GoalTargetData& goal) {
     auto& reference = const_cast<GoalTargetData&>(goal)._rewardAssetReference;
     const auto item = reference.IsAssetPathAssigned() ? reference.asset() : nullptr;
     const IProgressData* target = item ? item->asset() : nullptr;
     if (target == nullptr || !goal._rewardAmount.isSet())
         return false;
-    const std::shared_ptr<UserData> user = UserData::current();
-    const auto progress = user ? user->currentUserDataProgress : nullptr;
     const double amount = goal.RewardAmount();
-    if (progress && std::isfinite(amount) && amount >= 1)
-        progress->cards()->AddCards(
-            *target, int32_t(std::min(std::floor(amount), double(std::numeric_limits<int32_t>::max()))),
-            ItemAnalytics{});
+    if (std::isfinite(amount) && amount >= 1)
+        grants.GrantCards(*target, std::floor(amount), ItemAnalytics{});
     return true;
 }
 
@@ -521,8 +520,9 @@ void SimulationDriver::Begin() {
         if (world->simulator)
             world->simulator->CompletedGame();
     };
-    goalOps.addCharacter = AddGoalCharacter;
-    goalOps.addCards = AddGoalCards;
+    const auto grants = std::make_shared<GameRewardGrants>(GameRewardGrants::Over(p.player, p.player));
+    goalOps.addCharacter = [grants](const GoalTargetData& goal) { AddGoalCharacter(*grants, goal); };
+    goalOps.addCards = [grants](const GoalTargetData& goal) { return AddGoalCards(*grants, goal); };
     goalOps.seasonEnded = [report](int32_t season) { report->SeasonCompleted(season); };
     goalOps.minBossReward = settings.minBossReward;
     goalOps.maxBossReward = settings.maxBossReward;

@@ -6,6 +6,7 @@
 
 #include "characters/Character.h"
 #include "characters/CharacterTexts.h"
+#include "characters/cards/CardText.h"
 #include "characters/cards/ShardListCard.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
@@ -17,6 +18,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 
@@ -29,11 +31,7 @@ std::string UiText(UiTextKey text) {
     return texts != nullptr ? texts->Get(text).GetLocalized() : std::string();
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using CardText::Upper;
 
 std::shared_ptr<AbstractCharacterData> CharacterDataOf(const std::shared_ptr<IProgressData>& data) {
     return std::dynamic_pointer_cast<AbstractCharacterData>(data);
@@ -70,8 +68,7 @@ void LockedCharacterCardDisplay::RegisterType() {
 // --- UnlockedCostumeCardDisplay ---
 
 UnlockedCostumeCardDisplay::NewCostumeQuery& UnlockedCostumeCardDisplay::isNewCostume() {
-    static NewCostumeQuery query;
-    return query;
+    return Engine::Wired<NewCostumeQuery, struct NewCostumeQueryTable>("characters");
 }
 
 void UnlockedCostumeCardDisplay::Awake() {

@@ -12,13 +12,13 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "player/records/Shards.h"
 #include "ui/PulseUI.h"
 
 LockedCharacterUnlockedShardsCardDisplay::NewShardQuery&
 LockedCharacterUnlockedShardsCardDisplay::isNewShard() {
-    static NewShardQuery installed;
-    return installed;
+    return Engine::Wired<NewShardQuery, struct NewShardQueryTable>("characters");
 }
 
 std::shared_ptr<ShardData> LockedCharacterUnlockedShardsCardDisplay::FindShardData() const {

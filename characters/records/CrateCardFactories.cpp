@@ -4,15 +4,16 @@
 #include <utility>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 namespace {
 CrateBlueprintFactory::CardMaker& CrateCardMaker() {
-    static CrateBlueprintFactory::CardMaker maker;
-    return maker;
+    return Engine::Wired<CrateBlueprintFactory::CardMaker, struct CrateBlueprintFactoryCardMakerTable>(
+        "characters");
 }
 CrateStackBlueprintFactory::CardMaker& StackCardMaker() {
-    static CrateStackBlueprintFactory::CardMaker maker;
-    return maker;
+    return Engine::Wired<CrateStackBlueprintFactory::CardMaker,
+                         struct CrateStackBlueprintFactoryCardMakerTable>("characters");
 }
 }  // namespace
 

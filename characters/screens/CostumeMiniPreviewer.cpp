@@ -21,6 +21,7 @@
 #include "economy/records/CostumeData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "player/ports/PlayerCollection.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
@@ -47,8 +48,8 @@ void Report(const std::string& action, const std::string& source) {
 }  // namespace
 
 std::function<void(const std::string&, const std::string&)>& CostumeMiniPreviewer::actionReporter() {
-    static std::function<void(const std::string&, const std::string&)> reporter;
-    return reporter;
+    return Engine::Wired<std::function<void(const std::string&, const std::string&)>,
+                         struct ActionReporterTable>("characters");
 }
 
 void CostumeMiniPreviewer::Awake() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters/CostumeSelectorPages.h"
+#include "characters/cards/CardText.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
 #include "engine/Fields.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using CardText::Upper;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "characters/cards/CardText.h"
 #include "core/Debug.h"
 #include "data/records/IProgressData.h"
 #include "engine/Fields.h"
@@ -13,11 +14,7 @@ namespace Features::Screens::CharacterScreen::UpgradeCardDialog {
 
 namespace {
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using CardText::Upper;
 
 void SetShown(const Engine::NodeReference& node, bool shown) {
     if (Engine::Node* target = node.Get())

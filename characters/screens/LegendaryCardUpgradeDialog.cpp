@@ -13,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "ui/DialogParts.h"
 #include "ui/UiTexts.h"
 #include "ui/ports/BasicDialog.h"
@@ -21,8 +22,7 @@
 namespace Features::Screens::CharacterScreen {
 
 LegendaryCardUpgradeDialog::Hooks& LegendaryCardUpgradeDialog::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("characters");
 }
 
 bool LegendaryCardUpgradeDialog::EventPlayable() {

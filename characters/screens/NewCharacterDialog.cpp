@@ -5,6 +5,7 @@
 
 #include "characters/CharacterTexts.h"
 #include "characters/ShardUtilities.h"
+#include "characters/cards/CardText.h"
 #include "data/DataManager.h"
 #include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
@@ -25,11 +26,7 @@ const UILocalizationSettings* Texts() {
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
+using CardText::Upper;
 
 }  // namespace
 

@@ -6,13 +6,13 @@
 #include "economy/ports/PlayerContent.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/BusinessData.h"
+#include "engine/Wiring.h"
 #include "player/ports/ContentMode.h"
 
 namespace {
 
 ScreenServices::Source& InstalledSource() {
-    static ScreenServices::Source source;
-    return source;
+    return Engine::Wired<ScreenServices::Source, struct ScreenServicesSourceTable>("characters");
 }
 
 }  // namespace

@@ -12,12 +12,13 @@
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "player/records/Shards.h"
 #include "ui/DialogParts.h"
 
 std::function<void(const std::string&, const std::string&)>& UnlockReadyDialog::actionReporter() {
-    static std::function<void(const std::string&, const std::string&)> reporter;
-    return reporter;
+    return Engine::Wired<std::function<void(const std::string&, const std::string&)>,
+                         struct ActionReporterTable>("characters");
 }
 
 void UnlockReadyDialog::Awake() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Core::Debug;
 
@@ -16,13 +17,12 @@ struct FreeUpgradeSwitch {
 };
 
 FreeUpgradeSwitch& Switch() {
-    static FreeUpgradeSwitch entry;
-    return entry;
+    return Engine::Wired<FreeUpgradeSwitch>("characters");
 }
 
 UpgradeCardDialogEvents::RevealHook& Reveal() {
-    static UpgradeCardDialogEvents::RevealHook hook;
-    return hook;
+    return Engine::Wired<UpgradeCardDialogEvents::RevealHook, struct UpgradeCardDialogEventsRevealHookTable>(
+        "characters");
 }
 
 }  // namespace
@@ -30,8 +30,7 @@ UpgradeCardDialogEvents::RevealHook& Reveal() {
 bool PlotPointReferencesUpgradeCardDialog::DialogOpenedForCostumeUpgrade = false;
 
 Engine::Event<>& UpgradeCardDialogEvents::OnCardUpgraded() {
-    static Engine::Event<> event;
-    return event;
+    return Engine::Wired<Engine::Event<>, struct OnCardUpgradedTable>("characters");
 }
 
 bool UpgradeCardDialogEvents::EnableUpgradeFree() {
@@ -70,8 +69,8 @@ void UpgradeCardDialogEvents::StartReveal(const std::shared_ptr<IUpgradeable>& i
 
 std::unordered_map<const IUpgradeable*, Engine::Ref<Engine::Button>>&
 PlotPointReferencesUpgradeCardDialog::UpgradeButtons() {
-    static std::unordered_map<const IUpgradeable*, Engine::Ref<Engine::Button>> buttons;
-    return buttons;
+    return Engine::Wired<std::unordered_map<const IUpgradeable*, Engine::Ref<Engine::Button>>,
+                         struct UpgradeButtonsTable>("characters");
 }
 
 }  // namespace Features::Screens::CharacterScreen::UpgradeCardDialog

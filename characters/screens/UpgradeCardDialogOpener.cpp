@@ -16,23 +16,23 @@ using Moorfield::Core::Debug;
 namespace Features::Screens::CharacterScreen::UpgradeCardDialog {
 
 namespace {
-constexpr const char* kLog = "[#UpgradeCharacterDialogController#] ";
+constexpr const char* kOpenerLog = "[#UpgradeCharacterDialogController#] ";
 }
 
 void UpgradeCardDialogOpener::Open(std::shared_ptr<IUpgradeable> item) {
     if (!item) {
-        Debug::LogError(std::string(kLog) + "no item: the upgrade dialog is not opened");
+        Debug::LogError(std::string(kOpenerLog) + "no item: the upgrade dialog is not opened");
         return;
     }
     const UpgradeableType type = item->GetUpgradeableType();
     if (type != UpgradeableType::Character && type != UpgradeableType::Costume &&
         type != UpgradeableType::Repeater) {
-        Debug::LogError(std::string(kLog) + "no upgrade card for this kind of item");
+        Debug::LogError(std::string(kOpenerLog) + "no upgrade card for this kind of item");
         return;
     }
     ScreenManager* screens = ScreenManager::instance();
     if (screens == nullptr) {
-        Debug::LogError(std::string(kLog) + "no screen manager: the upgrade dialog is not opened");
+        Debug::LogError(std::string(kOpenerLog) + "no screen manager: the upgrade dialog is not opened");
         return;
     }
     PlayConfiguredSound(&AudioConfigurationData::popupOpen);
@@ -41,7 +41,7 @@ void UpgradeCardDialogOpener::Open(std::shared_ptr<IUpgradeable> item) {
             if (auto* upgrade = dynamic_cast<UpgradeCardDialogController*>(dialog))
                 upgrade->SetupDialog(item);
             else
-                Debug::LogError(std::string(kLog) + "the dialog has no UpgradeCardDialogController");
+                Debug::LogError(std::string(kOpenerLog) + "the dialog has no UpgradeCardDialogController");
         });
 }
 

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include "engine/Wiring.h"
 
 namespace Moorfield::Core {
 
@@ -79,12 +80,12 @@ public:
 
 private:
     static std::unordered_map<std::type_index, std::any>& _registeredImportTypes() {
-        static std::unordered_map<std::type_index, std::any> types;
-        return types;
+        return Engine::Wired<std::unordered_map<std::type_index, std::any>,
+                             struct RegisteredImportTypesTable>("core");
     }
     static std::unordered_map<std::type_index, std::any>& _registeredExportTypes() {
-        static std::unordered_map<std::type_index, std::any> types;
-        return types;
+        return Engine::Wired<std::unordered_map<std::type_index, std::any>,
+                             struct RegisteredExportTypesTable>("core");
     }
     static inline std::string _csvExportFolder;
     static inline std::string _csvImportFolder;

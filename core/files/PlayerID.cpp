@@ -6,6 +6,7 @@
 #include "core/crypto/Crypto.h"
 #include "engine/Device.h"
 #include "engine/Prefs.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Services::PlayerID {
 
@@ -21,8 +22,7 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    return Engine::Wired<State>("core");
 }
 
 // A random version-4 UUID in its lower-case text form.

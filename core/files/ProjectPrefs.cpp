@@ -9,6 +9,7 @@
 #include "core/json/JsonRecord.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Core {
 
@@ -253,13 +254,11 @@ std::string DefaultProjectPrefs::filePath() const {
 namespace {
 
 std::shared_ptr<IProjectPrefsImplementation>& Current() {
-    static std::shared_ptr<IProjectPrefsImplementation> current;
-    return current;
+    return Engine::Wired<std::shared_ptr<IProjectPrefsImplementation>, struct CurrentTable>("core");
 }
 
 bool& Tried() {
-    static bool tried = false;
-    return tried;
+    return Engine::Wired<bool, struct TriedTable>("core");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/tasks/TaskManager.h"
 #include "engine/Application.h"
 #include "engine/Cancellation.h"
+#include "engine/Wiring.h"
 
 std::atomic<std::thread::id> ThreadUtility::_mainThread{};
 Engine::RoutineHandle ThreadUtility::_mainThreadRoutine;
@@ -36,8 +37,7 @@ bool ThreadUtility::onMainThread() {
 }
 
 ThreadUtility::Queue& ThreadUtility::queue() {
-    static Queue* shared = new Queue();
-    return *shared;
+    return Engine::Wired<Queue>("core");
 }
 
 bool ThreadUtility::Append(Action action, std::shared_ptr<ActionExecution> waiter) {

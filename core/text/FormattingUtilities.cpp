@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/Format.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ namespace {
 
 // Never destroyed: what it holds would otherwise go at exit, after the engine it was loaded by.
 std::shared_ptr<const IDenominations>& Installed() {
-    static auto* denominations = new std::shared_ptr<const IDenominations>();
-    return *denominations;
+    return Engine::Wired<std::shared_ptr<const IDenominations>, struct InstalledTable>("core");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
+#include "engine/Wiring.h"
 
 namespace Moorfield::Core {
 
@@ -17,8 +18,7 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    return Engine::Wired<Registry>("core");
 }
 
 std::string_view Trim(std::string_view text) {

@@ -9,12 +9,12 @@
 #include "core/PlatformUtility.h"
 #include "engine/Device.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::unique_ptr<DeviceUtilities>& Slot() {
-    static std::unique_ptr<DeviceUtilities> instance;
-    return instance;
+    return Engine::Wired<std::unique_ptr<DeviceUtilities>, struct SlotTable>("core");
 }
 
 // A band that a cut-out or the safe area takes at least a pixel of grows by

@@ -6,13 +6,13 @@
 #include "core/Debug.h"
 #include "engine/Application.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "engine/ui/TextLinks.h"
 
 namespace {
 
 std::vector<std::string>& Schemes() {
-    static std::vector<std::string> schemes;
-    return schemes;
+    return Engine::Wired<std::vector<std::string>, struct SchemesTable>("core");
 }
 
 std::string Lower(std::string_view text) {

@@ -1,12 +1,12 @@
 #include "core/ui/LoadableImageWidget.h"
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 namespace Features::Dialogs {
 
 LoadableImageWidget::PictureSource& LoadableImageWidget::pictureSource() {
-    static PictureSource source;
-    return source;
+    return Engine::Wired<PictureSource, struct PictureSourceTable>("core");
 }
 
 void LoadableImageWidget::Initialize(const std::string& url, LoadedCallback onImageLoaded,

@@ -1,9 +1,10 @@
 #include "core/ui/ParentTransferHelper.h"
+#include "engine/Wiring.h"
 
 std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>>&
 ParentTransferHelper::_ownership() {
-    static std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>> ownership;
-    return ownership;
+    return Engine::Wired<std::unordered_map<const Engine::Node*, Engine::Ref<ParentTransferHelper>>,
+                         struct OwnershipTable>("core");
 }
 
 ParentTransferHelper* ParentTransferHelper::OwnerOf(const Engine::Node* target) {

@@ -6,6 +6,7 @@
 #include "core/nodes/NullChecker.h"
 #include "core/text/FormattingUtilities.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 
 namespace Features::Widgets {
 
@@ -25,8 +26,7 @@ Engine::TimeSpan CeilSeconds(double seconds) {
 }  // namespace
 
 TimerWidget::Hooks& TimerWidget::hooks() {
-    static Hooks hooks;
-    return hooks;
+    return Engine::Wired<Hooks>("core");
 }
 
 void TimerWidget::Setup(Engine::TimeSpan timeSpan, std::function<void()> onExpired,

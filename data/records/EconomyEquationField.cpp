@@ -4,12 +4,12 @@
 #include <stdexcept>
 
 #include "core/Debug.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 EconomyEquationField::Compiler& InstalledCompiler() {
-    static EconomyEquationField::Compiler compiler;
-    return compiler;
+    return Engine::Wired<EconomyEquationField::Compiler>("data");
 }
 
 }  // namespace

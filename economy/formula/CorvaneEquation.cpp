@@ -10,6 +10,7 @@
 #include "economy/formula/Scanner.h"
 #include "engine/Object.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Frameworks::Corvane {
 
@@ -21,8 +22,7 @@ struct SharedParser {
     Compiler::Parser parser{scanner};
 };
 SharedParser& SharedCompiler() {
-    static SharedParser compiler;
-    return compiler;
+    return Engine::Wired<SharedParser>("economy");
 }
 
 const Engine::Object* AsEngineObject(ICorvaneEquationContext* context) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "economy/formula/SyntaxTree.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::Frameworks::Corvane {
 
@@ -16,11 +17,17 @@ PowerTable::PowerTable(double base) {
 }
 
 std::shared_ptr<const PowerTable> PowerTable::For(double base) {
-    static std::mutex mutex;
-    static std::unordered_map<uint64_t, std::weak_ptr<const PowerTable>> tables;
-    static size_t pruneAt = 64;
+    // The tables made, by base, each kept while a formula holds it.
+    struct Made {
+        std::mutex mutex;
+        std::unordered_map<uint64_t, std::weak_ptr<const PowerTable>> tables;
+        size_t pruneAt = 64;
+    };
+    Made& made = Engine::Wired<Made>("economy");
+    auto& tables = made.tables;
+    size_t& pruneAt = made.pruneAt;
     const auto bits = std::bit_cast<uint64_t>(base);
-    const std::lock_guard lock(mutex);
+    const std::lock_guard lock(made.mutex);
     if (auto table = tables[bits].lock())
         return table;
     auto table = std::make_shared<const PowerTable>(base);

@@ -12,6 +12,7 @@
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/EconomyVariable.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct ClassWide {
 };
 
 ClassWide& Shared() {
-    static ClassWide shared;
-    return shared;
+    return Engine::Wired<ClassWide>("economy");
 }
 
 // The main service is also where unbound equations bind themselves.

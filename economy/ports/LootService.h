@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/records/CrateItemDataBase.h"
+#include "engine/Wiring.h"
 
 class ILootSequenceOwner;
 
@@ -42,8 +43,5 @@ public:
     virtual void ClearExistingSequences() {}
 
 private:
-    static LootService*& Installed() {
-        static LootService* service = nullptr;
-        return service;
-    }
+    static LootService*& Installed() { return Engine::Wired<LootService*>("economy"); }
 };

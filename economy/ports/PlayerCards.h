@@ -27,8 +27,8 @@ public:
     // Cards::GetCardAmount in the content's record.
     virtual int32_t GetCardAmount(UserDataContent content, const std::string& cardType) const = 0;
     // Cards::AddCards with its analytics texts; forceContentType None means the
-    // current content mode.
-    virtual void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent,
+    // current content mode. False when refused (no such record, a bad amount).
+    virtual bool AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent,
                           const std::string& source, const std::string& subSource,
                           const std::string& itemType, const std::string& itemName, int32_t itemAmount,
                           UserDataContent forceContentType) = 0;

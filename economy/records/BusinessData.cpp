@@ -15,6 +15,7 @@
 #include "economy/records/EconomyEquation.h"
 #include "economy/records/EconomyVariable.h"
 #include "economy/records/UpgradeCostRun.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
@@ -157,8 +158,8 @@ bool AbstractBusinessData::HasUpgradePerkAtLevel(UpgradePerkType type, int32_t l
 
 namespace {
 AbstractBusinessData::PlayerBusinessLookup& InstalledPlayerBusinessLookup() {
-    static AbstractBusinessData::PlayerBusinessLookup lookup;
-    return lookup;
+    return Engine::Wired<AbstractBusinessData::PlayerBusinessLookup,
+                         struct AbstractBusinessDataPlayerBusinessLookupTable>("economy");
 }
 }  // namespace
 

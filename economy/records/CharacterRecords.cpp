@@ -9,6 +9,7 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/records/RepeaterUpgradePerk.h"
 #include "economy/records/UpgradeCharacterSequenceData.h"
+#include "engine/Wiring.h"
 
 struct AbstractCharacterData::Links {
     std::vector<AssetReferenceCostumeData> costumes;
@@ -28,8 +29,7 @@ std::vector<Engine::FieldDescription> UpgradeCharacterSequenceData::SerialisedFi
 
 namespace {
 CharacterDataSources& InstalledSources() {
-    static CharacterDataSources sources;
-    return sources;
+    return Engine::Wired<CharacterDataSources>("economy");
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 #include "economy/records/BusinessData.h"
+#include "engine/Wiring.h"
 
 struct CostumeBonusData::Links {
     AssetReferenceBusinessData business;
@@ -20,8 +21,7 @@ struct CostumeData::Links {
 namespace {
 
 CostumeSources& InstalledSources() {
-    static CostumeSources sources;
-    return sources;
+    return Engine::Wired<CostumeSources>("economy");
 }
 
 // A reference that already holds its asset (content built in code).

@@ -14,6 +14,7 @@
 #include "economy/records/IEconomyBinder.h"
 #include "engine/Format.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Frameworks::Corvane::ICorvaneEquationContext;
 
@@ -68,8 +69,7 @@ namespace {
 IEconomyBinder* installedDefaultBinder = nullptr;
 
 EconomyEquation::ErrorReporter& InstalledErrorReporter() {
-    static EconomyEquation::ErrorReporter reporter;
-    return reporter;
+    return Engine::Wired<EconomyEquation::ErrorReporter, struct EconomyEquationErrorReporterTable>("economy");
 }
 
 void ReportFormulaError(const std::string& text) {
@@ -100,8 +100,7 @@ EconomyEquation::~EconomyEquation() {
 
 namespace {
 EconomyEquation::Factory& InstalledFactory() {
-    static EconomyEquation::Factory factory;
-    return factory;
+    return Engine::Wired<EconomyEquation::Factory, struct EconomyEquationFactoryTable>("economy");
 }
 }  // namespace
 

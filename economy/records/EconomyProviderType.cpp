@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include "engine/Wiring.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    return Engine::Wired<Registry>("economy");
 }
 
 // The UTF-16 code units of UTF-8 text; a byte that starts no valid sequence

@@ -6,6 +6,7 @@
 #include "data/records/DataReferences.h"
 #include "economy/records/CharacterData.h"
 #include "engine/SystemExceptions.h"
+#include "engine/Wiring.h"
 
 using Moorfield::Services::AssetManagement::AssetReferenceSprite;
 
@@ -17,8 +18,7 @@ struct StoredUnlockData : Engine::Record {
 };
 
 std::function<std::string()>& LabelSource() {
-    static std::function<std::string()> source;
-    return source;
+    return Engine::Wired<std::function<std::string()>, struct LabelSourceTable>("economy");
 }
 
 }  // namespace

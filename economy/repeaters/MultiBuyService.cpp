@@ -17,17 +17,16 @@
 #include "economy/records/EconomyVariable.h"
 #include "economy/records/UpgradeCostRun.h"
 #include "engine/Prefs.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 std::vector<MultiBuyService*>& LiveServices() {
-    static std::vector<MultiBuyService*> services;
-    return services;
+    return Engine::Wired<std::vector<MultiBuyService*>, struct LiveServicesTable>("economy");
 }
 
 Engine::Ref<MultiBuyService>& Current() {
-    static Engine::Ref<MultiBuyService> current;
-    return current;
+    return Engine::Wired<Engine::Ref<MultiBuyService>, struct CurrentTable>("economy");
 }
 
 const std::string& StateKey() {
@@ -114,8 +113,7 @@ void MultiBuyService::ClearCachedLevelUpPrices() {
 // --- prices ------------------------------------------------------------------------
 
 std::unordered_map<int32_t, MultiBuyService::BusinessPrices>& MultiBuyService::Cache() {
-    static std::unordered_map<int32_t, BusinessPrices> cache;
-    return cache;
+    return Engine::Wired<std::unordered_map<int32_t, BusinessPrices>, struct CacheTable>("economy");
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
 #include "engine/Random.h"
+#include "engine/Wiring.h"
 
 using Engine::DateTime;
 using Moorfield::Core::Debug;
@@ -26,23 +27,21 @@ using Moorfield::Core::Debug;
 namespace {
 
 std::vector<TradeService*>& LiveServices() {
-    static std::vector<TradeService*> services;
-    return services;
+    return Engine::Wired<std::vector<TradeService*>, struct LiveServicesTable>("economy");
 }
 
 Engine::Ref<TradeService>& Current() {
-    static Engine::Ref<TradeService> current;
-    return current;
+    return Engine::Wired<Engine::Ref<TradeService>, struct CurrentTable>("economy");
 }
 
-UserDataContent CurrentContent() {
+UserDataContent PlayerContentMode() {
     const PlayerContent* content = PlayerContent::instance();
     return content != nullptr ? content->contentMode() : UserDataContent::Permanent;
 }
 
 std::shared_ptr<TradeState> CurrentTradeState() {
     const PlayerTrades* trades = PlayerTrades::instance();
-    return trades != nullptr ? trades->GetTradeState(CurrentContent()) : nullptr;
+    return trades != nullptr ? trades->GetTradeState(PlayerContentMode()) : nullptr;
 }
 
 // The season index of that content's progress; 0 without a player.
@@ -161,7 +160,7 @@ void TradeService::OverrideAvailableTradeData(UserDataContent contentMode,
                                               const std::vector<std::shared_ptr<TradeData>>& staticTrades) {
     ClearDynamicTradeDataCache(contentMode);
     _availableTradeData = GetTradeDataFromDynamicTradeData(contentMode, rules, staticTrades);
-    OfferStoredTradeOrArmTimer(CurrentContent());
+    OfferStoredTradeOrArmTimer(PlayerContentMode());
 }
 
 void TradeService::OfferStoredTradeOrArmTimer(UserDataContent contentMode) {
@@ -373,7 +372,7 @@ bool TradeService::HasEnoughCards(const TradeData& trade) const {
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
     if (cards == nullptr || taken == nullptr)
         return false;
-    return cards->GetCardAmount(CurrentContent(), taken->GetLegacyCardType()) >= trade.takesQuantity();
+    return cards->GetCardAmount(PlayerContentMode(), taken->GetLegacyCardType()) >= trade.takesQuantity();
 }
 
 // --- answers ---
@@ -385,7 +384,7 @@ bool TradeService::Exchange(const TradeData& trade) {
         LOG_ERROR_ONCE("[TradeService] no player service: a trade is not exchanged");
         return false;
     }
-    const UserDataContent content = CurrentContent();
+    const UserDataContent content = PlayerContentMode();
     const std::shared_ptr<IProgressData> taken = trade.takesAsset();
     const std::shared_ptr<IProgressData> given = trade.givesAsset();
     const std::string name = trade.assetName();
@@ -430,7 +429,7 @@ void TradeService::CompleteTrade() {
         }
     }
     if (GoalCounters* goals = GoalCounters::instance())
-        goals->AddGoalTradesCompleted(CurrentContent(), 1);
+        goals->AddGoalTradesCompleted(PlayerContentMode(), 1);
     else
         LOG_ERROR_ONCE("[TradeService] no player service: a completed trade is not counted in the goals");
     QueueForTrade(true);
@@ -446,7 +445,7 @@ void TradeService::CompleteTrade(const std::shared_ptr<TradeData>& shownTrade) {
         return;
     }
     if (GoalCounters* goals = GoalCounters::instance())
-        goals->AddGoalTradesCompleted(CurrentContent(), 1);
+        goals->AddGoalTradesCompleted(PlayerContentMode(), 1);
     else
         LOG_ERROR_ONCE("[TradeService] no player service: a closed trade is not counted in the goals");
     QueueForTrade(true);

@@ -11,6 +11,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "goals/GoalTexts.h"
 #include "goals/records/FinaleBossData.h"
 #include "player/records/FinaleBossState.h"
@@ -48,8 +49,7 @@ std::string FinaleBongoBattleDialog::SecondsText(float seconds) {
 }
 
 FinaleBongoBattleDialog::Game& FinaleBongoBattleDialog::game() {
-    static Game installed;
-    return installed;
+    return Engine::Wired<Game>("goals");
 }
 
 FinaleBongoBattleDialog::~FinaleBongoBattleDialog() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 
 class GoalProgress {
 public:
@@ -23,8 +24,5 @@ public:
     virtual Engine::Subscribable<>& onGoalCompleted() = 0;
 
 private:
-    static GoalProgress*& Installed() {
-        static GoalProgress* service = nullptr;
-        return service;
-    }
+    static GoalProgress*& Installed() { return Engine::Wired<GoalProgress*>("goals"); }
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 
 class SeasonData;
 
@@ -28,8 +29,7 @@ public:
     virtual void RequestAscension() {}
     // Raised when the current season changes (an ascension, a content switch).
     virtual Engine::Subscribable<>& onSeasonChange() {
-        static Engine::Event<> never;
-        return never;
+        return Engine::Wired<Engine::Event<>, struct OnSeasonChangeTable>("goals");
     }
     // The finale's state: a boss fight waits to be fought; the end-season
     // sequence runs (pop-ups and deep links hold off).

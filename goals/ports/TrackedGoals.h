@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 
 namespace Engine {
 class Sprite;
@@ -57,8 +58,5 @@ public:
     virtual Engine::Subscribable<>& onGoalCompleted() = 0;
 
 private:
-    static TrackedGoals*& Installed() {
-        static TrackedGoals* service = nullptr;
-        return service;
-    }
+    static TrackedGoals*& Installed() { return Engine::Wired<TrackedGoals*>("goals"); }
 };

@@ -8,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
 #include "goals/records/GoalTargetData.h"
 #include "rewards/records/CrateData.h"
@@ -82,6 +83,7 @@ GoalClaimPresentation PresentGoalClaim(GoalTargetData& goal, const GoalClaimFact
     }
     shown.kind = Kind::Currency;
     shown.currency = currency;
+    shown.precalculatedRewardAmount = amount;
     const std::string name = facts.currencyName ? facts.currencyName(currency) : std::string();
     const char* key = nullptr;
     if (currency == UserDataCurrency::Cash || currency == UserDataCurrency::Liquor)
@@ -93,8 +95,7 @@ GoalClaimPresentation PresentGoalClaim(GoalTargetData& goal, const GoalClaimFact
 }
 
 GoalClaimedDialog::Game& GoalClaimedDialog::game() {
-    static Game installed;
-    return installed;
+    return Engine::Wired<Game>("goals");
 }
 
 void GoalClaimedDialog::Setup(std::shared_ptr<GoalTargetData> goal, Complete complete) {

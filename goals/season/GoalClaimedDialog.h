@@ -51,7 +51,8 @@ struct GoalClaimPresentation {
     bool showLock = false;
     bool showCardIcon = false;
     bool showRewardImage = true;
-    // The card amount handed to the completion (an item's cards only).
+    // The amount shown, handed to the completion, which grants it (an item's
+    // cards and a currency).
     double precalculatedRewardAmount = kNoAmount;
     UserDataCurrency currency = UserDataCurrency::None;
 };

@@ -1,6 +1,7 @@
 #include "goals/season/NewSeasonDialog.h"
 
 #include "engine/Fields.h"
+#include "engine/Wiring.h"
 #include "goals/records/SeasonData.h"
 #include "ui/DialogParts.h"
 
@@ -14,8 +15,7 @@ void ShowBlackOverlay() {
 }  // namespace
 
 NewSeasonDialog::Game& NewSeasonDialog::game() {
-    static Game installed;
-    return installed;
+    return Engine::Wired<Game>("goals");
 }
 
 void NewSeasonDialog::Show(const std::shared_ptr<SeasonData>& season) {

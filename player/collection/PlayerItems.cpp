@@ -66,15 +66,15 @@ int32_t PlayerItems::GetCardAmount(UserDataContent content, const std::string& c
     return record ? record->cards()->GetCardAmount(cardType) : 0;
 }
 
-void PlayerItems::AddCards(const IProgressData& asset, int32_t amount, const CardChange& change) {
+bool PlayerItems::AddCards(const IProgressData& asset, int32_t amount, const CardChange& change) {
     const std::shared_ptr<UserProgressData> record =
         worlds_.Progress(worlds_.Target(change.forceContentType));
     if (record == nullptr)
-        return;
-    record->cards()->AddCards(asset, amount,
-                              {change.sendTelvarEvent, change.source, change.subSource, change.itemType,
-                               change.itemName, change.itemAmount},
-                              int32_t(change.forceContentType));
+        return false;
+    return record->cards()->AddCards(asset, amount,
+                                     {change.sendTelvarEvent, change.source, change.subSource,
+                                      change.itemType, change.itemName, change.itemAmount},
+                                     int32_t(change.forceContentType));
 }
 
 void PlayerItems::RemoveCards(const std::string& cardType, int32_t amount, const CardChange& change) {

@@ -52,7 +52,7 @@ public:
         int32_t itemAmount = 0;
         UserDataContent forceContentType = UserDataContent::None;
     };
-    void AddCards(const IProgressData& asset, int32_t amount, const CardChange& change);
+    bool AddCards(const IProgressData& asset, int32_t amount, const CardChange& change);
     void RemoveCards(const std::string& cardType, int32_t amount, const CardChange& change);
 
     // --- cost tables of the current world ---

@@ -1,11 +1,11 @@
 #include "player/ports/GameActions.h"
+#include "engine/Wiring.h"
 
 namespace GameActions {
 
 namespace {
 Sender& Installed() {
-    static Sender sender;
-    return sender;
+    return Engine::Wired<Sender, struct SenderTable>("player");
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "player/records/PlayerRecordSources.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 // Never destroyed: a record used during exit still finds empty sources.
 PlayerRecordSources& Installed() {
-    static auto* sources = new PlayerRecordSources();
-    return *sources;
+    return Engine::Wired<PlayerRecordSources>("player");
 }
 
 }  // namespace

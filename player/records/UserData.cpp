@@ -8,6 +8,7 @@
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/PlayerBusiness.h"
 #include "engine/Json.h"
+#include "engine/Wiring.h"
 #include "player/records/AbTestNames.h"
 #include "player/records/EventServerCache.h"
 #include "player/records/EventSummaryState.h"
@@ -30,8 +31,7 @@ constexpr const char* kArea = "#UserData#";
 
 // Never destroyed: a controller going away at exit still clears it.
 UserData::CurrentSource& Source() {
-    static auto* source = new UserData::CurrentSource();
-    return *source;
+    return Engine::Wired<UserData::CurrentSource, struct UserDataCurrentSourceTable>("player");
 }
 
 // Formulas may be evaluated while no world is current (before the first

@@ -1,6 +1,6 @@
 #include "rewards/crates/CrateItemServices.h"
+#include "engine/Wiring.h"
 
 CrateItemServices& CrateItemServices::services() {
-    static CrateItemServices installed;
-    return installed;
+    return Engine::Wired<CrateItemServices>("rewards");
 }

@@ -9,9 +9,22 @@
 #include "economy/ports/Wallet.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/CrateItemAmounts.h"
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/records/CrateData.h"
+
+namespace {
+
+// The grants over the wallet and cards the crate items were handed, and the
+// current account's shards.
+GameRewardGrants Grants() {
+    const CrateItemServices& services = CrateItemServices::services();
+    return GameRewardGrants(
+        {.wallet = services.wallet, .cards = services.cards, .user = [] { return UserData::current(); }});
+}
+
+}  // namespace
 
 template <class Kind, UserDataCurrency kCurrency>
 void CurrencyCrateItem<Kind, kCurrency>::RewardPlayer(double quantity, const std::string& source,
@@ -20,20 +33,19 @@ void CurrencyCrateItem<Kind, kCurrency>::RewardPlayer(double quantity, const std
                                                       const std::string& itemName, int32_t itemAmount,
                                                       UserDataContent contentMode) {
     const double amount = CrateItemAmounts::SafeAmount(quantity, this->label + " given");
-    ::Wallet* wallet = CrateItemServices::services().Payments();
-    if (amount <= 0 || wallet == nullptr)
+    if (amount <= 0)
         return;
-    wallet->AddCurrency(kCurrency, amount,
-                        {.sendTelvarEvent = true,
-                         .source = source,
-                         .subSource = subSource,
-                         .itemType = itemType,
-                         .itemSubType = "",
-                         .itemName = itemName,
-                         .itemDisplayName = "",
-                         .numPurchases = 0,
-                         .itemCountPerPurchase = itemAmount},
-                        kCurrency == UserDataCurrency::ZoltCoins ? UserDataContent::None : contentMode);
+    Grants().GrantCurrency(kCurrency, amount,
+                           {.sendTelvarEvent = true,
+                            .source = source,
+                            .subSource = subSource,
+                            .itemType = itemType,
+                            .itemSubType = "",
+                            .itemName = itemName,
+                            .itemDisplayName = "",
+                            .numPurchases = 0,
+                            .itemCountPerPurchase = itemAmount},
+                           contentMode);
 }
 
 template class QuantityCrateItem<LiquorsCrateItemData>;
@@ -95,17 +107,16 @@ std::string GameCardCrateItem::GetRewardId() const {
 void GameCardCrateItem::RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
                                      const std::string& itemType, const std::string& itemName,
                                      int32_t itemAmount, UserDataContent contentMode) {
-    PlayerCards* cards = CrateItemServices::services().Cards();
     const int32_t count = CrateItemAmounts::WholeCount(quantity, label + " cards given");
-    if (_target == nullptr || cards == nullptr || count <= 0)
+    if (_target == nullptr || count <= 0)
         return;
     const std::string displayName = _target->GetDisplayName();
     if (source == "Event Reward")
-        cards->AddCards(*_target, count, true, source, subSource, itemType, displayName, itemAmount,
-                        contentMode);
+        Grants().GrantCards(*_target, count, {true, source, subSource, itemType, displayName, itemAmount},
+                            contentMode);
     else
-        cards->AddCards(*_target, count, true, source, displayName, subSource, itemName, itemAmount,
-                        contentMode);
+        Grants().GrantCards(*_target, count, {true, source, displayName, subSource, itemName, itemAmount},
+                            contentMode);
 }
 
 void GameShardCrateItem::RewardPlayer(double quantity, const std::string& source,
@@ -113,14 +124,13 @@ void GameShardCrateItem::RewardPlayer(double quantity, const std::string& source
                                       const std::string& itemName, int32_t itemAmount, UserDataContent) {
     (void)itemType;
     const int32_t count = CrateItemAmounts::WholeCount(quantity, label + " shards given");
-    const std::shared_ptr<UserData> user = UserData::current();
-    if (_shard == nullptr || user == nullptr || count <= 0 || user->shards() == nullptr)
+    if (_shard == nullptr || count <= 0)
         return;
-    user->shards()->AddShards(_shard->shardType(), count,
-                              {.send = true,
-                               .source = source,
-                               .subSource = subSource,
-                               .itemType = "",
-                               .itemName = itemName,
-                               .itemAmount = itemAmount});
+    Grants().GrantShards(_shard->shardType(), count,
+                         {.send = true,
+                          .source = source,
+                          .subSource = subSource,
+                          .itemType = "",
+                          .itemName = itemName,
+                          .itemAmount = itemAmount});
 }

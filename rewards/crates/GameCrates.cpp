@@ -6,6 +6,7 @@
 
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "engine/Wiring.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemServices.h"
@@ -18,13 +19,11 @@ namespace {
 
 // Whether the crates port holds this service (set by Install, cleared by Uninstall).
 bool& Ours() {
-    static bool ours = false;
-    return ours;
+    return Engine::Wired<bool, struct OursTable>("rewards");
 }
 
 CrateService& TheCrates() {
-    static CrateService crates;
-    return crates;
+    return Engine::Wired<CrateService>("rewards");
 }
 
 // The player's items of one kind in the current progress, as upgradeables.

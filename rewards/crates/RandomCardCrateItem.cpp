@@ -4,6 +4,7 @@
 
 #include "core/Debug.h"
 #include "engine/Random.h"
+#include "engine/Wiring.h"
 #include "rewards/crates/CrateItemAmounts.h"
 
 namespace RandomCards {
@@ -42,8 +43,7 @@ std::vector<Candidate> GetAvailableCards(ItemRarity rarity,
 }
 
 Sources& Sources::installed() {
-    static Sources sources;
-    return sources;
+    return Engine::Wired<Sources>("rewards");
 }
 
 }  // namespace RandomCards

@@ -6,6 +6,7 @@
 #include "economy/repeaters/Repeater.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ void GameCharacterCrateItem::RewardPlayer(double, const std::string& source, con
     const std::shared_ptr<UserProgressData> progress = ProgressOf(contentMode);
     if (_data == nullptr || progress == nullptr)
         return;
-    if (!progress->AddCharacter(std::make_shared<Character>(_data), false, source, subSource))
+    if (!GameRewardGrants().GrantUnlock(*progress, UpgradeableType::Character,
+                                        std::make_shared<Character>(_data), source, subSource))
         Moorfield::Core::Debug::LogError("[GameCharacterCrateItem] " + _data->name +
                                          ": the unlock was refused");
 }
@@ -43,7 +45,8 @@ void GameRepeaterCrateItem::RewardPlayer(double, const std::string& source, cons
     const std::shared_ptr<UserProgressData> progress = ProgressOf(UserDataContent::Permanent);
     if (_data == nullptr || progress == nullptr)
         return;
-    if (!progress->AddRepeater(std::make_shared<Repeater>(_data), false, source, subSource))
+    if (!GameRewardGrants().GrantUnlock(*progress, UpgradeableType::Repeater,
+                                        std::make_shared<Repeater>(_data), source, subSource))
         Moorfield::Core::Debug::LogError("[GameRepeaterCrateItem] " + _data->name +
                                          ": the unlock was refused");
 }
@@ -58,7 +61,8 @@ void GameCostumeCrateItem::RewardPlayer(double, const std::string& source, const
     const std::shared_ptr<UserProgressData> progress = ProgressOf(UserDataContent::Permanent);
     if (_data == nullptr || progress == nullptr)
         return;
-    if (!progress->AddCostume(std::make_shared<Costume>(_data), false, source, subSource))
+    if (!GameRewardGrants().GrantUnlock(*progress, UpgradeableType::Costume, std::make_shared<Costume>(_data),
+                                        source, subSource))
         Moorfield::Core::Debug::LogError("[GameCostumeCrateItem] " + _data->name +
                                          ": the unlock was refused");
 }

@@ -13,6 +13,7 @@
 #include "economy/records/ShardData.h"
 #include "engine/Format.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/RewardTexts.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/crates/FixedCrateItems.h"
@@ -329,9 +330,9 @@ void CollectibleCredit::Give() {
         return;
     }
     if (_kind == Kind::Card) {
-        PlayerCards* cards = context() != nullptr ? context()->Ports().cards : nullptr;
-        if (cards != nullptr)
-            cards->AddCards(*_target, _amount, true, "Credit", source(), "", "", 0, _content);
+        const LootPorts ports = context() != nullptr ? context()->Ports() : LootPorts{};
+        GameRewardGrants::Over(ports.wallet, ports.cards)
+            .GrantCards(*_target, _amount, {true, "Credit", source(), "", "", 0}, _content);
         return;
     }
     const std::shared_ptr<CrateItemDataBase> item = Item();

@@ -11,6 +11,7 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Format.h"
 #include "player/ports/CurrencyOffsets.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/RewardTexts.h"
 
 namespace {
@@ -57,14 +58,12 @@ void CurrencyCredit::Give() {
         return;
     }
     const CreditContext* game = context();
-    Wallet* wallet = game != nullptr ? game->Ports().wallet : nullptr;
-    if (wallet == nullptr)
-        return;
+    const LootPorts ports = game != nullptr ? game->Ports() : LootPorts{};
     CurrencyChangeOptions options;
     options.sendTelvarEvent = true;
     options.source = "Credit";
     options.subSource = source();
-    wallet->AddCurrency(_currency, amount, options, _content);
+    GameRewardGrants::Over(ports.wallet, ports.cards).GrantCurrency(_currency, amount, options, _content);
 }
 
 std::string CurrencyCredit::GetCreditText() const {

@@ -10,6 +10,7 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Node.h"
 #include "player/ports/CurrencyOffsets.h"
+#include "rewards/GameRewardGrants.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ void LootSequence::Grant() {
             return;
         }
         const LootPorts ports = Ports();
-        Wallet* wallet = ports.wallet;
-        if (wallet == nullptr || amount == 0)
+        if (ports.wallet == nullptr || amount == 0)
             return;
         CurrencyChangeOptions options;
         options.sendTelvarEvent = true;
@@ -107,9 +107,11 @@ void LootSequence::Grant() {
         options.itemType = label(&ILootSequenceOwner::GetItemTypeForTelvarEvent);
         options.itemName = label(&ILootSequenceOwner::GetItemNameForTelvarCurrencyEvent);
         options.itemCountPerPurchase = _itemAmount;
-        wallet->AddCurrency(currency, amount, options, UserDataContent::None);
-        if (ports.offsets != nullptr)
-            _currencyOffsetGroupId = ports.offsets->AddCurrencyOffset(currency, -amount, -1);
+        // The coins in flight hold back what was granted, until they land.
+        const double granted = GameRewardGrants::Over(ports.wallet, ports.cards)
+                                   .GrantCurrency(currency, amount, options, UserDataContent::None);
+        if (ports.offsets != nullptr && granted > 0)
+            _currencyOffsetGroupId = ports.offsets->AddCurrencyOffset(currency, -granted, -1);
         return;
     }
     if (type == CrateContentType::Character || type == CrateContentType::Costume) {

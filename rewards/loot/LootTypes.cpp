@@ -11,6 +11,7 @@
 #include "economy/ports/PlayerCards.h"
 #include "economy/ports/Wallet.h"
 #include "player/ports/CurrencyOffsets.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/records/LootConfigurationSettings.h"
 
 namespace {
@@ -89,10 +90,11 @@ void CardLootType::Give(const LootPayload& payload, UserDataContent contentMode)
         return;
     }
     const int32_t count = CardCount(cards->amount);
-    PlayerCards* records = Ports().cards;
-    if (count <= 0 || records == nullptr)
+    if (count <= 0)
         return;
-    records->AddCards(*cards->dataAsset, count, false, "", "", "", "", 0, contentMode);
+    const LootPorts ports = Ports();
+    GameRewardGrants::Over(ports.wallet, ports.cards)
+        .GrantCards(*cards->dataAsset, count, {false, "", "", "", "", 0}, contentMode);
 }
 
 void CardLootType::RemoveOffset(const LootPayload&, int32_t) {
@@ -190,22 +192,14 @@ void CurrencyLootType::Give(const LootPayload& payload, UserDataContent contentM
         Debug::LogError("[Loot] " + name + ": a sprite of no usable amount gives nothing");
         return;
     }
-    Wallet* wallet = Ports().wallet;
-    if (wallet == nullptr)
+    // Only the three currencies fly as loot; ZoltCoins go to both contents.
+    if (currency != UserDataCurrency::Cash && currency != UserDataCurrency::Liquor &&
+        currency != UserDataCurrency::ZoltCoins)
         return;
+    const LootPorts ports = Ports();
     CurrencyChangeOptions options;
     options.sendTelvarEvent = false;
-    switch (currency) {
-        case UserDataCurrency::Cash:
-        case UserDataCurrency::Liquor:
-            wallet->AddCurrency(currency, amount, options, contentMode);
-            break;
-        case UserDataCurrency::ZoltCoins:
-            wallet->AddCurrency(currency, amount, options, UserDataContent::None);
-            break;
-        default:
-            break;
-    }
+    GameRewardGrants::Over(ports.wallet, ports.cards).GrantCurrency(currency, amount, options, contentMode);
 }
 
 void CurrencyLootType::RemoveOffset(const LootPayload& payload, int32_t offsetGroupId) {

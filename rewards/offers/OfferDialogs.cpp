@@ -11,6 +11,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/Wiring.h"
 #include "rewards/RewardTexts.h"
 #include "ui/DialogParts.h"
 
@@ -60,8 +61,7 @@ std::string Length(double hours, const LocalizableString& hoursText, const Local
 // --- the skip bought ------------------------------------------------------------
 
 TimeSkipLaterDialog::Hooks& TimeSkipLaterDialog::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("rewards");
 }
 
 void TimeSkipLaterDialog::Awake() {
@@ -123,8 +123,7 @@ void TimeSkipLaterDialog::RegisterType() {
 // --- the skip's payout ----------------------------------------------------------
 
 TimeSkipCompleteDialog::Hooks& TimeSkipCompleteDialog::hooks() {
-    static Hooks installed;
-    return installed;
+    return Engine::Wired<Hooks>("rewards");
 }
 
 void TimeSkipCompleteDialog::Awake() {

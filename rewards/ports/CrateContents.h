@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/records/CrateType.h"
+#include "engine/Wiring.h"
 
 class CrateData;
 class CrateItemDataBase;
@@ -26,8 +27,5 @@ public:
         const CrateData& crate, bool ignoreUnlockFiltering) = 0;
 
 private:
-    static CrateContents*& Installed() {
-        static CrateContents* service = nullptr;
-        return service;
-    }
+    static CrateContents*& Installed() { return Engine::Wired<CrateContents*>("rewards"); }
 };

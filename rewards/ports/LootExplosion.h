@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Wiring.h"
 
 class LootExplosion {
 public:
@@ -29,8 +30,5 @@ public:
                          std::function<void()> onAllCollected) = 0;
 
 private:
-    static LootExplosion*& Installed() {
-        static LootExplosion* service = nullptr;
-        return service;
-    }
+    static LootExplosion*& Installed() { return Engine::Wired<LootExplosion*>("rewards"); }
 };

@@ -8,14 +8,14 @@
 #include "core/Debug.h"
 #include "data/records/CrateItemKinds.h"
 #include "engine/Random.h"
+#include "engine/Wiring.h"
 
 namespace {
 
 using Moorfield::Core::Debug;
 
 CrateData::CashItemFactory& CashFactory() {
-    static CrateData::CashItemFactory factory;
-    return factory;
+    return Engine::Wired<CrateData::CashItemFactory, struct CrateDataCashItemFactoryTable>("rewards");
 }
 
 const char* RarityName(ItemRarity rarity) {
@@ -54,8 +54,7 @@ int32_t ClampToInt32(int64_t value) {
 
 namespace {
 CrateData::RowItemReader& RowReader() {
-    static CrateData::RowItemReader reader;
-    return reader;
+    return Engine::Wired<CrateData::RowItemReader, struct CrateDataRowItemReaderTable>("rewards");
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "rewards/records/CrateItemGenerator.h"
 
 #include <stdexcept>
+#include "engine/Wiring.h"
 
 namespace {
 CrateItemGenerator::Factory& InstalledFactory() {
-    static CrateItemGenerator::Factory factory;
-    return factory;
+    return Engine::Wired<CrateItemGenerator::Factory, struct CrateItemGeneratorFactoryTable>("rewards");
 }
 }  // namespace
 

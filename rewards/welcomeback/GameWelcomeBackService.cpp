@@ -11,6 +11,7 @@
 #include "core/web/ConnectionTester.h"
 #include "economy/business/Business.h"
 #include "engine/Object.h"
+#include "engine/Wiring.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -22,8 +23,7 @@ namespace Services {
 namespace {
 
 GameWelcomeBackService*& Installed() {
-    static GameWelcomeBackService* installed = nullptr;
-    return installed;
+    return Engine::Wired<GameWelcomeBackService*>("rewards");
 }
 
 // The collaborators, each looked up in one place.
@@ -49,8 +49,7 @@ T Read(const std::function<T()>& hook, T otherwise) {
 }  // namespace
 
 GameWelcomeBackService::Hooks& GameWelcomeBackService::hooks() {
-    static Hooks hooks;
-    return hooks;
+    return Engine::Wired<Hooks>("rewards");
 }
 
 GameWelcomeBackService* GameWelcomeBackService::instance() {

@@ -1,10 +1,10 @@
 #include "save/records/CategoryRecords.h"
+#include "engine/Wiring.h"
 
 namespace Moorfield::GenericStore {
 
 CategoryRecordReaders& CategoryRecordReaders::Edit() {
-    static CategoryRecordReaders readers;
-    return readers;
+    return Engine::Wired<CategoryRecordReaders>("save");
 }
 
 }  // namespace Moorfield::GenericStore

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "engine/Wiring.h"
 #include "save/records/GSObjectTypes.h"
 
 namespace Moorfield::GenericStore {
@@ -17,8 +18,7 @@ public:
 };
 
 DetachedStore& Detached() {
-    static DetachedStore store;
-    return store;
+    return Engine::Wired<DetachedStore>("save");
 }
 
 std::atomic<IGSObjectStore*> installed{nullptr};

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/Wiring.h"
 #include "save/records/GSObject.h"
 
 namespace Moorfield::GenericStore {
@@ -15,8 +16,7 @@ struct Factories {
 };
 
 Factories& TheFactories() {
-    static Factories factories;
-    return factories;
+    return Engine::Wired<Factories>("save");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/FinaleBossData.h"
 #include "goals/records/SeasonData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/records/CrateData.h"
 #include "sim/ReportBuilder.h"
 
@@ -58,7 +59,8 @@ void SimulatedGoal::GrantReward(const GoalTargetData& goal, const std::string& l
          currency == UserDataCurrency::Liquor)) {
         const double amount = goal.RewardAmount();
         if (amount > 0)
-            _operations.wallet->AddCurrency(currency, amount, {.sendTelvarEvent = false});
+            GameRewardGrants::Over(_operations.wallet, nullptr)
+                .GrantCurrency(currency, amount, {.sendTelvarEvent = false});
     }
 }
 

@@ -6,6 +6,7 @@
 // Threading: main thread.
 
 #include "data/records/CrateType.h"
+#include "engine/Wiring.h"
 
 class StoreSections {
 public:
@@ -21,8 +22,5 @@ public:
     virtual void ScrollToCharacterCardList(float delaySeconds) = 0;
 
 private:
-    static StoreSections*& Installed() {
-        static StoreSections* service = nullptr;
-        return service;
-    }
+    static StoreSections*& Installed() { return Engine::Wired<StoreSections*>("store"); }
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "engine/Wiring.h"
 
 class AbstractCharacterData;
 class BusinessData;
@@ -77,8 +78,5 @@ public:
     }
 
 private:
-    static PlotPointScenes*& Installed() {
-        static PlotPointScenes* service = nullptr;
-        return service;
-    }
+    static PlotPointScenes*& Installed() { return Engine::Wired<PlotPointScenes*>("story"); }
 };

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <vector>
+#include "engine/Wiring.h"
 
 namespace Engine {
 class Node;
@@ -28,8 +29,5 @@ public:
     virtual void RemoveDim() = 0;
 
 private:
-    static TutorialDim*& Installed() {
-        static TutorialDim* dim = nullptr;
-        return dim;
-    }
+    static TutorialDim*& Installed() { return Engine::Wired<TutorialDim*>("story"); }
 };

@@ -7,8 +7,8 @@
 #include "economy/records/EconomyModifier.h"
 #include "engine/Fields.h"
 #include "engine/Log.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/CrateItemServices.h"
-#include "rewards/crates/FixedCrateItems.h"
 
 namespace {
 
@@ -34,17 +34,10 @@ void CurrencyPlotPointReward::Perform() {
                     "Plot point reward " + name + ": the amount " + AmountText(amount) + " is refused");
         return;
     }
-    const std::string source = "Plot Point Reward";
-    if (_currencyType == UserDataCurrency::Cash) {
-        GameCashCrateItem item;
-        item.label = "plot point reward " + name;
-        item.RewardPlayer(amount, source, name, "", "", 0, UserDataContent::None);
-    } else {
-        GameZoltCoinsCrateItem item;
-        item.label = "plot point reward " + name;
-        item.RewardPlayer(amount, source, name, "", "", 0, UserDataContent::None);
-    }
-    _given = amount;
+    // An undo takes back what was granted: nothing granted, nothing taken.
+    _given = GameRewardGrants({.wallet = CrateItemServices::services().wallet})
+                 .GrantCurrency(_currencyType, amount,
+                                {.sendTelvarEvent = true, .source = "Plot Point Reward", .subSource = name});
     _granted = true;
 }
 
@@ -53,7 +46,7 @@ void CurrencyPlotPointReward::Undo() {
         return;
     _granted = false;
     Wallet* wallet = CrateItemServices::services().Payments();
-    if (!wallet)
+    if (!wallet || _given <= 0)
         return;
     wallet->RemoveCurrency(_currencyType, _given,
                            {.sendTelvarEvent = true, .source = "Plot Point reward Undo", .subSource = name});

@@ -40,7 +40,7 @@ public:
     UserDataCurrency _currencyType = UserDataCurrency::Cash;
 
 private:
-    // The amount given, valid when granted.
+    // The amount the grant booked, valid when granted (0: nothing was booked).
     double _given = 0;
     bool _granted = false;
 };

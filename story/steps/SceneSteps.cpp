@@ -10,14 +10,14 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "story/PlotPointDialog.h"
 
 namespace Moorfield::Hollowmere::Features::PlotPoints::Actions {
 
 namespace {
 std::function<void(const DialogueViewed&)>& ViewedHook() {
-    static std::function<void(const DialogueViewed&)> hook;
-    return hook;
+    return Engine::Wired<std::function<void(const DialogueViewed&)>, struct ViewedHookTable>("story");
 }
 }  // namespace
 
@@ -28,8 +28,7 @@ void SetTemplate::PreviewPerform(IPlotPointDelegate& plotPoint) {
 namespace {
 
 SetupSlot::DisplayPuppetHook& DisplayPuppet() {
-    static SetupSlot::DisplayPuppetHook hook;
-    return hook;
+    return Engine::Wired<SetupSlot::DisplayPuppetHook, struct SetupSlotDisplayPuppetHookTable>("story");
 }
 
 }  // namespace

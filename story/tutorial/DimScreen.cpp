@@ -9,6 +9,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "story/PlotPointDialog.h"
@@ -16,8 +17,7 @@
 namespace {
 
 DimScreen::Hooks& InstalledHooks() {
-    static DimScreen::Hooks hooks;
-    return hooks;
+    return Engine::Wired<DimScreen::Hooks>("story");
 }
 
 Engine::Transform* TransformOf(const Engine::Node* node) {

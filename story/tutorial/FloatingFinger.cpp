@@ -11,6 +11,7 @@
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Canvas.h"
 #include "story/PlotPointDialog.h"
 
@@ -19,8 +20,7 @@
 namespace {
 
 FloatingFinger::Hooks& InstalledHooks() {
-    static FloatingFinger::Hooks hooks;
-    return hooks;
+    return Engine::Wired<FloatingFinger::Hooks>("story");
 }
 
 Engine::Transform* TransformOf(const Engine::Node* node) {

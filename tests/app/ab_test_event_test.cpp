@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "boot/GameController.h"
-#include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
+#include "boot/ModuleSetUps.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -31,7 +31,7 @@ namespace {
 
 struct AbTestEventFixture : ::testing::Test {
     AbTestEventFixture() {
-        RegisterGameDataTypes();
+        SetUpModules();
         Engine::SceneManager::Register("ab-empty", [] {});
         driver.LoadScene("ab-empty");
         data.MarkInitialized();

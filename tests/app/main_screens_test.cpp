@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/ResetQueue.h"
 #include "boot/GameController.h"
@@ -15,6 +19,7 @@
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/Wiring.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -83,6 +88,48 @@ TEST_F(MainScreens, TheBootstrapHandsThePlayersSoundFlagsAndLastScreenToTheUi) {
     StartMainScreens(*controller);
     EXPECT_TRUE(audio.musicOn());
     EXPECT_TRUE(audio.sfxOn());
+}
+
+// The wiring a boot leaves reads whole from one place: every table names the
+// module that owns it (a module's folder, or the boot), and the modules' set-ups
+// and the boot's installs name themselves on the tables they fill.
+TEST_F(MainScreens, TheBootsWiringNamesEachTablesOwnerAndWhoInstalledIt) {
+    StartMainScreens(*controller);
+    const std::string root = std::string(MOORFIELD_FIXTURES_DIR) + "/../..";
+    std::string listing;
+    std::map<std::string, Engine::Wiring::Table> byType;
+    for (const Engine::Wiring::Table& table : Engine::Wiring::Program().Tables()) {
+        listing += table.type + " [" + table.module + "]";
+        for (const std::string& by : table.installers)
+            listing += " <- " + by;
+        listing += "\n";
+        byType[table.type] = table;
+        EXPECT_TRUE(table.module == "boot" || std::filesystem::exists(root + "/" + table.module + "/DEPS"))
+            << table.type << " is owned by \"" << table.module << "\", no module";
+    }
+    auto installedBy = [&byType](const std::string& type, const std::string& module, const std::string& by) {
+        const auto found = byType.find(type);
+        if (found == byType.end())
+            return ::testing::AssertionFailure() << type << " is not in the wiring";
+        const Engine::Wiring::Table& table = found->second;
+        if (table.module != module)
+            return ::testing::AssertionFailure()
+                   << type << " is owned by " << table.module << ", not " << module;
+        if (std::find(table.installers.begin(), table.installers.end(), by) == table.installers.end())
+            return ::testing::AssertionFailure() << type << " is not installed by \"" << by << "\"";
+        return ::testing::AssertionSuccess();
+    };
+    // A module's set-up fills the lower module's table it registers into.
+    EXPECT_TRUE(installedBy("(anonymous namespace)::Table()::DataKindTable", "data", "rewards")) << listing;
+    EXPECT_TRUE(installedBy("(anonymous namespace)::Steps()::DataContentStepTable", "data", "goals"))
+        << listing;
+    // The boot's installs name themselves on the hooks of the modules below it.
+    EXPECT_TRUE(installedBy("GameMapScreen::Hooks", "map", "boot: BootSeason::InstallMapHooks (SeasonSetUp)"))
+        << listing;
+    EXPECT_TRUE(installedBy("ExitConfirmDialog::quitGame()::QuitGameTable", "ui",
+                            "boot: InstallUiHooks (MainScreens)"))
+        << listing;
+    EXPECT_TRUE(installedBy("PlotPointScenes*", "story", "boot: BootStory::Install (StorySetUp)")) << listing;
 }
 
 // The HUD the game ships in its "prefabs" bundle: the bars and strips the

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "characters/records/CrateCardFactories.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/DataLists.h"
@@ -47,7 +47,7 @@ std::string NameTheModuleRegisters() {
         << #Reference " names a record its module does not register under that name"
 
 TEST(NamedReferencesTest, EachNamesItsRecordAsTheRecordsModuleRegistersIt) {
-    RegisterGameDataTypes();
+    SetUpModules();
     RegisterTradeDataTypes();
     EXPECT_NAMED_AS_REGISTERED(AssetReferenceBusinessData);
     EXPECT_NAMED_AS_REGISTERED(AssetReferenceAbstractCharacterData);

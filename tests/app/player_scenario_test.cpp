@@ -24,9 +24,9 @@
 #include "assets/records/AssetReferences.h"
 #include "boot/BootHooks.h"
 #include "boot/GameController.h"
-#include "boot/GameDataTypes.h"
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
 #include "boot/SeasonSetUp.h"
 #include "characters/Character.h"
@@ -135,7 +135,7 @@ protected:
         Engine::Device::facts().internetReachability = Engine::NetworkReachability::NotReachable;
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey(
             "TestOnlySigningKey0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHI");
-        RegisterGameDataTypes();
+        SetUpModules();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         Preloader::clientVersion = [] { return std::string("1.0.0"); };
         remote.fetched = true;

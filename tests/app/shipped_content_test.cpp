@@ -20,7 +20,7 @@
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
 #include "boot/BootState.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/ServicesStart.h"
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
@@ -79,7 +79,7 @@ class ShippedContent : public ::testing::Test {
 protected:
     ShippedContent() {
         ResetQueue::RunResetSteps();
-        RegisterGameDataTypes();
+        SetUpModules();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);

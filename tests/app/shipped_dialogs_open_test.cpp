@@ -35,10 +35,10 @@
 #include "boot/BootState.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
-#include "boot/GameDataTypes.h"
 #include "boot/GameReset.h"
 #include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
+#include "boot/ModuleSetUps.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
 #include "characters/Character.h"
@@ -1015,7 +1015,7 @@ class ShippedDialogs : public ::testing::Test {
 protected:
     ShippedDialogs() {
         ResetQueue::RunResetSteps();
-        RegisterGameDataTypes();
+        SetUpModules();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);
@@ -1544,7 +1544,7 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
     } removeGoals;
     beforeScreens = [this, &goals] {
         goals = BootGoals::MakeGoalService(
-            *season, users, [] {}, users, nullptr);
+            *season, users, users, [] {}, users, nullptr);
         BootGoals::InstallPanelRules(*goals);
         users.SetCash(1e12);
         // The costs and impulse buys of the shipped settings.

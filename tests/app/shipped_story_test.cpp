@@ -19,7 +19,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "assets/records/AssetReferences.h"
-#include "boot/GameDataTypes.h"
+#include "boot/ModuleSetUps.h"
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "economy/records/CharacterData.h"
@@ -66,7 +66,7 @@ class ShippedStory : public ::testing::Test {
 protected:
     ShippedStory() {
         ResetQueue::RunResetSteps();
-        RegisterGameDataTypes();
+        SetUpModules();
         // The screens' components, which stages use as dialogs do.
         RegisterScreenTypes();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();

@@ -16,7 +16,7 @@
 #include "engine/testing/LogCapture.h"
 #include "player/records/FacebookConnectState.h"
 #include "sdk/social/SocialSdk.h"
-#include "tests/support/FakeUserDataService.h"
+#include "tests/support/FakeRewardGrants.h"
 
 namespace facebook_connect_reward_test {
 
@@ -26,6 +26,7 @@ struct RewardScene {
     explicit RewardScene(double amount = 25) {
         hooks.state = [this] { return state; };
         hooks.amount = [this] { return this->amount; };
+        hooks.grants = [this]() -> RewardGrants* { return &grants; };
         hooks.showDialog = [this](const std::string& title, const std::string& message,
                                   std::function<void()> onClosed) {
             shown.push_back(title + ": " + message);
@@ -35,13 +36,13 @@ struct RewardScene {
     }
     double ZoltCoinsPaid() const {
         double paid = 0;
-        for (const auto& call : wallet.currencyCalls)
-            if (call.currency == UserDataCurrency::ZoltCoins)
-                paid += call.add ? call.amount : -call.amount;
+        for (const auto& grant : grants.currencyGrants)
+            if (grant.currency == UserDataCurrency::ZoltCoins)
+                paid += grant.amount;
         return paid;
     }
 
-    Testing::FakeUserDataService wallet;
+    Testing::FakeRewardGrants grants;
     std::shared_ptr<FacebookConnectState> state = std::make_shared<FacebookConnectState>();
     double amount = 0;
     FacebookConnectReward::Hooks hooks;
@@ -59,9 +60,9 @@ TEST(FacebookConnectRewardTest, PaysOncePerSaveAndCompletesWhenItsDialogCloses) 
     reward.RewardPlayerConnectedToFacebook([&] { ++completions; });
     EXPECT_TRUE(scene.state->creditReceived());
     EXPECT_EQ(scene.ZoltCoinsPaid(), 25);
-    ASSERT_EQ(scene.wallet.currencyCalls.size(), 1u);
-    EXPECT_EQ(scene.wallet.currencyCalls[0].source, "Incent");
-    EXPECT_EQ(scene.wallet.currencyCalls[0].subSource, "facebook connect");
+    ASSERT_EQ(scene.grants.currencyGrants.size(), 1u) << "granted once, through the reward grants";
+    EXPECT_EQ(scene.grants.currencyGrants[0].options.source, "Incent");
+    EXPECT_EQ(scene.grants.currencyGrants[0].options.subSource, "facebook connect");
     ASSERT_EQ(scene.shown.size(), 1u);
     EXPECT_EQ(completions, 0) << "the completion waits for the dialog";
     scene.close();
@@ -83,7 +84,7 @@ TEST(FacebookConnectRewardTest, AnAmountThatIsNotAPositiveNumberPaysNothingAndSt
         FacebookConnectReward reward(scene.hooks);
         int completions = 0;
         reward.RewardPlayerConnectedToFacebook([&] { ++completions; });
-        EXPECT_TRUE(scene.wallet.currencyCalls.empty()) << amount;
+        EXPECT_TRUE(scene.grants.currencyGrants.empty()) << amount;
         EXPECT_FALSE(scene.state->creditReceived()) << amount << ": a fixed amount can still pay it";
         EXPECT_TRUE(scene.shown.empty()) << amount;
         EXPECT_EQ(completions, 1) << amount << ": the log-in flow goes on";

@@ -38,6 +38,7 @@
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "support/FakeDataManager.h"
+#include "support/FakeRewardGrants.h"
 #include "support/FakeScreens.h"
 #include "support/FakeUserDataService.h"
 #include "ui/ScreenTypes.h"
@@ -127,6 +128,12 @@ protected:
         services.sequences = [this] { return sequences; };
         services.screens = [this] { return &screens; };
         services.contentMode = [this] { return content; };
+        // The leftover cards are granted through the reward grants, booked on
+        // the world's record as the game's grants book them.
+        grants->bookCards = [this](const IProgressData& item, int32_t cards, const ItemAnalytics& analytics) {
+            return progress->cards()->AddCards(item, cards, analytics);
+        };
+        services.grants = grants;
     }
     void TearDown() override {
         ShardUtilities::services() = {};
@@ -145,6 +152,7 @@ protected:
     Engine::Testing::LogCapture logs;
     Testing::FakeUserDataService player;
     Testing::FakeDataManager data;
+    std::shared_ptr<Testing::FakeRewardGrants> grants = std::make_shared<Testing::FakeRewardGrants>();
     std::shared_ptr<User> user = std::make_shared<User>();
     std::shared_ptr<UserProgressData> progress = std::make_shared<UserProgressData>();
     std::shared_ptr<CharacterData> baker = std::make_shared<CharacterData>();
@@ -405,6 +413,36 @@ TEST_F(ShardUnlockTest, OnlyShardsOfOwnedItemsNeedConversion) {
     EXPECT_TRUE(ShardUtilities::GetShardsRequiringConversion().empty()) << "once each";
     EXPECT_FALSE(ShardUtilities::ConvertRemainingShardsToCards(generic).has_value());
     EXPECT_EQ(Held(ShardData::GENERIC_SHARD_TYPE), 5);
+}
+
+// The leftover cards are granted through the reward grants, once, with the
+// unlock's analytics texts; a refused grant takes no shards.
+TEST_F(ShardUnlockTest, LeftoverCardsAreGrantedThroughTheRewardGrants) {
+    progress->AddCharacter(std::make_shared<Character>(baker), false, "test", "");
+    player.Unlock(*baker);
+    Give("baker_shard", 5);
+    grants->refuse = true;
+    EXPECT_FALSE(ShardUtilities::ConvertRemainingShardsToCards(bakerShards).has_value());
+    EXPECT_EQ(Held("baker_shard"), 5) << "the cards were refused: the shards stay";
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "the cards were refused"));
+
+    grants->refuse = false;
+    grants->cardGrants.clear();
+    ASSERT_TRUE(ShardUtilities::ConvertRemainingShardsToCards(bakerShards).has_value());
+    ASSERT_EQ(grants->cardGrants.size(), 1u);
+    const Testing::FakeRewardGrants::ItemGrant& grant = grants->cardGrants[0];
+    EXPECT_EQ(grant.id, "baker");
+    EXPECT_EQ(grant.count, 3);
+    EXPECT_TRUE(grant.analytics.send);
+    EXPECT_EQ(grant.analytics.source, "Unlock");
+    EXPECT_EQ(grant.analytics.subSource, "baker_shard");
+    EXPECT_EQ(grant.content, UserDataContent::None) << "the current content's cards";
+    EXPECT_EQ(progress->cards()->GetCardAmount("baker"), 3) << "booked once";
+
+    ShardUtilities::services().grants = nullptr;
+    Give("baker_shard", 4);
+    EXPECT_FALSE(ShardUtilities::ConvertRemainingShardsToCards(bakerShards).has_value());
+    EXPECT_EQ(Held("baker_shard"), 4) << "no grants: no cards and the shards stay";
 }
 
 TEST_F(ShardUnlockTest, HoldingsOfUnknownTypesReadAsNone) {

@@ -15,6 +15,7 @@
 
 #include "app/ResetQueue.h"
 #include "assets/AssetManager.h"
+#include "boot/ModuleSetUps.h"
 #include "data/DataManager.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
@@ -26,7 +27,6 @@
 #include "support/DataBundles.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
-#include "support/GameDataTypes.h"
 
 namespace Testing {
 
@@ -123,7 +123,7 @@ inline std::string PipelineTest::Refs(const std::vector<std::string>& paths) {
 
 inline void PipelineTest::SetUp() {
     ResetQueue::RunResetSteps();
-    Testing::RegisterAllDataTypes();
+    SetUpModules();
     Engine::Fields::Register<CountingMilestoneSettings, EventMilestoneSettings>("CountingMilestoneSettings",
                                                                                 {});
     Engine::Fields::Register<CountingSeason, SeasonData>("CountingSeason", {});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/AssetManager.h"
+#include "boot/ModuleSetUps.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/Denomination.h"
 #include "economy/records/CharacterData.h"
@@ -19,7 +20,6 @@
 #include "support/DataBundles.h"
 #include "support/DataFixtures.h"
 #include "support/FakeRemoteConfigService.h"
-#include "support/GameDataTypes.h"
 
 namespace core_configuration_test {
 
@@ -383,7 +383,7 @@ namespace {
 // The season pass's story scenes come from the list its reference names, by
 // the scene's asset name.
 TEST(CoreConfigurationSeasonPassTest, StoryScenesAreFoundByNameInTheSeasonPassList) {
-    Testing::RegisterAllDataTypes();
+    SetUpModules();
     Engine::Testing::FrameDriver driver;
     Testing::DataBundles bundles;
     const std::string folder = "Assets/AssetBundles/Data/SeasonPass/";

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "boot/ModuleSetUps.h"
 #include "data/DataKinds.h"
 #include "data/DataManager.h"
 #include "engine/testing/LogCapture.h"
 #include "support/FakeDataManager.h"
-#include "support/GameDataTypes.h"
 #include "tests/data/PipelineFixture.h"
 
 namespace data_kinds_test {
@@ -140,7 +140,7 @@ std::vector<std::string> NamesOf(DataContentStep::Moment moment) {
 // before the event's chain, the lists at their places among the kinds, and the
 // event stage's steps in the order the stage count expects.
 TEST(DataContentStepsTest, TheGamesTypeRegistrationGivesTheStepsInTheLoadsOrder) {
-    Testing::RegisterAllDataTypes();
+    SetUpModules();
     using Moment = DataContentStep::Moment;
     EXPECT_EQ(NamesOf(Moment::Start), (std::vector<std::string>{"economy", "event chain"}));
     EXPECT_EQ(NamesOf(Moment::Data),

@@ -80,7 +80,11 @@ TEST(GoalClaimedDialog, ACurrencyRewardTakesTheSingleOrMultipleTextByCurrencyAnd
         EXPECT_EQ(shown.showRewardImage, c.image);
         EXPECT_EQ(shown.title, "goalClaimedTitle({0}|{1})");
         EXPECT_FALSE(shown.showLock);
-        EXPECT_EQ(shown.precalculatedRewardAmount, GoalClaimPresentation::kNoAmount);
+        // A currency's shown amount is the one granted; a description grants nothing of its own.
+        if (c.kind == Kind::Currency)
+            EXPECT_EQ(shown.precalculatedRewardAmount, std::stod(c.amount));
+        else
+            EXPECT_EQ(shown.precalculatedRewardAmount, GoalClaimPresentation::kNoAmount);
     }
 }
 
@@ -145,7 +149,7 @@ TEST(GoalClaimedDialog, ClosingClaimsTheGoalOnceEvenWhenTheClaimReleasesTheDialo
     driver.Step();
     ASSERT_EQ(claimed.size(), 1u);
     EXPECT_EQ(claimed[0], goal);
-    EXPECT_EQ(amounts[0], GoalClaimPresentation::kNoAmount) << "no item's cards were counted";
+    EXPECT_EQ(amounts[0], 5) << "the liquor shown is handed on, to be granted";
 }
 
 TEST(NewSeasonDialog, TheBackKeyClosesOnlyOnceTheGoButtonShowsAndTheOverlayGoesWithoutAnIntro) {

@@ -203,6 +203,27 @@ TEST(GoalService, AGoalClaimedTwicePaysOnceAndCountsOnce) {
     EXPECT_EQ(f.saves, 1);
 }
 
+// The claim dialog showed an amount; that amount is granted, not the design
+// data's value read again at the close (an equation that moved meanwhile).
+TEST(GoalService, ACurrencyRewardGrantsTheAmountTheClaimShowedOnce) {
+    Fixture f;
+    auto e0 = TradeGoal("e0"), e1 = TradeGoal("e1", 5);
+    e0->_rewardCurrency = UserDataCurrency::ZoltCoins;
+    e0->_rewardAmount = EconomyEquationField("rewardAmount", "25");
+    f.Chains({e0, e1}, {}, {}, 1);
+    f.service->UpdateGoals(true);
+    f.ReachAll(1);
+    f.wallet.currencyCalls.clear();
+    f.service->CompleteGoal(e0, false, 30);
+    ASSERT_EQ(f.wallet.currencyCalls.size(), 1u);
+    EXPECT_EQ(f.wallet.currencyCalls[0].amount, 30);
+    EXPECT_EQ(f.wallet.currencyCalls[0].source, "Goal Reward");
+    EXPECT_EQ(f.wallet.currencyCalls[0].subSource, "e0");
+    EXPECT_EQ(f.wallet.currencyCalls[0].itemType, "goal");
+    EXPECT_EQ(f.wallet.GetCurrencyQuantity(UserDataCurrency::ZoltCoins), 30);
+    EXPECT_EQ(f.saves, 1);
+}
+
 TEST(GoalService, ACrateRewardOpensTheCrateAndTheTracksAdvanceWhenItCloses) {
     Fixture f;
     auto crate = std::make_shared<CrateData>();

@@ -81,7 +81,7 @@ protected:
     Engine::Testing::LogCapture logs;
 };
 
-// Given once through the crate items, taken back once, with their texts.
+// Granted once through the reward grants, taken back once, with their texts.
 TEST_F(PlotPointRewardTest, ACurrencyRewardGivesOnceAndUndoesWhatItGave) {
     for (const UserDataCurrency currency : {UserDataCurrency::Cash, UserDataCurrency::ZoltCoins}) {
         SCOPED_TRACE(CurrencyEnumName(currency));
@@ -105,6 +105,19 @@ TEST_F(PlotPointRewardTest, ACurrencyRewardGivesOnceAndUndoesWhatItGave) {
         reward->Perform();
         EXPECT_DOUBLE_EQ(wallet.GetCurrencyQuantity(currency), 900);
     }
+}
+
+// What an undo takes back is what the grant booked: a reward performed while
+// no wallet could book it takes nothing from the wallet that comes later.
+TEST_F(PlotPointRewardTest, AnUndoTakesBackOnlyWhatWasGranted) {
+    CrateItemServices::services().wallet = nullptr;
+    auto reward = Reward(500, UserDataCurrency::Cash);
+    reward->Perform();
+    CrateItemServices::services().wallet = [this] { return &wallet; };
+    wallet.balance[int(UserDataCurrency::Cash) + 1] = 800;
+    reward->Undo();
+    EXPECT_TRUE(wallet.removed.empty());
+    EXPECT_DOUBLE_EQ(wallet.GetCurrencyQuantity(UserDataCurrency::Cash), 800) << "no currency destroyed";
 }
 
 TEST_F(PlotPointRewardTest, AmountsOutsideTheRangeAndOtherCurrenciesGiveNothing) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StoryFixtures.h"
+#include "boot/ModuleSetUps.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
@@ -33,7 +34,6 @@
 #include "story/steps/WaitSteps.h"
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
-#include "support/GameDataTypes.h"
 
 namespace step_families_test {
 
@@ -191,7 +191,7 @@ Engine::Node* ButtonNode(const std::string& name, Engine::Node* parent) {
 class StepFamiliesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Testing::RegisterAllDataTypes();
+        SetUpModules();
         PlotPointDialog::ResetStatics();
         Journal::Get() = {};
         screens = UiNode("Screens", nullptr);

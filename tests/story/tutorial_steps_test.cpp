@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StoryFixtures.h"
+#include "boot/ModuleSetUps.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "engine/Node.h"
@@ -21,7 +22,6 @@
 #include "story/steps/TutorialSteps.h"
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
-#include "support/GameDataTypes.h"
 
 namespace tutorial_steps_test {
 
@@ -153,7 +153,7 @@ void Point(Reference& reference, const std::shared_ptr<BusinessData>& business) 
 class TutorialStepsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Testing::RegisterAllDataTypes();
+        SetUpModules();
         Loader() = &loader;
         ASSERT_EQ(Assets::AssetReferenceLoader::current(), &loader);
         PlotPointDialog::ResetStatics();

@@ -324,13 +324,14 @@ public:
 
     // --- Repeaters and trades ---------------------------------------------------
 
-    void AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
+    bool AddCards(const IProgressData& asset, int32_t amount, bool sendTelvarEvent, const std::string& source,
                   const std::string& subSource, const std::string& itemType, const std::string& itemName,
                   int32_t itemAmount, UserDataContent forceContentType) override {
         cardsAdded.push_back({asset.GetLegacyCardType(), amount, sendTelvarEvent, source, subSource, itemType,
                               itemName, itemAmount, forceContentType});
         cards[{RecordOf(Target(forceContentType)), asset.GetLegacyCardType()}] += amount;
         cardsChanged_.Invoke();
+        return true;
     }
     Engine::Event<>& onCardsChanged() override { return cardsChanged_; }
     std::shared_ptr<Repeater> GetRepeater(const RepeaterData& data, UserDataContent mode) const override {

@@ -6,6 +6,7 @@
 // Threading: main thread.
 
 #include <memory>
+#include "engine/Wiring.h"
 
 namespace Engine {
 class AudioClip;
@@ -23,8 +24,5 @@ public:
     virtual void PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, float volume) = 0;
 
 private:
-    static AudioController*& Installed() {
-        static AudioController* controller = nullptr;
-        return controller;
-    }
+    static AudioController*& Installed() { return Engine::Wired<AudioController*>("ui"); }
 };

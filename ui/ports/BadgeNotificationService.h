@@ -7,6 +7,7 @@
 // Threading: main thread.
 
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 
 class BadgeNotificationService {
 public:
@@ -22,8 +23,5 @@ public:
     virtual Engine::Subscribable<>& OnAffordableItemChanged() = 0;
 
 private:
-    static BadgeNotificationService*& Installed() {
-        static BadgeNotificationService* service = nullptr;
-        return service;
-    }
+    static BadgeNotificationService*& Installed() { return Engine::Wired<BadgeNotificationService*>("ui"); }
 };

@@ -1,11 +1,11 @@
 #include "ui/ports/DeleteAccEvent.h"
+#include "engine/Wiring.h"
 
 namespace Features::AccountDeletion {
 
 namespace {
 Engine::Event<>& Clicked() {
-    static Engine::Event<> event;
-    return event;
+    return Engine::Wired<Engine::Event<>, struct ClickedTable>("ui");
 }
 }  // namespace
 

@@ -4,12 +4,12 @@
 
 #include "core/Debug.h"
 #include "core/PlatformUtility.h"
+#include "engine/Wiring.h"
 #include "engine/ui/Input.h"
 
 namespace {
 DialogFrame& Installed() {
-    static DialogFrame frame;
-    return frame;
+    return Engine::Wired<DialogFrame>("ui");
 }
 }  // namespace
 

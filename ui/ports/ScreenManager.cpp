@@ -1,9 +1,9 @@
 #include "ui/ports/ScreenManager.h"
+#include "engine/Wiring.h"
 
 namespace {
 ScreenManager*& InstalledScreenManager() {
-    static ScreenManager* manager = nullptr;
-    return manager;
+    return Engine::Wired<ScreenManager*>("ui");
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "rewards/crates/FixedCrateItems.h"
 
 using Moorfield::Core::Debug;
@@ -30,8 +31,7 @@ namespace Features::Crates::Dialog {
 namespace {
 
 CrateCardReveal::CardMaker& Maker() {
-    static CrateCardReveal::CardMaker maker;
-    return maker;
+    return Engine::Wired<CrateCardReveal::CardMaker, struct CrateCardRevealCardMakerTable>("rewards");
 }
 
 Engine::Node* FactoryCard(const DrawnCrateItem& drawn) {

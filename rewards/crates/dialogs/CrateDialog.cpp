@@ -24,6 +24,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
+#include "engine/Wiring.h"
 #include "player/UserDataService.h"
 #include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/dialogs/CrateCardReveal.h"
@@ -92,8 +93,7 @@ void DefaultOpeningInProgress(bool on) {
 }  // namespace
 
 CrateDialog::Services& CrateDialog::services() {
-    static Services services;
-    return services;
+    return Engine::Wired<Services>("rewards");
 }
 
 void CrateUnlockReveals::PlayNext(const std::shared_ptr<CrateUnlockReveals>& queue) {

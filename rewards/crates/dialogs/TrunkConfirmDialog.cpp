@@ -17,6 +17,7 @@
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
+#include "engine/Wiring.h"
 #include "player/records/CratesOpened.h"
 #include "rewards/RewardTexts.h"
 #include "rewards/crates/GachaOddsDialog.h"
@@ -96,8 +97,7 @@ void Pay(UserDataCurrency currency, double price, const std::string& crateName, 
 }  // namespace
 
 TrunkConfirmDialog::Services& TrunkConfirmDialog::services() {
-    static Services services;
-    return services;
+    return Engine::Wired<Services>("rewards");
 }
 
 void TrunkConfirmDialog::Awake() {

@@ -1,0 +1,36 @@
+#include "boot/ModuleSetUps.h"
+
+#include "backend/BackendSetUp.h"
+#include "characters/CharactersSetUp.h"
+#include "data/DataSetUp.h"
+#if defined(MOORFIELD_DEV)
+#include "devtools/DevtoolsSetUp.h"
+#endif
+#include "economy/EconomySetUp.h"
+#include "events/EventsSetUp.h"
+#include "goals/GoalsSetUp.h"
+#include "map/MapSetUp.h"
+#include "platform/PlatformSetUp.h"
+#include "rewards/RewardsSetUp.h"
+#include "story/StorySetUp.h"
+#include "ui/UiSetUp.h"
+
+void SetUpModules() {
+    // In the order of the module graph (docs/architecture.md); the modules with
+    // nothing to register have no set-up.
+    SetUpData();
+    SetUpEconomy();
+    SetUpPlatform();
+    SetUpUi();
+    SetUpBackend();
+    SetUpCharacters();
+    SetUpRewards();
+    SetUpGoals();
+    SetUpEvents();
+    SetUpStory();
+    SetUpMap();
+#if defined(MOORFIELD_DEV)
+    // The developer tools' module is in development builds only.
+    SetUpDevtools();
+#endif
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The data module's set-up: registers the design-data types the data module reads itself. The boot calls it
+// once, from SetUpModules (boot/ModuleSetUps.h), before any design data is read; a second call does nothing.
+// A new type, dialog or data kind of this module is registered here, never in the boot. The tables the
+// module's classes read are the wiring's (engine/Wiring.h): they need no entry here.
+
+void SetUpData();

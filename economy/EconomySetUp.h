@@ -1,0 +1,8 @@
+#pragma once
+// The economy module's set-up: registers the economy's asset, character and event-balance types and its
+// content steps (the character, business and shard lists). The boot calls it once, from SetUpModules
+// (boot/ModuleSetUps.h), before any design data is read; a second call does nothing. A new type, dialog or
+// data kind of this module is registered here, never in the boot. The tables the module's classes read are
+// the wiring's (engine/Wiring.h): they need no entry here.
+
+void SetUpEconomy();
