@@ -1,4 +1,5 @@
 #include "boot/BootHooks.h"
+#include "rewards/GameRewardGrants.h"
 
 #include <cstdio>
 
@@ -112,6 +113,10 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     CardPorts::Install({&data, &data, &data, &data, &data});
     // The businesses read the game data's ad bonus through their port.
     InstallAdBonus();
+    // The program's reward grants book into the player's wallet, cards and account.
+    GameRewardGrants::Install({.wallet = [&data]() -> Wallet* { return &data; },
+                               .cards = [&data]() -> PlayerCards* { return &data; },
+                               .user = [] { return UserData::current(); }});
     // The crates the businesses' breakpoints and the other rewards open.
     GameCrates::Install({.wallet = [&data]() -> Wallet* { return &data; },
                          .cards = [&data]() -> PlayerCards* { return &data; },

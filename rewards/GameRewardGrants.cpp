@@ -6,6 +6,7 @@
 #include "core/Debug.h"
 #include "economy/ports/PlayerCards.h"
 #include "economy/ports/Wallet.h"
+#include "engine/Wiring.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -43,6 +44,14 @@ GameRewardGrants GameRewardGrants::Over(Wallet* wallet, PlayerCards* cards) {
     return GameRewardGrants({.wallet = [wallet] { return wallet; },
                              .cards = [cards] { return cards; },
                              .user = [] { return UserData::current(); }});
+}
+
+GameRewardGrants& GameRewardGrants::Game() {
+    return Engine::Wired<GameRewardGrants>("rewards");
+}
+
+void GameRewardGrants::Install(Books books) {
+    Game()._books = std::move(books);
 }
 
 double GameRewardGrants::GrantCurrency(UserDataCurrency currency, double amount,

@@ -26,8 +26,11 @@
 // below the rewards reach it through the port RewardGrants
 // (player/ports/RewardGrants.h).
 //
-// A new dialog that grants a reward is handed a RewardGrants at set-up, grants
-// through it and shows the values it returns.
+// A new dialog that grants a reward grants through Game(), the program's
+// grants over the player's wallet, cards and account (the boot installs their
+// books once, with the player's services), and shows the values it returns:
+// it needs nothing of the boot. A path handed its own ports (a test's, the
+// simulator's) keeps one over them.
 //
 // Threading: main thread.
 
@@ -59,6 +62,10 @@ public:
     explicit GameRewardGrants(Books books) : _books(std::move(books)) {}
     // Over ports that outlive it; the account record is the current one.
     static GameRewardGrants Over(Wallet* wallet, PlayerCards* cards);
+    // The program's grants (the wiring's): they book nothing until the boot
+    // installs the player's books (Install), and again after Install({}).
+    static GameRewardGrants& Game();
+    static void Install(Books books);
 
     double GrantCurrency(UserDataCurrency currency, double amount, const CurrencyChangeOptions& options,
                          UserDataContent content = UserDataContent::None) override;
