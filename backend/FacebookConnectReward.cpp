@@ -4,6 +4,7 @@
 
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/SocialConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/Wallet.h"
@@ -24,7 +25,8 @@ const FacebookFriendsConfigurationData* Settings() {
 std::string ZoltCoinsName() {
     const DataManager* data = DataManager::instance();
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-    return texts != nullptr ? texts->currencyZoltCoins().GetLocalized() : std::string("ZoltCoins");
+    return texts != nullptr ? texts->Get(DataTexts::currencyZoltCoins).GetLocalized()
+                            : std::string("ZoltCoins");
 }
 
 void ShowOnScreens(const std::string& title, const std::string& message, std::function<void()> onClosed) {

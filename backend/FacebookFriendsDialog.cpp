@@ -1,7 +1,9 @@
 #include "backend/FacebookFriendsDialog.h"
 
+#include "backend/BackendTexts.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/SocialConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
@@ -26,11 +28,9 @@ const UILocalizationSettings* Texts() {
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
-std::string Ui(
-    const Moorfield::Services::Localization::LocalizableString& (UILocalizationSettings::*property)() const,
-    const char* fallback) {
+std::string Ui(UiTextKey property, const char* fallback) {
     const UILocalizationSettings* texts = Texts();
-    const std::string text = texts != nullptr ? (texts->*property)().GetLocalized() : std::string();
+    const std::string text = texts != nullptr ? texts->Get(property).GetLocalized() : std::string();
     return text.empty() ? fallback : text;
 }
 
@@ -53,8 +53,7 @@ void Basic(const std::string& title, const std::string& content, bool redButton,
         if (dialog == nullptr)
             return;
         Ready(dialog, ready, closed);
-        dialog->Initialize(title, content, Ui(&UILocalizationSettings::okButton, "OK"), {}, {}, true,
-                           redButton, true);
+        dialog->Initialize(title, content, Ui(DataTexts::okButton, "OK"), {}, {}, true, redButton, true);
     });
 }
 
@@ -87,7 +86,7 @@ void FacebookFriendsDialogUtilities::ShowFacebookLogoutDialog(Action ready, Acti
     const FacebookFriendsConfigurationData* settings = SettingsFacebookFriendsDialog();
     Question(
         settings ? settings->logoutDialogTitle() : "", settings ? settings->logoutDialogContent() : "",
-        Ui(&UILocalizationSettings::yes, "Yes"), Ui(&UILocalizationSettings::no, "No"),
+        Ui(BackendTexts::yes, "Yes"), Ui(BackendTexts::no, "No"),
         [] {
             if (FacebookConnectService* service = FacebookConnectService::instance())
                 service->LogOut();
@@ -118,8 +117,7 @@ void FacebookFriendsDialogUtilities::ShowFacebookPermissionsMissingDialog(const 
 
 void FacebookFriendsDialogUtilities::ShowBasicErrorDialog(const std::string& description, Action ready,
                                                           Action closed) {
-    Basic(Ui(&UILocalizationSettings::error, "Error"), description, false, std::move(ready),
-          std::move(closed));
+    Basic(Ui(DataTexts::error, "Error"), description, false, std::move(ready), std::move(closed));
 }
 
 void FacebookFriendsDialogUtilities::ShowErrorDialog(const FacebookConnectServiceError* error,

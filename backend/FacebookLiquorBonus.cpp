@@ -1,6 +1,7 @@
 #include "backend/FacebookLiquorBonus.h"
 
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/SocialConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
@@ -38,7 +39,7 @@ void SetLiquorIcon(const Engine::ComponentReference<Engine::Image>& icon) {
 std::string LiquorName() {
     const DataManager* data = DataManager::instance();
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-    return texts != nullptr ? texts->currencyLiquors().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(DataTexts::currencyLiquors).GetLocalized() : std::string();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "backend/LinkDialogs.h"
 
+#include "backend/BackendTexts.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -52,7 +54,7 @@ void LinkDialogBase::Awake() {
 void LinkDeviceGeneralDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts())
-        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
+        SetTextLinkDialogs(_title, texts->Get(BackendTexts::linkDeviceDialogTitle).GetLocalized());
     SetTextLinkDialogs(_content, "");
 }
 
@@ -65,12 +67,13 @@ void LinkDeviceGeneralDialog::SetContent(const std::string& content) {
 void LinkDevicePlatformDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetTextLinkDialogs(_content, texts->linkDeviceDialogChoosePlatformContent().GetLocalized());
+        SetTextLinkDialogs(_title, texts->Get(BackendTexts::linkDeviceDialogTitle).GetLocalized());
+        SetTextLinkDialogs(_content,
+                           texts->Get(BackendTexts::linkDeviceDialogChoosePlatformContent).GetLocalized());
         SetTextLinkDialogs(_samePlatformChoiceButtonText,
-                           texts->linkDeviceDialogAndroidDeviceType().GetLocalized());
+                           texts->Get(BackendTexts::linkDeviceDialogAndroidDeviceType).GetLocalized());
         SetTextLinkDialogs(_anotherPlatformChoiceButtonText,
-                           texts->linkDeviceDialogOtherDeviceType().GetLocalized());
+                           texts->Get(BackendTexts::linkDeviceDialogOtherDeviceType).GetLocalized());
     }
     _sameClick = OnClick(_samePlatformButton, [this] { HandleSamePlatformPressed(); });
     _anotherClick = OnClick(_anotherPlatformButton, [this] { HandleAnotherPlatformPressed(); });
@@ -96,9 +99,10 @@ void LinkDevicePlatformDialog::HandleAnotherPlatformPressed() {
 void LinkDeviceSamePlatformConfirmationDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetTextLinkDialogs(_content, texts->linkDeviceConfirmationAndroidDialogContent().GetLocalized());
-        SetTextLinkDialogs(_cancelButtonText, texts->cancelButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->Get(BackendTexts::linkDeviceDialogTitle).GetLocalized());
+        SetTextLinkDialogs(
+            _content, texts->Get(BackendTexts::linkDeviceConfirmationAndroidDialogContent).GetLocalized());
+        SetTextLinkDialogs(_cancelButtonText, texts->Get(BackendTexts::cancelButton).GetLocalized());
         Reset();
     }
     _remoteClick = OnClick(_remoteButton, [this] { OnRemoteButtonPressedHandler(); });
@@ -165,9 +169,9 @@ void LinkDeviceSamePlatformConfirmationDialog::OnLocalButtonPressedHandler() {
 void LinkDeviceSuccessDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetTextLinkDialogs(_content, texts->linkDeviceSuccessfulContent().GetLocalized());
-        SetTextLinkDialogs(_okButtonText, texts->okButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->Get(BackendTexts::linkDeviceDialogTitle).GetLocalized());
+        SetTextLinkDialogs(_content, texts->Get(BackendTexts::linkDeviceSuccessfulContent).GetLocalized());
+        SetTextLinkDialogs(_okButtonText, texts->Get(DataTexts::okButton).GetLocalized());
     }
     _okClick = OnClick(_okButton, [this] {
         if (!isClosed())
@@ -178,9 +182,9 @@ void LinkDeviceSuccessDialog::Awake() {
 void LinkSamePlatformDialog::Awake() {
     LinkDialogBase::Awake();
     if (const UILocalizationSettings* texts = Texts()) {
-        SetTextLinkDialogs(_title, texts->linkDeviceDialogTitle().GetLocalized());
-        SetTextLinkDialogs(_content, texts->linkSamePlatformAndroidContent().GetLocalized());
-        SetTextLinkDialogs(_okButtonText, texts->okButton().GetLocalized());
+        SetTextLinkDialogs(_title, texts->Get(BackendTexts::linkDeviceDialogTitle).GetLocalized());
+        SetTextLinkDialogs(_content, texts->Get(BackendTexts::linkSamePlatformAndroidContent).GetLocalized());
+        SetTextLinkDialogs(_okButtonText, texts->Get(DataTexts::okButton).GetLocalized());
     }
     _okClick = OnClick(_okButton, [this] {
         if (!isClosed())
@@ -250,8 +254,9 @@ void SaveSelectionDialog::Fill(const Side& side, const std::string& seasonLabel,
     if (seasonLabel.empty()) {
         SetTextLinkDialogs(*side.seasonText, "");
         const UILocalizationSettings* texts = Texts();
-        SetTextLinkDialogs(*side.newGameText,
-                           texts ? texts->savedDataSelectionNewGameLabel().GetLocalized() : newGameLabel);
+        SetTextLinkDialogs(
+            *side.newGameText,
+            texts ? texts->Get(BackendTexts::savedDataSelectionNewGameLabel).GetLocalized() : newGameLabel);
     } else {
         SetTextLinkDialogs(*side.seasonText, seasonLabel);
         SetTextLinkDialogs(*side.newGameText, "");

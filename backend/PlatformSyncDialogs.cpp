@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "backend/BackendTexts.h"
 #include "backend/LinkDialogs.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Object.h"
 #include "ui/ports/BasicDialog.h"
@@ -14,19 +16,18 @@ namespace PlatformSyncDialogs {
 
 namespace {
 
-using Property =
-    const Moorfield::Services::Localization::LocalizableString& (UILocalizationSettings::*)() const;
+using Property = UiTextKey;
 
 // The UI text settings the account linking names.
 const std::pair<const char*, Property> kTexts[] = {
-    {"linkDeviceDialogTitle", &UILocalizationSettings::linkDeviceDialogTitle},
-    {"linkAlreadyExistForThisDevice", &UILocalizationSettings::linkAlreadyExistForThisDevice},
-    {"cannotContactServer", &UILocalizationSettings::cannotContactServer},
-    {"linkCodeRejectedByServer", &UILocalizationSettings::linkCodeRejectedByServer},
-    {"linkDeviceSuccessfulContent", &UILocalizationSettings::linkDeviceSuccessfulContent},
-    {"gameServicesMismatchTitle", &UILocalizationSettings::gameServicesMismatchTitle},
-    {"gameServicesMismatchContent", &UILocalizationSettings::gameServicesMismatchContent},
-    {"okButton", &UILocalizationSettings::okButton},
+    {"linkDeviceDialogTitle", BackendTexts::linkDeviceDialogTitle},
+    {"linkAlreadyExistForThisDevice", BackendTexts::linkAlreadyExistForThisDevice},
+    {"cannotContactServer", DataTexts::cannotContactServer},
+    {"linkCodeRejectedByServer", BackendTexts::linkCodeRejectedByServer},
+    {"linkDeviceSuccessfulContent", BackendTexts::linkDeviceSuccessfulContent},
+    {"gameServicesMismatchTitle", BackendTexts::gameServicesMismatchTitle},
+    {"gameServicesMismatchContent", BackendTexts::gameServicesMismatchContent},
+    {"okButton", DataTexts::okButton},
 };
 
 const UILocalizationSettings* Texts() {
@@ -54,7 +55,7 @@ std::string Localized(const std::string& textOrName) {
     for (const auto& [name, property] : kTexts)
         if (textOrName == name) {
             const UILocalizationSettings* texts = Texts();
-            return texts != nullptr ? (texts->*property)().GetLocalized() : std::string();
+            return texts != nullptr ? texts->Get(property).GetLocalized() : std::string();
         }
     return textOrName;
 }

@@ -27,6 +27,7 @@
 #include "goals/records/SeasonData.h"
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
+#include "map/MapTexts.h"
 #include "player/GameUserService.h"
 #include "player/TimerServiceTriggers.h"
 #include "player/records/FinaleBossState.h"
@@ -272,7 +273,8 @@ void InstallPanelRules(FinaleSequence& finale) {
     };
     GoalDisplay::rules().seasonTitle = [] {
         const ScreenServices services = ScreenServices::Current();
-        return services.texts ? services.texts->goalDisplaySeasonTitle().GetLocalized() : std::string("{0}");
+        return services.texts ? services.texts->Get(MapTexts::goalDisplaySeasonTitle).GetLocalized()
+                              : std::string("{0}");
     };
 }
 

@@ -17,6 +17,7 @@
 #include "assets/BootAssets.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
+#include "boot/BootTexts.h"
 #include "boot/CreditStartUp.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
@@ -27,6 +28,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
@@ -702,9 +704,9 @@ void GameController::HandleApplicationPause(bool paused) {
             DataManager* data = DataManager::instance();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
             if (dialog)
-                dialog->Initialize(texts ? texts->error().GetLocalized() : "Error",
-                                   texts ? texts->reloadGame().GetLocalized() : "", "", {}, {}, true, false,
-                                   true);
+                dialog->Initialize(texts ? texts->Get(DataTexts::error).GetLocalized() : "Error",
+                                   texts ? texts->Get(BootTexts::reloadGame).GetLocalized() : "", "", {}, {},
+                                   true, false, true);
         });
     }
 }
@@ -915,10 +917,10 @@ Engine::Routine GameController::PromptMassRebootGameRoutine(std::function<void()
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
         if (dialog)
             dialog->Initialize(
-                texts ? texts->reloadGameTitle().GetLocalized() : "",
-                texts ? texts->massRebootForcedMessage().GetLocalized() : "",
-                texts ? texts->reloadButton().GetLocalized() : "OK", {}, [closed] { *closed = true; }, true,
-                false, true);
+                texts ? texts->Get(BootTexts::reloadGameTitle).GetLocalized() : "",
+                texts ? texts->Get(BootTexts::massRebootForcedMessage).GetLocalized() : "",
+                texts ? texts->Get(BootTexts::reloadButton).GetLocalized() : "OK", {},
+                [closed] { *closed = true; }, true, false, true);
     });
     bool* done = closed.get();
     co_yield Engine::WaitForCondition{[done] { return *done; }};

@@ -25,6 +25,7 @@
 #include "engine/Time.h"
 #include "engine/Wiring.h"
 #include "goals/GoalService.h"
+#include "goals/GoalTexts.h"
 #include "goals/season/GoalClaimedDialog.h"
 #include "map/GoalDisplay.h"
 #include "platform/ports/NotificationService.h"
@@ -66,12 +67,12 @@ std::vector<std::shared_ptr<Business>> CurrentBusinesses() {
 }
 
 using Texts = UILocalizationSettings;
-using TextOf = decltype(&Texts::goalCashRequired);
+using TextOf = UiTextKey;
 
 // The UI texts the goals name, by their key.
 const std::map<std::string, TextOf>& GoalTexts() {
     static const std::map<std::string, TextOf> texts = {
-#define MOORFIELD_GOAL_TEXT(key) {#key, &Texts::key}
+#define MOORFIELD_GOAL_TEXT(key) {#key, GoalTexts::key}
         MOORFIELD_GOAL_TEXT(goalCashRequired),
         MOORFIELD_GOAL_TEXT(goalCashCollectRequired),
         MOORFIELD_GOAL_TEXT(goalLiquorCollectRequired),
@@ -146,7 +147,7 @@ public:
         const DataManager* data = GameData();
         const Texts* texts = data ? data->uiLocalizationSettings() : nullptr;
         const auto found = GoalTexts().find(key);
-        return texts && found != GoalTexts().end() ? (texts->*found->second)().GetLocalized() : std::string();
+        return texts && found != GoalTexts().end() ? texts->Get(found->second).GetLocalized() : std::string();
     }
     std::string BusinessName(const AbstractBusinessData& business) const override {
         return business.GetDataName();
@@ -389,17 +390,17 @@ void InstallDialogGame() {
         facts.text = [](const std::string& key) -> std::string {
             using T = UILocalizationSettings;
             static const std::map<std::string, TextOf> keys = {
-                {"goalClaimedTitle", &T::goalClaimedTitle},
-                {"goalClaimedNewCharacter", &T::goalClaimedNewCharacter},
-                {"goalClaimedCrate", &T::goalClaimedCrate},
-                {"goalClaimedCardsSingle", &T::goalClaimedCardsSingle},
-                {"goalClaimedCardsMultiple", &T::goalClaimedCardsMultiple},
-                {"goalClaimedCurrencySingle", &T::goalClaimedCurrencySingle},
-                {"goalClaimedCurrencyMultiple", &T::goalClaimedCurrencyMultiple}};
+                {"goalClaimedTitle", GoalTexts::goalClaimedTitle},
+                {"goalClaimedNewCharacter", GoalTexts::goalClaimedNewCharacter},
+                {"goalClaimedCrate", GoalTexts::goalClaimedCrate},
+                {"goalClaimedCardsSingle", GoalTexts::goalClaimedCardsSingle},
+                {"goalClaimedCardsMultiple", GoalTexts::goalClaimedCardsMultiple},
+                {"goalClaimedCurrencySingle", GoalTexts::goalClaimedCurrencySingle},
+                {"goalClaimedCurrencyMultiple", GoalTexts::goalClaimedCurrencyMultiple}};
             const DataManager* data = GameData();
             const T* texts = data ? data->uiLocalizationSettings() : nullptr;
             const auto found = keys.find(key);
-            return texts && found != keys.end() ? (texts->*found->second)().GetLocalized() : std::string();
+            return texts && found != keys.end() ? texts->Get(found->second).GetLocalized() : std::string();
         };
         facts.owned = [](const AbstractCharacterData& character) { return character.IsUnlocked(); };
         facts.cardsForOwned = [](const AbstractCharacterData& character) {

@@ -32,6 +32,7 @@
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #endif
+#include "boot/BootTexts.h"
 #include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "economy/trades/TradeService.h"
@@ -522,7 +523,7 @@ void InstallUiHooks() {
         timers.finishedText = [] {
             const DataManager* data = GameData();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
-            return texts ? texts->seasonPassTimerFinishedText().GetLocalized() : std::string();
+            return texts ? texts->Get(BootTexts::seasonPassTimerFinishedText).GetLocalized() : std::string();
         };
         timers.isUsingUtc = [] {
             const UnixTimerService* clock = GameClock();

@@ -70,6 +70,7 @@
 #include "ui/GameScreenManager.h"
 #include "ui/NotificationPermissionsDialog.h"
 #include "ui/ScreenBase.h"
+#include "ui/UiTexts.h"
 
 namespace BootStory {
 
@@ -166,7 +167,7 @@ bool ShowPopup(const TutorialTargets::PopupRequest& request, std::function<void(
             const DataManager* data = ShardUtilities::services().Data();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
             const std::string content =
-                texts ? texts->notificationDialogContent().GetLocalized() : std::string();
+                texts ? texts->Get(UiTexts::notificationDialogContent).GetLocalized() : std::string();
             const std::string name = request.name;
             screens->ShowDialogAsync<NotificationPermissionsDialog>(
                 "NotificationPermissionsDialog", true, false, [=](NotificationPermissionsDialog* dialog) {

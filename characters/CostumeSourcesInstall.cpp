@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/EconomyContent.h"
+#include "economy/EconomyTexts.h"
 #include "economy/records/CharacterData.h"
 #include "player/ports/PlayerCollection.h"
 #include "player/ports/SeasonProgress.h"
@@ -59,7 +60,7 @@ void InstallCostumeSources() {
     sources.defaultCostumeDisplayName = [] {
         const DataManager* data = DataManager::instance();
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
-        return texts ? texts->defaultCostumeDisplayName().GetLocalized() : std::string();
+        return texts ? texts->Get(EconomyTexts::defaultCostumeDisplayName).GetLocalized() : std::string();
     };
     CostumeSources::Install(std::move(sources));
 }

@@ -17,6 +17,7 @@
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"
+#include "data/records/DataTexts.h"
 #include "data/records/EventSkin.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
@@ -456,7 +457,7 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
     });
     self->_totalFilesLoading = int32_t(self->_routines.size());
     self->_loadStage = self->_uiLocalizationSettings != nullptr
-                           ? self->_uiLocalizationSettings->loadingDatas().GetLocalized()
+                           ? self->_uiLocalizationSettings->Get(DataTexts::loadingDatas).GetLocalized()
                            : "";
     for (const Engine::RoutineHandle& handle : std::vector<Engine::RoutineHandle>(self->_routines))
         co_yield handle;
@@ -470,7 +471,7 @@ Engine::Routine DataManager::LoadDataRoutine(std::shared_ptr<DataManager> self,
         self->StartStage(eventSteps);
         self->_totalFilesLoading = int32_t(self->_routines.size()) - 1;
         self->_loadStage = self->_uiLocalizationSettings != nullptr
-                               ? self->_uiLocalizationSettings->loadingEvents().GetLocalized()
+                               ? self->_uiLocalizationSettings->Get(DataTexts::loadingEvents).GetLocalized()
                                : "";
         for (const Engine::RoutineHandle& handle : std::vector<Engine::RoutineHandle>(self->_routines))
             co_yield handle;

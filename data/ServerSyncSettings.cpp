@@ -1,6 +1,7 @@
 #include "data/ServerSyncSettings.h"
 
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 
 ServerSyncChecker::Settings ServerSyncSettingsFrom(const CoreConfigurationData* core,
@@ -10,7 +11,8 @@ ServerSyncChecker::Settings ServerSyncSettingsFrom(const CoreConfigurationData* 
         settings.maxServerTimeDifferenceSeconds = double(core->maxServerTimeDifferenceSeconds());
     if (texts)
         settings.texts = ServerSyncChecker::ErrorTexts{
-            texts->error().GetLocalized(), texts->clockOutOfSync().GetLocalized(),
-            texts->cannotContactServer().GetLocalized(), texts->okButton().GetLocalized()};
+            texts->Get(DataTexts::error).GetLocalized(), texts->Get(DataTexts::clockOutOfSync).GetLocalized(),
+            texts->Get(DataTexts::cannotContactServer).GetLocalized(),
+            texts->Get(DataTexts::okButton).GetLocalized()};
     return settings;
 }

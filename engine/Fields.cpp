@@ -57,9 +57,12 @@ Layout LayoutLocked(Registry& r, std::string_view name) {
         layout->chain.insert(layout->chain.begin(), t);
         t = t->baseName.empty() ? nullptr : FindLocked(r, t->baseName);
     }
-    for (const TypeInfo* type : layout->chain)
+    for (const TypeInfo* type : layout->chain) {
         for (const auto& f : type->fields)
             layout->fields.push_back(&f);
+        if (type->readOtherMember)
+            layout->others = type;
+    }
     return r.layouts.emplace(std::string(name), std::move(layout)).first->second;
 }
 
@@ -308,9 +311,12 @@ std::unique_ptr<Record> Fields::FromJson(std::string_view typeName, const Json& 
 }
 
 Json Fields::ToJson(const Record& record, std::string_view typeName) {
+    const Layout layout = LayoutNamed(typeName);
     Json out = Json::object();
-    for (const FieldDescription* f : GetFields(typeName))
+    for (const FieldDescription* f : layout->fields)
         out[f->name] = f->write(record);
+    if (layout->others != nullptr)
+        layout->others->writeOtherMembers(record, out);
     return out;
 }
 
@@ -329,6 +335,16 @@ int Detail::Overwrite(Record& record, const TypeLayout& layout, const Json& obje
     size_t index = 0;
     for (const auto& [key, value] : object.items()) {
         const FieldDescription* field = FieldNamed(layout, key, index);
+        if (field == nullptr && layout.others != nullptr) {
+            if (value.is_null())
+                continue;  // null reads as absent
+            if (layout.others->readOtherMember(record, key, value))
+                ++changed;
+            else
+                Log(LogType::Warning, "[Fields] " + typeName + "." + key + " cannot take a JSON " +
+                                          std::string(JsonKindName(value)) + "; kept");
+            continue;
+        }
         if (field == nullptr) {
             Log(LogType::Warning, "[Fields] " + typeName + " has no field \"" + key + "\"; ignored");
             continue;
@@ -391,6 +407,19 @@ void Detail::OverwriteFrom(Record& record, const TypeLayout& layout, JsonReader&
     size_t index = 0;
     while (in.NextMember(key)) {
         const FieldDescription* found = FieldNamed(layout, key, index);
+        if (found == nullptr && layout.others != nullptr) {
+            // Kept by name; a name given twice keeps its last value, as the document read does.
+            const std::string name(key);
+            const JsonReader::Kind kind = in.Peek();
+            if (kind == JsonReader::Kind::Null) {
+                in.ReadNull();  // null reads as absent
+                continue;
+            }
+            if (!layout.others->readOtherMember(record, name, Detail::ReadDocumentValue(in)))
+                Log(LogType::Warning, "[Fields] " + typeName + "." + name + " cannot take a JSON " +
+                                          std::string(JsonReader::KindName(kind)) + "; kept");
+            continue;
+        }
         if (found == nullptr) {
             for (const std::string& name : unknown)
                 if (name == key)

@@ -9,6 +9,9 @@
 // members leave their fields as they are; a nested record merges member by
 // member; a list is replaced whole; a member that is no declared field is
 // ignored and logged. A member of the wrong kind is logged and leaves its field.
+// A type registered with RegisterKeepingOtherMembers keeps the members that no
+// field names in a map by their stored name instead (a table of texts whose
+// names only the modules that show them know); the write puts them back.
 //
 // Serialised names are the stored names: stored assets and diffs use them as
 // they are, misspellings included.
@@ -81,6 +84,11 @@ public:
     std::type_index type = typeid(void);
     std::vector<FieldDescription> fields;  // declared by this type, not its bases
     std::function<std::unique_ptr<Record>()> create;
+    // For a type that keeps the members no field names (empty otherwise):
+    // takes one such member by name, false when its value has the wrong kind;
+    // adds every member it keeps to a written object.
+    std::function<bool(Record&, std::string_view name, const Json& value)> readOtherMember;
+    std::function<void(const Record&, Json& out)> writeOtherMembers;
     // The record as this type (the address of its subobject of this type), or
     // null when the record is of another type. Lets a holder that knows the
     // type only by its registered name take a record as that type.
@@ -112,6 +120,8 @@ struct TypeLayout {
     const TypeInfo* type = nullptr;
     std::vector<const TypeInfo*> chain;
     std::vector<const FieldDescription*> fields;
+    // The nearest type of the chain that keeps the members no field names; null for none.
+    const TypeInfo* others = nullptr;
 };
 // The layout of the name a C++ type is registered under; an unknown one, with
 // an empty name, when it is not registered.
@@ -141,6 +151,13 @@ public:
     // Registers a type. Registering a name twice replaces the earlier entry.
     template <class T, class Base = void>
     static void Register(std::string name, std::vector<FieldDescription> fields);
+
+    // The same for a type that keeps every member that no field names in
+    // `members` (a map from the stored name to a value of type V, read and
+    // written as a field of type V would be).
+    template <class T, class Base, class V, class Map>
+    static void RegisterKeepingOtherMembers(std::string name, std::vector<FieldDescription> fields,
+                                            Map T::*members);
 
     // One field of T backed by a data member.
     template <class T, class M>
@@ -196,6 +213,8 @@ public:
     static void ApplyDefaults(Record& record, std::string_view typeName);
 
 private:
+    template <class T, class Base>
+    static TypeInfo Describe(std::string name, std::vector<FieldDescription> fields);
     static void Add(TypeInfo info);
 };
 
@@ -565,7 +584,7 @@ FieldDescription Fields::Field(std::string name, M T::*member, M defaultValue) {
 }
 
 template <class T, class Base>
-void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
+TypeInfo Fields::Describe(std::string name, std::vector<FieldDescription> fields) {
     static_assert(std::is_base_of_v<Record, T>);
     static_assert(std::is_default_constructible_v<T>);
     TypeInfo info;
@@ -584,6 +603,36 @@ void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
         return std::unique_ptr<Record>(std::move(record));
     };
     info.downcast = [](Record* record) -> void* { return dynamic_cast<T*>(record); };
+    return info;
+}
+
+template <class T, class Base>
+void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
+    Add(Describe<T, Base>(std::move(name), std::move(fields)));
+}
+
+template <class T, class Base, class V, class Map>
+void Fields::RegisterKeepingOtherMembers(std::string name, std::vector<FieldDescription> fields,
+                                         Map T::*members) {
+    TypeInfo info = Describe<T, Base>(std::move(name), std::move(fields));
+    info.readOtherMember = [members](Record& record, std::string_view key, const Json& json) {
+        auto& kept = dynamic_cast<T&>(record).*members;
+        // A member already kept merges, as a field's overwrite does; a new one starts from defaults.
+        const auto found = kept.find(key);
+        V value{};
+        if (found != kept.end())
+            value = found->second;
+        else if constexpr (std::is_base_of_v<Record, V>)
+            Detail::ApplyDefaults(value, *Detail::LayoutFor<V>());
+        if (!Detail::FieldCodec<V>::Read(value, json, found != kept.end()))
+            return false;
+        kept.insert_or_assign(std::string(key), std::move(value));
+        return true;
+    };
+    info.writeOtherMembers = [members](const Record& record, Json& out) {
+        for (const auto& [key, value] : dynamic_cast<const T&>(record).*members)
+            out[key] = Detail::FieldCodec<V>::Write(value);
+    };
     Add(std::move(info));
 }
 

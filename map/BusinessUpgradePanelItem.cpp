@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/RenovationDialogs.h"
 #include "characters/screens/ScreenServices.h"
@@ -24,6 +25,7 @@
 #include "engine/TimeSpan.h"
 #include "engine/Wiring.h"
 #include "map/BusinessUpgradeScreen.h"
+#include "map/MapTexts.h"
 #include "player/ports/ContentMode.h"
 #include "ui/DialogParts.h"
 #include "ui/ports/ScreenManager.h"
@@ -52,9 +54,9 @@ const CoreConfigurationData* Core() {
     return Renovation().core;
 }
 
-std::string UiText(const UILocalizationSettings::Text& (UILocalizationSettings::*text)() const) {
+std::string UiText(UiTextKey text) {
     const UILocalizationSettings* texts = Renovation().texts;
-    return texts != nullptr ? (texts->*text)().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(text).GetLocalized() : std::string();
 }
 
 void SetShown(const Engine::NodeReference& node, bool shown) {
@@ -403,7 +405,7 @@ void BusinessUpgradePanelItem::UpdateText() {
         return;
     if (!_business->purchased()) {
         DialogParts::SetLabel(businessUpgradeLevel, "");
-        const std::string notApplicable = UiText(&UILocalizationSettings::notApplicable);
+        const std::string notApplicable = UiText(CharacterTexts::notApplicable);
         DialogParts::SetLabel(payoutPerSecText, notApplicable);
         DialogParts::SetLabel(durationText, notApplicable);
         DialogParts::SetLabel(payoutText, notApplicable);
@@ -415,7 +417,7 @@ void BusinessUpgradePanelItem::UpdateText() {
     if (_business->isBuilt() && _business->hasAutoCollect())
         DialogParts::SetLabel(payoutPerSecText, Amount(payout / (duration > 0 ? duration : 1), false));
     else
-        DialogParts::SetLabel(payoutPerSecText, UiText(&UILocalizationSettings::notApplicable));
+        DialogParts::SetLabel(payoutPerSecText, UiText(CharacterTexts::notApplicable));
     DialogParts::SetLabel(durationText, DurationText(duration));
     DialogParts::SetLabel(payoutText, Amount(payout, false));
 }
@@ -443,7 +445,7 @@ void BusinessUpgradePanelItem::Refresh() {
         button->node()->SetActive(purchased);
     SetShown(unavailableButton, !purchased);
     if (!purchased)
-        DialogParts::SetLabel(unavailableText, UiText(&UILocalizationSettings::availableSoon));
+        DialogParts::SetLabel(unavailableText, UiText(MapTexts::availableSoon));
     // A building not bought yet shows as a black silhouette.
     const float shade = purchased ? 1.0f : 0.0f;
     if (Engine::Image* picture = businessIcon.Get())

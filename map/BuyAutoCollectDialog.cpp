@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/AssetManager.h"
+#include "characters/CharacterTexts.h"
 #include "characters/ports/CharacterUpgradeSetup.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
@@ -25,6 +26,7 @@
 #include "goals/ports/SeasonService.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
+#include "map/MapTexts.h"
 #include "player/ports/PlayerCollection.h"
 #include "store/ports/StoreSections.h"
 #include "ui/DialogParts.h"
@@ -121,9 +123,9 @@ void BuyAutoCollectDialog::Show(std::shared_ptr<Business> business) {
 
     if (const DataManager* data = DataManager::instance())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-            DialogParts::SetLabel(_buyCardsText, texts->buyCards().GetLocalized());
-            DialogParts::SetLabel(_upgradeText, texts->upgrade().GetLocalized());
-            DialogParts::SetLabel(_unlockText, texts->buyTrunks().GetLocalized());
+            DialogParts::SetLabel(_buyCardsText, texts->Get(MapTexts::buyCards).GetLocalized());
+            DialogParts::SetLabel(_upgradeText, texts->Get(CharacterTexts::upgrade).GetLocalized());
+            DialogParts::SetLabel(_unlockText, texts->Get(MapTexts::buyTrunks).GetLocalized());
         }
     UpdateState();
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
@@ -10,6 +11,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "map/MapTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/GameScreenManager.h"
@@ -61,8 +63,9 @@ void GameNewBusinessDialog::Setup(std::shared_ptr<Business> business,
     DialogParts::SetLabel(_businessName, ShownName(business));
     if (const DataManager* manager = Data())
         if (const UILocalizationSettings* texts = manager->uiLocalizationSettings()) {
-            DialogParts::SetLabel(_titleText, texts->newBusinessDialogTitle().GetLocalized());
-            DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
+            DialogParts::SetLabel(_titleText, texts->Get(MapTexts::newBusinessDialogTitle).GetLocalized());
+            DialogParts::SetLabel(_continueText,
+                                  texts->Get(CharacterTexts::newBusinessDialogContinue).GetLocalized());
         }
 
     const bool canShare = shareAvailable() && shareAvailable()();

@@ -43,7 +43,7 @@ public:
         std::function<void(std::shared_ptr<TrackedGoal>, std::function<void()>)> openGoalClaimedDialog;
         // Opens "EndSeasonDialog"; the callback runs when it closes.
         std::function<void(std::function<void()>)> openEndSeasonDialog;
-        // UILocalizationSettings::goalDisplaySeasonTitle ({0}: the season number).
+        // MapTexts::goalDisplaySeasonTitle ({0}: the season number).
         std::function<std::string()> seasonTitle;
         // Sources the panel refreshes on beside the player's balances, cards,
         // characters and content (the businesses, repeaters, character upgrades).

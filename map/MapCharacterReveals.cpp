@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyTexts.h"
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
@@ -22,6 +23,7 @@
 #include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
 #include "map/MapPanelItem.h"
+#include "map/MapTexts.h"
 #include "player/ports/ContentMode.h"
 #include "player/records/UserData.h"
 #include "story/ports/PlotPointScenes.h"
@@ -47,8 +49,8 @@ void SetupConversion(ConversionDialog& dialog, const ConversionResult& result) {
     std::string title, description;
     if (const DataManager* data = ShardUtilities::services().Data())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-            title = texts->shardConversionDialogTitle().GetLocalized();
-            description = texts->shardConversionDialogDescription().GetLocalized();
+            title = texts->Get(MapTexts::shardConversionDialogTitle).GetLocalized();
+            description = texts->Get(MapTexts::shardConversionDialogDescription).GetLocalized();
         }
     dialog.Setup(title, description, result);
 }
@@ -96,7 +98,7 @@ void MapCharacterReveals::Install(GameScreenManager& screens) {
         const DataManager* manager = data();
         const UILocalizationSettings* texts =
             manager != nullptr ? manager->uiLocalizationSettings() : nullptr;
-        return texts != nullptr ? texts->currencyShards().GetLocalized() : std::string();
+        return texts != nullptr ? texts->Get(EconomyTexts::currencyShards).GetLocalized() : std::string();
     });
     UnlockReadyDialog::actionReporter() = [](const std::string& action, const std::string& source) {
         using namespace Moorfield::Services::Telvar;

@@ -7,6 +7,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
+#include "map/MapTexts.h"
 #include "player/ports/ContentMode.h"
 
 using Engine::TimeSpan;
@@ -60,7 +61,7 @@ std::string RepeaterTimerDisplay::GetCompletedMessage() {
         case DisplayType::RemainingTime: {
             const DataManager* data = DataManager::instance();
             const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-            return texts != nullptr ? texts->readyToCollect().GetLocalized() : std::string();
+            return texts != nullptr ? texts->Get(MapTexts::readyToCollect).GetLocalized() : std::string();
         }
         default:
             return FormattingUtilities::GetFormattedFriendlyTime(TimeSpan::Zero());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardText.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
@@ -59,7 +60,9 @@ void CurrencyTradeItem::Setup(UserDataCurrency currency, double amount, bool rew
         SetShown(balance->node(), !rewardView);
     if (rewardView)
         return;
-    SetText(_youHaveLabel, texts != nullptr ? texts->tradeDialogYouHaveText().GetLocalized() : std::string());
+    SetText(_youHaveLabel, texts != nullptr
+                               ? texts->Get(CharacterTexts::tradeDialogYouHaveText).GetLocalized()
+                               : std::string());
     const Wallet* wallet = sources.wallet;
     SetText(_youHaveAmount,
             CardText::CurrencyAmount(wallet != nullptr ? wallet->GetCurrencyQuantity(currency) : 0, 3));

@@ -17,6 +17,7 @@
 #include "economy/records/TradeData.h"
 #include "economy/trades/TradeService.h"
 #include "engine/Node.h"
+#include "map/MapTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/ports/ScreenManager.h"
@@ -41,11 +42,11 @@ void TradingDialog::Initialize(std::shared_ptr<TradeData> trade, std::function<v
     ShowCharacterHead(trade != nullptr ? trade->tradeCharacter() : nullptr);
 
     if (const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr) {
-        _gotItLabel = texts->tradeDialogGotItText().GetLocalized();
-        _needItLabel = texts->tradeDialogNeedItText().GetLocalized();
-        _yesButtonText = texts->tradeDialogYesButtonText().GetLocalized();
-        _noButtonText = texts->tradeDialogNoButtonText().GetLocalized();
-        _waitButtonText = texts->tradeDialogWaitButtonText().GetLocalized();
+        _gotItLabel = texts->Get(MapTexts::tradeDialogGotItText).GetLocalized();
+        _needItLabel = texts->Get(MapTexts::tradeDialogNeedItText).GetLocalized();
+        _yesButtonText = texts->Get(MapTexts::tradeDialogYesButtonText).GetLocalized();
+        _noButtonText = texts->Get(MapTexts::tradeDialogNoButtonText).GetLocalized();
+        _waitButtonText = texts->Get(MapTexts::tradeDialogWaitButtonText).GetLocalized();
     }
     DialogParts::SetLabel(_gotItText, _gotItLabel);
     DialogParts::SetLabel(_needItText, _needItLabel);

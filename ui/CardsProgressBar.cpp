@@ -10,6 +10,7 @@
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Node.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
@@ -93,8 +94,8 @@ void CardsProgressBar::ShowLook(Look look) {
 void CardsProgressBar::ShowMaximum(int32_t ownedCards, bool shouldShowCompleteLocalization) {
     if (shouldShowCompleteLocalization)
         ShowLook(Look::MaximumLevel);
-    SetText(cardCountText, shouldShowCompleteLocalization ? WidgetTexts::Get(&UILocalizationSettings::max)
-                                                          : std::to_string(ownedCards));
+    SetText(cardCountText,
+            shouldShowCompleteLocalization ? WidgetTexts::Get(UiTexts::max) : std::to_string(ownedCards));
 }
 
 void CardsProgressBar::UpdateCardCountProgressBar(

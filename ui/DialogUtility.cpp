@@ -1,8 +1,10 @@
 #include "ui/DialogUtility.h"
 
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Log.h"
+#include "ui/UiTexts.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -33,8 +35,8 @@ void DialogUtility::ShowNoAdsAvailableDialog() {
         const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
         if (dialog == nullptr || texts == nullptr)
             return;
-        dialog->Initialize(texts->videoAdsNoAdsAvailableTitle().GetLocalized(),
-                           texts->videoAdsNoAdsAvailableContent().GetLocalized(),
-                           texts->okButton().GetLocalized(), {}, {}, false, false, true);
+        dialog->Initialize(texts->Get(UiTexts::videoAdsNoAdsAvailableTitle).GetLocalized(),
+                           texts->Get(UiTexts::videoAdsNoAdsAvailableContent).GetLocalized(),
+                           texts->Get(DataTexts::okButton).GetLocalized(), {}, {}, false, false, true);
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Wiring.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 
 std::function<void()>& ExitConfirmDialog::quitGame() {
     return Engine::Wired<std::function<void()>, struct QuitGameTable>("ui");
@@ -19,10 +20,10 @@ void ExitConfirmDialog::Awake() {
 void ExitConfirmDialog::Initialize() {
     if (const DataManager* data = DataManager::instance())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-            DialogParts::SetLabel(_nopeButtonText, texts->liquorVideoAdsCancel().GetLocalized());
-            DialogParts::SetLabel(_confirmButtonText, texts->confirmExitYup().GetLocalized());
-            DialogParts::SetLabel(_titleText, texts->confirmExitTitle().GetLocalized());
-            DialogParts::SetLabel(_contentText, texts->confirmExitContentText().GetLocalized());
+            DialogParts::SetLabel(_nopeButtonText, texts->Get(UiTexts::liquorVideoAdsCancel).GetLocalized());
+            DialogParts::SetLabel(_confirmButtonText, texts->Get(UiTexts::confirmExitYup).GetLocalized());
+            DialogParts::SetLabel(_titleText, texts->Get(UiTexts::confirmExitTitle).GetLocalized());
+            DialogParts::SetLabel(_contentText, texts->Get(UiTexts::confirmExitContentText).GetLocalized());
         }
     AllowBackButtonDuringPlotPoints(DEFAULT_BACKBUTTON_DELAY);
 }

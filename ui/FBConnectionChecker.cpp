@@ -4,11 +4,13 @@
 
 #include "app/ResetQueue.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
 #include "player/GameUserService.h"
+#include "ui/UiTexts.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -108,12 +110,12 @@ void FBConnectionChecker::HandleShowDialog(Engine::Component* dialog) {
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
         // Its OK puts the notice away: the game plays on offline. A button
         // is never left without its word.
-        std::string ok = texts ? texts->okButton().GetLocalized() : std::string();
+        std::string ok = texts ? texts->Get(DataTexts::okButton).GetLocalized() : std::string();
         if (ok.empty())
             ok = "OK";
         basic->Initialize(
-            texts ? texts->ConnectionLostTitle().GetLocalized() : "",
-            texts ? texts->ConnectionLostMessage().GetLocalized() : "", ok, {},
+            texts ? texts->Get(UiTexts::ConnectionLostTitle).GetLocalized() : "",
+            texts ? texts->Get(UiTexts::ConnectionLostMessage).GetLocalized() : "", ok, {},
             [this, alive = lifetime_.Watch()] {
                 if (!alive)
                     return;

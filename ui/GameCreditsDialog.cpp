@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "ui/DialogParts.h"
 #include "ui/SettingsReturn.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
@@ -23,13 +24,13 @@ void GameCreditsDialog::Awake() {
 }
 
 void GameCreditsDialog::Setup() {
-    Show(_title, &UILocalizationSettings::creditsDialogTitle);
-    Show(_developer, &UILocalizationSettings::creditsDialogDeveloper);
-    Show(_audio, &UILocalizationSettings::creditsDialogAudio);
-    Show(_writing, &UILocalizationSettings::creditsDialogWriting);
-    Show(_fontTitle, &UILocalizationSettings::creditsDialogFontTitle);
-    Show(_fontContent, &UILocalizationSettings::creditsDialogFontContent);
-    Show(_art, &UILocalizationSettings::creditsDialogArt);
+    Show(_title, UiTexts::creditsDialogTitle);
+    Show(_developer, UiTexts::creditsDialogDeveloper);
+    Show(_audio, UiTexts::creditsDialogAudio);
+    Show(_writing, UiTexts::creditsDialogWriting);
+    Show(_fontTitle, UiTexts::creditsDialogFontTitle);
+    Show(_fontContent, UiTexts::creditsDialogFontContent);
+    Show(_art, UiTexts::creditsDialogArt);
 }
 
 void GameCreditsDialog::HandleFontInfoButtonPressed() {

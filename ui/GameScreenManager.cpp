@@ -7,6 +7,7 @@
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/EconomyContent.h"
@@ -22,6 +23,7 @@
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/ScreenBase.h"
+#include "ui/UiTexts.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
 
@@ -761,10 +763,11 @@ void GameScreenManager::ShowBasicPurchaseErrorDialog(const std::string& errorTyp
             const UILocalizationSettings* texts = Texts();
             if (dialog == nullptr || texts == nullptr)
                 return;
-            const auto& format =
-                asksToReload ? texts->purchaseErrorReloadMessage() : texts->purchaseErrorMessage();
-            dialog->Initialize(texts->error().GetLocalized(), format.FormatLocalized({errorTypeName}),
-                               texts->okButton().GetLocalized(), {}, {}, false, false, true);
+            const auto& format = asksToReload ? texts->Get(UiTexts::purchaseErrorReloadMessage)
+                                              : texts->Get(UiTexts::purchaseErrorMessage);
+            dialog->Initialize(texts->Get(DataTexts::error).GetLocalized(),
+                               format.FormatLocalized({errorTypeName}),
+                               texts->Get(DataTexts::okButton).GetLocalized(), {}, {}, false, false, true);
         });
 }
 
@@ -775,10 +778,10 @@ void GameScreenManager::ShowATTWarningDialog() {
             if (dialog == nullptr || texts == nullptr)
                 return;
             Engine::Ref<GameScreenManager> self = this;
-            dialog->Initialize(texts->appTrackingWarningDialogTitle().GetLocalized(),
-                               texts->appTrackingWarningDialogBody().GetLocalized(),
-                               texts->appTrackingOpenAppSettingsButton().GetLocalized(),
-                               texts->appTrackingCloseButton().GetLocalized(), {}, [self] {
+            dialog->Initialize(texts->Get(UiTexts::appTrackingWarningDialogTitle).GetLocalized(),
+                               texts->Get(UiTexts::appTrackingWarningDialogBody).GetLocalized(),
+                               texts->Get(UiTexts::appTrackingOpenAppSettingsButton).GetLocalized(),
+                               texts->Get(UiTexts::appTrackingCloseButton).GetLocalized(), {}, [self] {
                                    if (GameScreenManager* manager = self.Get())
                                        manager->OpenAppSettings();
                                });

@@ -15,6 +15,7 @@
 #include "save/GenericStore.h"
 #include "ui/DialogParts.h"
 #include "ui/SettingsReturn.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 #include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
@@ -65,9 +66,9 @@ void HelpDialog::Start() {
             _clicks.push_back(std::move(click));
     // Restoring purchases belongs to the store: without one the button would do nothing.
     DialogParts::SetShown(_restorePurchasesButton, false);
-    Show(_title, WidgetTexts::Get(&UILocalizationSettings::helpDialogTitle));
-    Show(_supportButtonText, WidgetTexts::Get(&UILocalizationSettings::helpDialogSupportButton));
-    Show(_adTrackingLabel, WidgetTexts::Get(&UILocalizationSettings::helpDialogAdTrackingLabel));
+    Show(_title, WidgetTexts::Get(UiTexts::helpDialogTitle));
+    Show(_supportButtonText, WidgetTexts::Get(UiTexts::helpDialogSupportButton));
+    Show(_adTrackingLabel, WidgetTexts::Get(UiTexts::helpDialogAdTrackingLabel));
     SetSdkLimit(limitAppEventUsage());
     UpdateAdTrackingText();
 }
@@ -111,9 +112,8 @@ void HelpDialog::HandleAdTrackingButtonPressed() {
 void HelpDialog::UpdateAdTrackingText() {
     const auto& read = Installed().limitEventUsage;
     const bool limited = read ? read() : limitAppEventUsage();
-    Show(_adTrackingButtonText,
-         WidgetTexts::Get(limited ? &UILocalizationSettings::helpDialogAdTrackingButtonOptInText
-                                  : &UILocalizationSettings::helpDialogAdTrackingButtonOptOutText));
+    Show(_adTrackingButtonText, WidgetTexts::Get(limited ? UiTexts::helpDialogAdTrackingButtonOptInText
+                                                         : UiTexts::helpDialogAdTrackingButtonOptOutText));
 }
 
 void HelpDialog::HandleTitlePressed() {

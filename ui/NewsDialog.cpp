@@ -6,6 +6,7 @@
 
 #include "analytics/ports/Telvar.h"
 #include "core/Debug.h"
+#include "data/records/DataTexts.h"
 #include "engine/Application.h"
 #include "engine/Fields.h"
 #include "engine/ui/Layout.h"
@@ -84,7 +85,7 @@ void NewsDialog::ShowDefaultNews() {
     SetBodyText(_defaultBodyText);
     if (Engine::Button* button = _urlButton.Get())
         button->node()->SetActive(true);
-    DialogParts::SetLabel(_urlButtonText, WidgetTexts::Get(&UILocalizationSettings::okButton));
+    DialogParts::SetLabel(_urlButtonText, WidgetTexts::Get(DataTexts::okButton));
 }
 
 void NewsDialog::ShowDefaultImage() {

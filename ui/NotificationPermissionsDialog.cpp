@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "platform/ports/NotificationService.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 using Moorfield::Services::Telvar::GameActionEvent;
@@ -39,14 +40,11 @@ void NotificationPermissionsDialog::Initialize(const std::string& content,
         Engine::Prefs::Save();
     }
 
-    DialogParts::SetLabel(_titleText, WidgetTexts::Get(&UILocalizationSettings::notificationDialogTitle));
-    DialogParts::SetLabel(_contentText, WidgetTexts::Get(&UILocalizationSettings::notificationDialogContent));
-    DialogParts::SetLabel(_element1Text,
-                          WidgetTexts::Get(&UILocalizationSettings::notificationDialogContentElement1));
-    DialogParts::SetLabel(_element2Text,
-                          WidgetTexts::Get(&UILocalizationSettings::notificationDialogContentElement2));
-    DialogParts::SetLabel(_element3Text,
-                          WidgetTexts::Get(&UILocalizationSettings::notificationDialogContentElement3));
+    DialogParts::SetLabel(_titleText, WidgetTexts::Get(UiTexts::notificationDialogTitle));
+    DialogParts::SetLabel(_contentText, WidgetTexts::Get(UiTexts::notificationDialogContent));
+    DialogParts::SetLabel(_element1Text, WidgetTexts::Get(UiTexts::notificationDialogContentElement1));
+    DialogParts::SetLabel(_element2Text, WidgetTexts::Get(UiTexts::notificationDialogContentElement2));
+    DialogParts::SetLabel(_element3Text, WidgetTexts::Get(UiTexts::notificationDialogContentElement3));
 
     // Filling again replaces the listeners: one tap, one answer.
     _continueClick = DialogParts::OnClick(_continueButton, [this] { OnYesButtonClicked(); });
@@ -54,9 +52,9 @@ void NotificationPermissionsDialog::Initialize(const std::string& content,
         DialogParts::OnClick(_turnOnNotificationButton, [this] { OnTurnOnNotificationButtonClicked(); });
     _declineClick = DialogParts::OnClick(_declineButton, [this] { OnDeclineButtonClicked(); });
 
-    LabelButton(_continueButton, &UILocalizationSettings::notificationDialogContinue);
-    LabelButton(_declineButton, &UILocalizationSettings::notificationDialogDecline);
-    LabelButton(_turnOnNotificationButton, &UILocalizationSettings::notificationDialogTurnOnNotifications);
+    LabelButton(_continueButton, UiTexts::notificationDialogContinue);
+    LabelButton(_declineButton, UiTexts::notificationDialogDecline);
+    LabelButton(_turnOnNotificationButton, UiTexts::notificationDialogTurnOnNotifications);
 }
 
 void NotificationPermissionsDialog::OnYesButtonClicked() {

@@ -9,6 +9,7 @@
 #include "player/records/UserData.h"
 #include "ui/DialogParts.h"
 #include "ui/GrayScaleUI.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 using Moorfield::Core::Debug;
@@ -46,13 +47,13 @@ void RateGameDialog::Awake() {
 void RateGameDialog::Setup(bool isFirstTime) {
     SetRateButtonGrey(1);
     if (Engine::RichText* title = _rateGameTitle.Get())
-        title->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameDialogTitle));
+        title->SetText(WidgetTexts::Get(UiTexts::rateGameDialogTitle));
     if (RateGameStars* stars = _rateGameStarsContainer.Get())
         stars->Setup(this);
     if (Engine::RichText* text = _tapToRateText.Get())
-        text->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameTapToRate));
+        text->SetText(WidgetTexts::Get(UiTexts::rateGameTapToRate));
     if (Engine::RichText* text = _rateButtonText.Get())
-        text->SetText(WidgetTexts::Get(&UILocalizationSettings::rateGameButton));
+        text->SetText(WidgetTexts::Get(UiTexts::rateGameButton));
     _isFTUE = isFirstTime;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "ui/RateGameDialog.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
@@ -18,15 +19,15 @@ void LabelButton(Engine::Button* button, WidgetTexts::Property text) {
 
 void RateLaterDialog::Awake() {
     if (Engine::RichText* title = _titleText.Get())
-        title->SetText(WidgetTexts::Get(&UILocalizationSettings::rateLaterDialogTitle));
+        title->SetText(WidgetTexts::Get(UiTexts::rateLaterDialogTitle));
     if (Engine::Button* never = _neverButton.Get())
         _never = never->onClick.Subscribe([this] { OnNeverButtonClicked(); });
     if (Engine::Button* later = _laterButton.Get())
         _later = later->onClick.Subscribe([this] { OnLaterButtonClicked(); });
-    LabelButton(_neverButton.Get(), &UILocalizationSettings::rateLaterButtonNever);
-    LabelButton(_laterButton.Get(), &UILocalizationSettings::rateLaterButtonLater);
+    LabelButton(_neverButton.Get(), UiTexts::rateLaterButtonNever);
+    LabelButton(_laterButton.Get(), UiTexts::rateLaterButtonLater);
     if (Engine::RichText* content = _contentText.Get())
-        content->SetText(WidgetTexts::Get(&UILocalizationSettings::rateLaterContent));
+        content->SetText(WidgetTexts::Get(UiTexts::rateLaterContent));
 }
 
 void RateLaterDialog::OnNeverButtonClicked() {

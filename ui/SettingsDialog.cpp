@@ -12,6 +12,7 @@
 #include "data/MainUILocalization.h"
 #include "data/ports/RemoteConfigService.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
@@ -30,6 +31,7 @@
 #include "ui/LegalLinks.h"
 #include "ui/RateGameDialog.h"
 #include "ui/SettingsReturn.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 #include "ui/YesNoDialog.h"
 #include "ui/ports/AudioController.h"
@@ -192,18 +194,17 @@ void SettingsDialog::Start() {
 
 void SettingsDialog::Setup() {
     InstallReturn();
-    Show(_title, &UILocalizationSettings::settingsDialogTitle);
-    Show(_helpButtonText, &UILocalizationSettings::settingsDialogHelpButton);
-    Show(_rateUsButtonText, &UILocalizationSettings::settingsDialogRateUsButton);
-    Show(_moreGamesButtonText, &UILocalizationSettings::settingsDialogMoreGamesButton);
-    Show(_rewardsButtonText, &UILocalizationSettings::settingsDialogRewardsButton);
-    Show(_creditsButtonText, &UILocalizationSettings::settingsDialogCreditsButton);
-    Show(_privacyPolicyButtonText, &UILocalizationSettings::settingsDialogPrivacyPolicyButton);
-    Show(_termsOfServiceButtonText, &UILocalizationSettings::settingsDialogTermsOfServiceButton);
-    Show(_copyIDToClipboardButtonText, &UILocalizationSettings::settingsDialogCopyIDToClipboardButton);
-    DialogParts::SetLabel(
-        _userIDLabelText,
-        Engine::Format(WidgetTexts::Get(&UILocalizationSettings::settingsDialogUserIDLabel), PlayerId()));
+    Show(_title, UiTexts::settingsDialogTitle);
+    Show(_helpButtonText, UiTexts::settingsDialogHelpButton);
+    Show(_rateUsButtonText, UiTexts::settingsDialogRateUsButton);
+    Show(_moreGamesButtonText, UiTexts::settingsDialogMoreGamesButton);
+    Show(_rewardsButtonText, UiTexts::settingsDialogRewardsButton);
+    Show(_creditsButtonText, UiTexts::settingsDialogCreditsButton);
+    Show(_privacyPolicyButtonText, UiTexts::settingsDialogPrivacyPolicyButton);
+    Show(_termsOfServiceButtonText, UiTexts::settingsDialogTermsOfServiceButton);
+    Show(_copyIDToClipboardButtonText, UiTexts::settingsDialogCopyIDToClipboardButton);
+    DialogParts::SetLabel(_userIDLabelText,
+                          Engine::Format(WidgetTexts::Get(UiTexts::settingsDialogUserIDLabel), PlayerId()));
     if (Engine::RichText* copy = _copyIDToClipboardButtonText.Get())
         _copyIDToClipboardOriginalColour = copy->color;
     DialogParts::SetLabel(_versionLabelText, MainUILocalization::GetClientVersion());
@@ -388,13 +389,12 @@ void SettingsDialog::HandleUserIDPressed() {
 Engine::Routine SettingsDialog::CopyFeedback() {
     if (Engine::RichText* label = _copyIDToClipboardButtonText.Get()) {
         label->color = _copyIDToClipboardOriginalColour;
-        label->SetText(
-            WidgetTexts::Get(&UILocalizationSettings::settingsDialogCopyIDToClipboardSuccessFeedback));
+        label->SetText(WidgetTexts::Get(UiTexts::settingsDialogCopyIDToClipboardSuccessFeedback));
     }
     co_yield Engine::WaitForSeconds{double(_copyIDToClipboardSuccessFeedbackTime)};
     if (Engine::RichText* label = _copyIDToClipboardButtonText.Get()) {
         label->color = Engine::Color{0, 0, 0, 0};
-        label->SetText(WidgetTexts::Get(&UILocalizationSettings::settingsDialogCopyIDToClipboardButton));
+        label->SetText(WidgetTexts::Get(UiTexts::settingsDialogCopyIDToClipboardButton));
     }
     co_yield FadeLabel(_copyIDToClipboardOriginalColour, 0.5f);
 }
@@ -462,7 +462,7 @@ void SettingsDialog::UpdateGameServices() {
     const std::string shown = !id.empty() || byGameServices ? id : std::string("Not Connected");
     DialogParts::SetLabel(
         _gameServicesIDLabelText,
-        Engine::Format(WidgetTexts::Get(&UILocalizationSettings::settingsDialogGameServicesIDLabel), shown));
+        Engine::Format(WidgetTexts::Get(UiTexts::settingsDialogGameServicesIDLabel), shown));
 }
 
 void SettingsDialog::UpdateFacebookButtons() {
@@ -524,10 +524,9 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
         screens->ShowDialogAsync("SignInDialog", true, false, [self](Engine::Component* dialog) {
             if (auto* box = dynamic_cast<BasicDialog*>(dialog))
                 box->Initialize(
-                    WidgetTexts::Get(&UILocalizationSettings::signInTitle),
-                    WidgetTexts::Get(&UILocalizationSettings::signInContent),
-                    WidgetTexts::Get(&UILocalizationSettings::signInButton), nullptr,
-                    [self] { self->SignIn(); }, false, false, true);
+                    WidgetTexts::Get(UiTexts::signInTitle), WidgetTexts::Get(UiTexts::signInContent),
+                    WidgetTexts::Get(UiTexts::signInButton), nullptr, [self] { self->SignIn(); }, false,
+                    false, true);
         });
     }
 
@@ -567,11 +566,10 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
             if (box == nullptr)
                 return;
             box->Initialize(
-                WidgetTexts::Get(&UILocalizationSettings::connectedTitle),
-                WidgetTexts::Get(&UILocalizationSettings::connectedContent),
-                WidgetTexts::Get(&UILocalizationSettings::connectedSignOutButton),
-                WidgetTexts::Get(&UILocalizationSettings::connectedAchievementsButton),
-                [self] { self->ConfirmSignOut(); }, [] { ShowAchievements(); });
+                WidgetTexts::Get(UiTexts::connectedTitle), WidgetTexts::Get(UiTexts::connectedContent),
+                WidgetTexts::Get(UiTexts::connectedSignOutButton),
+                WidgetTexts::Get(UiTexts::connectedAchievementsButton), [self] { self->ConfirmSignOut(); },
+                [] { ShowAchievements(); });
         });
     }
 
@@ -610,10 +608,10 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
                     "SignOutConfirmationDialog", true, false, [](Engine::Component* dialog) {
                         if (auto* question = dynamic_cast<YesNoDialog*>(dialog))
                             question->Initialize(
-                                WidgetTexts::Get(&UILocalizationSettings::signOutConfirmationTitle),
-                                WidgetTexts::Get(&UILocalizationSettings::signOutConfirmationContent),
-                                WidgetTexts::Get(&UILocalizationSettings::signOutConfirmationButton),
-                                WidgetTexts::Get(&UILocalizationSettings::stayConnectedButton),
+                                WidgetTexts::Get(UiTexts::signOutConfirmationTitle),
+                                WidgetTexts::Get(UiTexts::signOutConfirmationContent),
+                                WidgetTexts::Get(UiTexts::signOutConfirmationButton),
+                                WidgetTexts::Get(UiTexts::stayConnectedButton),
                                 [] {
                                     if (IPlatformSyncService* sync = IPlatformSyncService::instance())
                                         sync->UnlinkGameServicesId();
@@ -624,10 +622,10 @@ struct SettingsDialog::AccountFlow : std::enable_shared_from_this<AccountFlow> {
             }
             screens->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* dialog) {
                 if (auto* box = dynamic_cast<BasicDialog*>(dialog))
-                    box->Initialize(WidgetTexts::Get(&UILocalizationSettings::ConnectionLostSignOutTitle),
-                                    WidgetTexts::Get(&UILocalizationSettings::ConnectionLostSignOutMessage),
-                                    WidgetTexts::Get(&UILocalizationSettings::okButton), nullptr, nullptr,
-                                    true, false, true);
+                    box->Initialize(WidgetTexts::Get(UiTexts::ConnectionLostSignOutTitle),
+                                    WidgetTexts::Get(UiTexts::ConnectionLostSignOutMessage),
+                                    WidgetTexts::Get(DataTexts::okButton), nullptr, nullptr, true, false,
+                                    true);
             });
         });
     }

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 namespace {
@@ -41,11 +42,11 @@ void TOSDialog::Setup(const std::shared_ptr<AbstractCharacterData>&,
     _canvas = node()->GetComponent<Engine::Canvas>();
     if (Engine::Canvas* canvas = _canvas.Get())
         canvas->SetEnabled(false);
-    Show(_titleText, &UILocalizationSettings::tosTitle);
-    Show(_descriptionText, &UILocalizationSettings::tosDescription);
-    Show(_termsButtonText, &UILocalizationSettings::tosTermsButton);
-    Show(_privacyButtonText, &UILocalizationSettings::tosPrivacyButton);
-    Show(_acceptButtonText, &UILocalizationSettings::tosAcceptButton);
+    Show(_titleText, UiTexts::tosTitle);
+    Show(_descriptionText, UiTexts::tosDescription);
+    Show(_termsButtonText, UiTexts::tosTermsButton);
+    Show(_privacyButtonText, UiTexts::tosPrivacyButton);
+    Show(_acceptButtonText, UiTexts::tosAcceptButton);
     StartRoutine(WaitThenShow(std::move(waitCondition)));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Wiring.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 using Moorfield::Services::Telvar::GameActionEvent;
@@ -26,11 +27,9 @@ void ZoltcoinUpsellDialog::Start() {
 
 void ZoltcoinUpsellDialog::Setup() {
     _isSetUp = true;
-    DialogParts::SetLabel(_title, WidgetTexts::Get(&UILocalizationSettings::zoltcoinUpsellTitle));
-    DialogParts::SetLabel(_buyButtonText,
-                          WidgetTexts::Get(&UILocalizationSettings::zoltcoinUpsellGetZoltcoins));
-    DialogParts::SetLabel(_freeButtonText,
-                          WidgetTexts::Get(&UILocalizationSettings::zoltcoinUpsellFreeZoltcoins));
+    DialogParts::SetLabel(_title, WidgetTexts::Get(UiTexts::zoltcoinUpsellTitle));
+    DialogParts::SetLabel(_buyButtonText, WidgetTexts::Get(UiTexts::zoltcoinUpsellGetZoltcoins));
+    DialogParts::SetLabel(_freeButtonText, WidgetTexts::Get(UiTexts::zoltcoinUpsellFreeZoltcoins));
     const Hooks& ways = hooks();
     DialogParts::SetShown(_buyButton, static_cast<bool>(ways.openStoreAtZoltcoins));
     DialogParts::SetShown(_freeButton,

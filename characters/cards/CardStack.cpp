@@ -1,5 +1,6 @@
 #include "characters/cards/CardStack.h"
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardText.h"
 #include "characters/cards/CurrencyCardDisplay.h"
 #include "core/Debug.h"
@@ -92,7 +93,8 @@ void CardStack::RenderStackIfHidden(const CrateItemDataBase* item, double quanti
     if (item->IsUnlock()) {
         const DataManager* data = DataManager::instance();
         const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-        ShowLabel(texts != nullptr ? texts->promoUnlockCard().GetLocalized() : std::string());
+        ShowLabel(texts != nullptr ? texts->Get(CharacterTexts::promoUnlockCard).GetLocalized()
+                                   : std::string());
     }
 }
 

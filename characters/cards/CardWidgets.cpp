@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "assets/records/AssetReferences.h"
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -128,7 +129,8 @@ void LockedCardInfoWidget::SetText() {
     const DataManager* data = CardPorts::data();
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
     if (Engine::RichText* text = unlocksEpisodeText.Get())
-        text->SetText(texts != nullptr ? texts->lockedCharacterCardInfo().GetLocalized() : std::string());
+        text->SetText(texts != nullptr ? texts->Get(CharacterTexts::lockedCharacterCardInfo).GetLocalized()
+                                       : std::string());
 }
 
 void LockedCardInfoWidget::ToggleContainer(bool visible) {

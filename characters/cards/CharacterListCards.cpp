@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/Character.h"
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardText.h"
 #include "characters/cards/ShardListCard.h"
 #include "characters/screens/ScreenServices.h"
@@ -25,9 +26,9 @@ using Moorfield::Core::Debug;
 
 namespace {
 
-std::string UiText(const UILocalizationSettings::Text& (UILocalizationSettings::*text)() const) {
+std::string UiText(UiTextKey text) {
     const UILocalizationSettings* texts = ScreenServices::Current().texts;
-    return texts != nullptr ? (texts->*text)().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(text).GetLocalized() : std::string();
 }
 
 using CardText::Upper;
@@ -43,8 +44,8 @@ std::shared_ptr<AbstractCharacterData> CharacterDataOf(const std::shared_ptr<IPr
 void LockedCharacterCardDisplay::Setup(std::shared_ptr<IProgressData> data) {
     DialogParts::SetShown(_seasonText, false);
     _abstractCharacterData = CharacterDataOf(data);
-    DialogParts::SetLabel(_seasonText, UiText(&UILocalizationSettings::season));
-    const std::string unknown = UiText(&UILocalizationSettings::unknownSeason);
+    DialogParts::SetLabel(_seasonText, UiText(CharacterTexts::season));
+    const std::string unknown = UiText(CharacterTexts::unknownSeason);
     DialogParts::SetLabel(_unlockSeasonText, unknown);
     DialogParts::SetShown(_seasonText, _abstractCharacterData != nullptr);
     if (_abstractCharacterData)

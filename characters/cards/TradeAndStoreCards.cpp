@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "characters/cards/CardText.h"
 #include "data/DataManager.h"
@@ -19,7 +20,8 @@ void SetText(const Engine::ComponentReference<Engine::RichText>& label, const st
 std::string YouHave() {
     const DataManager* data = CardPorts::data();
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-    return texts != nullptr ? texts->tradeDialogYouHaveText().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(CharacterTexts::tradeDialogYouHaveText).GetLocalized()
+                            : std::string();
 }
 
 UserDataContent CurrentMode() {

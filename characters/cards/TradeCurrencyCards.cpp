@@ -1,5 +1,6 @@
 #include "characters/cards/TradeCurrencyCards.h"
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardText.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
@@ -16,7 +17,8 @@ UserDataContent CurrentModeTradeCurrencyCards() {
 std::string YouHaveText() {
     const DataManager* data = DataManager::instance();
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-    return texts != nullptr ? texts->tradeDialogYouHaveText().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(CharacterTexts::tradeDialogYouHaveText).GetLocalized()
+                            : std::string();
 }
 
 void SetTextTradeCurrencyCards(const Engine::ComponentReference<Engine::RichText>& label,

@@ -5,6 +5,7 @@
 
 #include "assets/AssetManager.h"
 #include "characters/Character.h"
+#include "characters/CharacterTexts.h"
 #include "characters/records/CharacterInfluenceArt.h"
 #include "characters/screens/ScreenServices.h"
 #include "characters/screens/UpgradePerkItem.h"
@@ -325,13 +326,14 @@ void BonusListingDialog::FillForBusiness(Business& business) {
     const double duration = business.GetTimerDuration();
     if (services.texts != nullptr)
         DialogParts::SetLabel(_headerBusinessCashPerSecLabel,
-                              services.texts->allStatsCashPerSec().GetLocalized());
+                              services.texts->Get(CharacterTexts::allStatsCashPerSec).GetLocalized());
     if (business.isBuilt() && business.hasAutoCollect())
         DialogParts::SetLabel(_headerBusinessCashPerSecText, Amount(payout / (duration > 0 ? duration : 1)));
     else
-        DialogParts::SetLabel(
-            _headerBusinessCashPerSecText,
-            services.texts != nullptr ? services.texts->notApplicable().GetLocalized() : std::string());
+        DialogParts::SetLabel(_headerBusinessCashPerSecText,
+                              services.texts != nullptr
+                                  ? services.texts->Get(CharacterTexts::notApplicable).GetLocalized()
+                                  : std::string());
     DialogParts::SetLabel(_headerBusinessDurationText, DurationText(duration));
     DialogParts::SetLabel(_headerBusinessPayoutText, Amount(payout));
 
@@ -399,7 +401,8 @@ void BonusListingDialog::FillForCharacter(Character& character) {
     Show(_headerBusiness, false);
     Show(_headerCharacter, true);
     if (services.texts != nullptr)
-        DialogParts::SetLabel(_headerCharacterTitleText, services.texts->allStatsTitle().GetLocalized());
+        DialogParts::SetLabel(_headerCharacterTitleText,
+                              services.texts->Get(CharacterTexts::allStatsTitle).GetLocalized());
     if (Engine::Image* icon = _headerCharacterInfluenceIcon.Get()) {
         std::shared_ptr<Engine::Sprite> sprite;
         const std::shared_ptr<ArtConfigurationData> art =

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -35,9 +36,9 @@ void CardRewardDialog::InternalInitialize() {
     if (texts == nullptr)
         return;
     if (Engine::RichText* title = _title.Get())
-        title->SetText(texts->tradeCompleteDialogTitleText().GetLocalized());
+        title->SetText(texts->Get(CharacterTexts::tradeCompleteDialogTitleText).GetLocalized());
     if (Engine::RichText* ok = _okButtonText.Get())
-        ok->SetText(texts->tradeCompleteDialogOKButtonText().GetLocalized());
+        ok->SetText(texts->Get(CharacterTexts::tradeCompleteDialogOKButtonText).GetLocalized());
 }
 
 void CardRewardDialog::Initialize(std::shared_ptr<IProgressData> item, double quantity) {

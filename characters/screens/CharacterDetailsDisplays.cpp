@@ -6,6 +6,7 @@
 
 #include "characters/AbstractCharacter.h"
 #include "characters/Character.h"
+#include "characters/CharacterTexts.h"
 #include "characters/Costume.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CardPorts.h"
@@ -116,10 +117,11 @@ void LockedDetailsDisplay::Setup(std::shared_ptr<AbstractCharacterData> abstract
     const UILocalizationSettings* texts = Texts();
     if (texts == nullptr)
         return;
-    Label(_shardDetailsText, texts->characterLockedShardDescription().GetLocalized());
+    Label(_shardDetailsText, texts->Get(CharacterTexts::characterLockedShardDescription).GetLocalized());
     const bool generic = _abstractCharacterData->ShardType() == ShardData::RewardType::Generic;
-    Label(_shardConversionDescription, generic ? texts->shardGenericInfoDescription().GetLocalized()
-                                               : texts->shardConversionInfoDescription().GetLocalized());
+    Label(_shardConversionDescription,
+          generic ? texts->Get(CharacterTexts::shardGenericInfoDescription).GetLocalized()
+                  : texts->Get(CharacterTexts::shardConversionInfoDescription).GetLocalized());
 }
 
 void LockedDetailsDisplay::Refresh() {
@@ -152,7 +154,8 @@ void LockedCharacterDetailsDisplay::Setup(std::shared_ptr<AbstractCharacterData>
                                           UserDataContent contentMode) {
     LockedDetailsDisplay::Setup(std::move(abstractCharacterData), contentMode);
     if (const UILocalizationSettings* texts = Texts())
-        Label(_lockedCharacterDescription, texts->characterLockedDescription().GetLocalized());
+        Label(_lockedCharacterDescription,
+              texts->Get(CharacterTexts::characterLockedDescription).GetLocalized());
 }
 
 void LockedCharacterDetailsDisplay::RegisterType() {
@@ -172,7 +175,8 @@ void LockedCostumeDetailsDisplay::Setup(std::shared_ptr<AbstractCharacterData> a
                                         UserDataContent contentMode) {
     LockedDetailsDisplay::Setup(std::move(abstractCharacterData), contentMode);
     if (const UILocalizationSettings* texts = Texts())
-        Label(_lockedCharacterDescription, texts->characterLockedDescription().GetLocalized());
+        Label(_lockedCharacterDescription,
+              texts->Get(CharacterTexts::characterLockedDescription).GetLocalized());
 }
 
 void LockedCostumeDetailsDisplay::RegisterType() {
@@ -291,8 +295,9 @@ void UnlockedCharacterDetailsDisplay::SetupCharacterBonusDescription() {
         const UILocalizationSettings* texts = Texts();
         const std::optional<std::string> name =
             GetCharacterInfluenceName(*art, _abstractCharacterData.get(), skin, texts);
-        Label(bonusAppliesToText, (texts != nullptr ? texts->bonusAppliesToStringPrefix().value_or("") : "") +
-                                      " " + name.value_or(std::string()));
+        Label(bonusAppliesToText,
+              (texts != nullptr ? texts->Get(CharacterTexts::bonusAppliesToStringPrefix).value_or("") : "") +
+                  " " + name.value_or(std::string()));
     } catch (const std::exception& error) {
         // A repeater or a character of no influence has nothing to apply to.
         Debug::LogError(std::string("[UnlockedCharacterDetailsDisplay] no influence: ") + error.what());
@@ -316,7 +321,8 @@ void UnlockedCharacterDetailsDisplay::SetupCostumeBonusesButton() {
         return;
     button->SetInteractable(true);
     if (const UILocalizationSettings* texts = Texts())
-        Label(viewCostumeBonusesText, texts->upgradeCharacterViewCostumeBonuses().GetLocalized());
+        Label(viewCostumeBonusesText,
+              texts->Get(CharacterTexts::upgradeCharacterViewCostumeBonuses).GetLocalized());
     _buttonClick = button->onClick.Subscribe([this] { HandleCostumeBonusesButton(); });
 }
 
@@ -470,7 +476,7 @@ void UnlockedCostumeDetailsDisplay::Refresh() {
         text->node()->SetActive(n < 1);
     if (n < 1) {
         if (const UILocalizationSettings* texts = Texts())
-            Label(noBonusesText, texts->noCostumeBonusDescription().GetLocalized());
+            Label(noBonusesText, texts->Get(CharacterTexts::noCostumeBonusDescription).GetLocalized());
         return;
     }
     const bool grew = costume && costume->IsUpgradedWhenShowUp();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "characters/Character.h"
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "characters/screens/UpgradePerkItem.h"
 #include "core/Debug.h"
@@ -34,7 +35,7 @@ std::string CharacterInfoDialog::GetRarityText(ItemRarity rarity, UserDataConten
         return std::string();
     switch (contentMode) {
         case UserDataContent::TimeLimitedEvent:
-            return texts->eventString().GetLocalized();
+            return texts->Get(CharacterTexts::eventString).GetLocalized();
         case UserDataContent::Permanent:
             return texts->GetRarityString(rarity);
         default:

@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 
 void ConversionDialog::Awake() {
     _collectClick = DialogParts::OnClick(_collectButton, [this] {
@@ -25,7 +26,7 @@ void ConversionDialog::Setup(const std::string& title, const std::string& descri
     DialogParts::SetLabel(_description, description);
     const DataManager* data = ShardUtilities::services().Data();
     if (const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr)
-        DialogParts::SetLabel(_collectButtonText, texts->claim().GetLocalized());
+        DialogParts::SetLabel(_collectButtonText, texts->Get(UiTexts::claim).GetLocalized());
     DialogParts::SetLabel(_convertFromText, CountText(result.convertFromAmount));
     DialogParts::SetLabel(_convertToText, CountText(result.convertToAmount));
     SetupImages(result.convertFromObject, _convertFromCardBacking.Get(), _convertFromPrimaryImage.Get());

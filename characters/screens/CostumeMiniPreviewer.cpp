@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "characters/ports/CharacterUpgradeSetup.h"
 #include "characters/screens/ScreenServices.h"
@@ -116,8 +117,9 @@ void CostumeMiniPreviewer::RefreshButtons() {
     Engine::Button* button = mainButton.Get();
     if (_costumeData->IsDefault()) {
         DialogParts::SetShown(infoTitle, true);
-        DialogParts::SetLabel(infoTitle,
-                              texts != nullptr ? texts->defaultTitle().value_or("") : std::string());
+        DialogParts::SetLabel(infoTitle, texts != nullptr
+                                             ? texts->Get(CharacterTexts::defaultTitle).value_or("")
+                                             : std::string());
         if (button != nullptr)
             button->node()->SetActive(false);
         _isReadyForUpgrade = false;
@@ -126,14 +128,16 @@ void CostumeMiniPreviewer::RefreshButtons() {
             button->node()->SetActive(_isCostumeUnlocked);
         _isReadyForUpgrade = _isCostumeUnlocked && IsReadyForUpgrade(_costume.get());
         if (texts != nullptr)
-            DialogParts::SetLabel(mainButtonText, _isReadyForUpgrade ? texts->upgrade().GetLocalized()
-                                                                     : texts->view().GetLocalized());
+            DialogParts::SetLabel(mainButtonText, _isReadyForUpgrade
+                                                      ? texts->Get(CharacterTexts::upgrade).GetLocalized()
+                                                      : texts->Get(CharacterTexts::view).GetLocalized());
         if (Engine::Image* background = mainButtonImage.Get())
             background->color = _isReadyForUpgrade ? yellowButtonBackground : greenButtonBackground;
         DialogParts::SetShown(infoTitle, !_isCostumeUnlocked);
         if (!_isCostumeUnlocked)
-            DialogParts::SetLabel(infoTitle,
-                                  texts != nullptr ? texts->unlocksFromEvents().value_or("") : std::string());
+            DialogParts::SetLabel(infoTitle, texts != nullptr
+                                                 ? texts->Get(CharacterTexts::unlocksFromEvents).value_or("")
+                                                 : std::string());
     }
     Show(affordableBadge, _isReadyForUpgrade);
 }

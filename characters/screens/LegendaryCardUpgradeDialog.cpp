@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/cards/CardPorts.h"
 #include "characters/screens/ScreenServices.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
 #include "engine/Fields.h"
@@ -13,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/Wiring.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -46,11 +49,12 @@ void LegendaryCardUpgradeDialog::Setup(std::shared_ptr<AbstractCharacterData> da
     }
     const DataManager* game = CardPorts::data();
     if (const UILocalizationSettings* texts = game != nullptr ? game->uiLocalizationSettings() : nullptr) {
-        DialogParts::SetLabel(_titleText, texts->notEnoughCardsTitle().GetLocalized());
-        DialogParts::SetLabel(_contentText, texts->notEnoughCardsDescription().GetLocalized());
-        DialogParts::SetLabel(_noButtonText, texts->fuckOff().GetLocalized());
-        DialogParts::SetLabel(_goToEventButtonText, texts->goToEvent().GetLocalized());
-        DialogParts::SetLabel(_okayButtonText, texts->okButton().GetLocalized());
+        DialogParts::SetLabel(_titleText, texts->Get(CharacterTexts::notEnoughCardsTitle).GetLocalized());
+        DialogParts::SetLabel(_contentText,
+                              texts->Get(CharacterTexts::notEnoughCardsDescription).GetLocalized());
+        DialogParts::SetLabel(_noButtonText, texts->Get(UiTexts::fuckOff).GetLocalized());
+        DialogParts::SetLabel(_goToEventButtonText, texts->Get(CharacterTexts::goToEvent).GetLocalized());
+        DialogParts::SetLabel(_okayButtonText, texts->Get(DataTexts::okButton).GetLocalized());
     }
     const bool playable = EventPlayable();
     if (Engine::Node* node = _goToEventButtonNode.Get())
@@ -76,9 +80,9 @@ void LegendaryCardUpgradeDialog::HandleGoToEventButtonPressed() {
     }
     if (screens == nullptr || texts == nullptr)
         return;
-    const std::string title = texts->eventExpiredHeader().GetLocalized();
-    const std::string content = texts->eventExpiredDescription().GetLocalized();
-    const std::string ok = texts->okButton().GetLocalized();
+    const std::string title = texts->Get(CharacterTexts::eventExpiredHeader).GetLocalized();
+    const std::string content = texts->Get(CharacterTexts::eventExpiredDescription).GetLocalized();
+    const std::string ok = texts->Get(DataTexts::okButton).GetLocalized();
     screens->ShowDialogAsync(
         "BasicDialog", true, false,
         [title, content, ok](Engine::Component* dialog) {

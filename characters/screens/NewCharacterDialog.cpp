@@ -3,9 +3,11 @@
 #include <cctype>
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CardText.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
@@ -44,7 +46,8 @@ void NewAbstractCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> ch
         picture->node()->SetActive(sprite != nullptr);
     }
     if (const UILocalizationSettings* texts = Texts())
-        DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
+        DialogParts::SetLabel(_continueText,
+                              texts->Get(CharacterTexts::newBusinessDialogContinue).GetLocalized());
 
     AllowBackButtonDuringPlotPoints(DEFAULT_BACKBUTTON_DELAY);
     // The blueprint's share slot makes the share button, which tells this
@@ -96,9 +99,9 @@ void NewRepeaterCharacterDialog::Setup(std::shared_ptr<AbstractCharacterData> ch
     const auto repeater = std::dynamic_pointer_cast<RepeaterData>(character);
     std::string title = "NEW REPEATER!";
     if (const UILocalizationSettings* texts = Texts()) {
-        const std::string format = texts->newRepeatersTitleFormat().GetLocalized();
+        const std::string format = texts->Get(CharacterTexts::newRepeatersTitleFormat).GetLocalized();
         if (!format.empty())
-            title = Engine::Format(format, texts->itemRepeater().GetLocalized());
+            title = Engine::Format(format, texts->Get(DataTexts::itemRepeater).GetLocalized());
     }
     DialogParts::SetLabel(_titleText, title);
     DialogParts::SetLabel(_repeaterTitleName, title);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CostumeCardDisplay.h"
 #include "core/Debug.h"
@@ -22,8 +23,10 @@ void NewCostumeDialog::Show(std::shared_ptr<CostumeData> costume) {
     _costume = std::move(costume);
     if (const DataManager* data = ShardUtilities::services().Data())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-            DialogParts::SetLabel(_titleText, texts->newCostumeDialogTitle().GetLocalized());
-            DialogParts::SetLabel(_continueText, texts->newBusinessDialogContinue().GetLocalized());
+            DialogParts::SetLabel(_titleText,
+                                  texts->Get(CharacterTexts::newCostumeDialogTitle).GetLocalized());
+            DialogParts::SetLabel(_continueText,
+                                  texts->Get(CharacterTexts::newBusinessDialogContinue).GetLocalized());
         }
 
     // A second Show replaces the card rather than stacking another.

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "characters/CharacterTexts.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/IProgressData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
@@ -75,7 +77,7 @@ void NotEnoughCurrencyDialog::Setup(const IProgressData* progressData) {
     _data = progressData;
     const UILocalizationSettings* texts = Texts();
     if (texts != nullptr)
-        DialogParts::SetLabel(_titleText, texts->notEnoughCardsTitle().GetLocalized());
+        DialogParts::SetLabel(_titleText, texts->Get(CharacterTexts::notEnoughCardsTitle).GetLocalized());
     SetShown(_content, true);
     if (progressData == nullptr) {
         SetShown(_content, false);
@@ -104,8 +106,9 @@ void NotEnoughCurrencyDialog::Setup(const IProgressData* progressData) {
         }
     }
     if (texts != nullptr) {
-        DialogParts::SetLabel(_descriptionText, texts->notEnoughCardsDescription().GetLocalized());
-        DialogParts::SetLabel(_okayButtonText, texts->okButton().GetLocalized());
+        DialogParts::SetLabel(_descriptionText,
+                              texts->Get(CharacterTexts::notEnoughCardsDescription).GetLocalized());
+        DialogParts::SetLabel(_okayButtonText, texts->Get(DataTexts::okButton).GetLocalized());
     }
 }
 
@@ -118,10 +121,12 @@ void NotEnoughCurrencyDialog::Setup(UserDataCurrency currency) {
     if (core != nullptr)
         name = core->GetCurrencyNameFromCurrency(currency, CurrentContent(), nullptr, texts);
     if (texts != nullptr) {
-        DialogParts::SetLabel(_titleText, texts->NotEnoughSoftCurrencyTitle().FormatLocalized(name));
-        DialogParts::SetLabel(_descriptionText,
-                              texts->NotEnoughSoftCurrencyDescription().FormatLocalized(name));
-        DialogParts::SetLabel(_okayButtonText, texts->okButton().GetLocalized());
+        DialogParts::SetLabel(_titleText,
+                              texts->Get(CharacterTexts::NotEnoughSoftCurrencyTitle).FormatLocalized(name));
+        DialogParts::SetLabel(
+            _descriptionText,
+            texts->Get(CharacterTexts::NotEnoughSoftCurrencyDescription).FormatLocalized(name));
+        DialogParts::SetLabel(_okayButtonText, texts->Get(DataTexts::okButton).GetLocalized());
     }
     SetShown(_content, true);
     SetShown(_typeIcon, false);

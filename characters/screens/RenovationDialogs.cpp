@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
@@ -26,6 +27,7 @@
 #include "player/records/UserData.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/ports/ScreenManager.h"
 
 using Moorfield::Core::Debug;
@@ -54,9 +56,9 @@ const CoreConfigurationData* Core() {
     return ScreenServices::Current().core;
 }
 
-std::string UiText(const UILocalizationSettings::Text& (UILocalizationSettings::*text)() const) {
+std::string UiText(UiTextKey text) {
     const UILocalizationSettings* texts = ScreenServices::Current().texts;
-    return texts != nullptr ? (texts->*text)().GetLocalized() : std::string();
+    return texts != nullptr ? texts->Get(text).GetLocalized() : std::string();
 }
 
 int32_t OwnedCards(const Business& business) {
@@ -175,8 +177,8 @@ void UpgradeBusinessDialog::Setup(std::shared_ptr<Business> business, Renovation
         if (const CoreConfigurationData* core = Core())
             icon->SetSprite(
                 core->GetAltCurrencySpriteFromCurrency(UserDataCurrency::Cash, CurrentContent(), nullptr));
-    DialogParts::SetLabel(yesButtonText, UiText(&UILocalizationSettings::doIt));
-    DialogParts::SetLabel(noButtonText, UiText(&UILocalizationSettings::fuckOff));
+    DialogParts::SetLabel(yesButtonText, UiText(UiTexts::doIt));
+    DialogParts::SetLabel(noButtonText, UiText(UiTexts::fuckOff));
 }
 
 void UpgradeBusinessDialog::HandleUpgradePressed() {
@@ -232,8 +234,8 @@ void BuyUpgradeBusinessDialog::Setup(std::shared_ptr<Business> business,
         if (const CoreConfigurationData* core = Core())
             image->SetSprite(
                 core->GetCurrencySpriteFromCurrency(UserDataCurrency::Cash, CurrentContent(), nullptr));
-    DialogParts::SetLabel(noButtonText, UiText(&UILocalizationSettings::renovationPurchaseNoWay));
-    DialogParts::SetLabel(missingText, UiText(&UILocalizationSettings::renovationPurchaseMissing));
+    DialogParts::SetLabel(noButtonText, UiText(CharacterTexts::renovationPurchaseNoWay));
+    DialogParts::SetLabel(missingText, UiText(CharacterTexts::renovationPurchaseMissing));
     ComputeOffer();
     FillOffer();
 }

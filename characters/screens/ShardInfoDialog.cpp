@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/ShardUtilities.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -42,7 +43,8 @@ void ShardInfoDialog::Setup(std::shared_ptr<ShardData> shardData, UserDataConten
     _shardData = std::move(shardData);
     if (const DataManager* data = ShardUtilities::services().Data())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings())
-            DialogParts::SetLabel(_descriptionField, texts->characterLockedShardDescription().GetLocalized());
+            DialogParts::SetLabel(_descriptionField,
+                                  texts->Get(CharacterTexts::characterLockedShardDescription).GetLocalized());
     const std::shared_ptr<AbstractCharacterData> item =
         _shardData != nullptr && _shardData->rewardType() == ShardData::RewardType::Unlock
             ? _shardData->unlockData().abstractCharacterData()

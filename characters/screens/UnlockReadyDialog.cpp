@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/ShardUtilities.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
@@ -53,8 +54,8 @@ void UnlockReadyDialog::Setup(std::shared_ptr<Shard> shard, std::shared_ptr<Abst
 
     const DataManager* data = ShardUtilities::services().Data();
     if (const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr) {
-        DialogParts::SetLabel(_buttonText, texts->unlockReadyButton().GetLocalized());
-        DialogParts::SetLabel(_titleText, texts->unlockReadyDialogTitle().GetLocalized());
+        DialogParts::SetLabel(_buttonText, texts->Get(CharacterTexts::unlockReadyButton).GetLocalized());
+        DialogParts::SetLabel(_titleText, texts->Get(CharacterTexts::unlockReadyDialogTitle).GetLocalized());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assets/AssetManager.h"
+#include "characters/CharacterTexts.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -103,8 +104,9 @@ void UpgradeComponent::UpdateButton(bool isFree, std::function<void()> onPressed
     SetShown(yellowButtonBackground, yellow);
     SetShown(greenButtonBackground, !yellow);
     if (const UILocalizationSettings* texts = Texts())
-        DialogParts::SetLabel(
-            buttonText, isFree ? texts->upgradeButtonFree().GetLocalized() : texts->upgrade().GetLocalized());
+        DialogParts::SetLabel(buttonText, isFree
+                                              ? texts->Get(CharacterTexts::upgradeButtonFree).GetLocalized()
+                                              : texts->Get(CharacterTexts::upgrade).GetLocalized());
     if (Engine::Button* target = button.Get())
         target->SetInteractable(true);
     _onButtonPressed = std::move(onPressed);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "characters/CharacterTexts.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/NotEnoughCurrencyDialog.h"
 #include "characters/screens/UpgradeCardDialogEvents.h"
@@ -128,10 +129,11 @@ void UpgradeComponentHandler::RefreshUpgradeState() {
     if (const DataManager* data = DataManager::instance())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
             const UpgradeableType type = _upgradeable->GetUpgradeableType();
-            info.UpdateTitleText =
-                type == UpgradeableType::Character ? texts->upgradeCharacterTitle().GetLocalized()
-                : type == UpgradeableType::Costume ? texts->upgradeCostumeTitle().GetLocalized()
-                                                   : texts->upgradeRepeaterTitle().GetLocalized();
+            info.UpdateTitleText = type == UpgradeableType::Character
+                                       ? texts->Get(CharacterTexts::upgradeCharacterTitle).GetLocalized()
+                                   : type == UpgradeableType::Costume
+                                       ? texts->Get(CharacterTexts::upgradeCostumeTitle).GetLocalized()
+                                       : texts->Get(CharacterTexts::upgradeRepeaterTitle).GetLocalized();
         }
     _upgradeInfo = info;
 

@@ -6,6 +6,7 @@
 #include "core/tasks/TaskManager.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/CrateItemKinds.h"
+#include "data/records/DataTexts.h"
 #include "data/records/IBusinessSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/SystemExceptions.h"
@@ -207,13 +208,13 @@ std::optional<std::string> ArtConfigurationData::GetCharacterInfluenceName(
     const UILocalizationSettings* texts) const {
     switch (influence) {
         case BusinessInfluence::All:
-            return texts != nullptr ? texts->appliesToAllBusiness() : std::nullopt;
+            return texts != nullptr ? texts->Get(DataTexts::appliesToAllBusiness) : std::nullopt;
         case BusinessInfluence::One:
             if (business == nullptr || businessSkin == nullptr)
                 return std::nullopt;
             return businessSkin->displayName();
         case BusinessInfluence::TapPower:
-            return texts != nullptr ? texts->appliesToTrimmingTimeTap() : std::nullopt;
+            return texts != nullptr ? texts->Get(DataTexts::appliesToTrimmingTimeTap) : std::nullopt;
         default:
             return std::string();
     }

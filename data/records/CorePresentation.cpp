@@ -10,6 +10,7 @@
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CrateItemKinds.h"
+#include "data/records/DataTexts.h"
 #include "data/records/EventSkin.h"
 #include "data/records/IBusinessSkin.h"
 #include "data/records/UILocalizationSettings.h"
@@ -97,13 +98,15 @@ std::string CoreConfigurationData::GetCurrencyNameFromCurrency(UserDataCurrency 
     if (name.empty()) {
         switch (currency) {
             case UserDataCurrency::Liquor:
-                name = texts != nullptr ? texts->currencyLiquors().GetLocalized() : std::string();
+                name =
+                    texts != nullptr ? texts->Get(DataTexts::currencyLiquors).GetLocalized() : std::string();
                 break;
             case UserDataCurrency::ZoltCoins:
-                name = texts != nullptr ? texts->currencyZoltCoins().GetLocalized() : std::string();
+                name = texts != nullptr ? texts->Get(DataTexts::currencyZoltCoins).GetLocalized()
+                                        : std::string();
                 break;
             case UserDataCurrency::Cash:
-                name = texts != nullptr ? texts->currencyCash().GetLocalized() : std::string();
+                name = texts != nullptr ? texts->Get(DataTexts::currencyCash).GetLocalized() : std::string();
                 break;
             default:
                 if (const char* member = CurrencyMemberName(currency))

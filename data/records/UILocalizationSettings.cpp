@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/DataTexts.h"
 #include "data/records/EventSkin.h"
 #include "engine/Random.h"
 #include "engine/SystemExceptions.h"
@@ -18,15 +19,11 @@ std::vector<Engine::FieldDescription> UILocalizationSettings::RandomLocalizedStr
 
 std::vector<Engine::FieldDescription> UILocalizationSettings::SerialisedFields() {
     using Self = UILocalizationSettings;
-#define MOORFIELD_UI_SECTION(heading)
-#define MOORFIELD_UI_DESCRIBE_TEXT(property, field) Engine::Fields::Field<Self, Text>(#field, &Self::field),
-#define MOORFIELD_UI_DESCRIBE_LIST(field) \
-    Engine::Fields::Field<Self, RandomLocalizedStringArray>(#field, &Self::field),
-    return {MOORFIELD_UI_TEXTS(MOORFIELD_UI_SECTION, MOORFIELD_UI_DESCRIBE_TEXT, MOORFIELD_UI_DESCRIBE_TEXT,
-                               MOORFIELD_UI_DESCRIBE_LIST)};
-#undef MOORFIELD_UI_SECTION
-#undef MOORFIELD_UI_DESCRIBE_TEXT
-#undef MOORFIELD_UI_DESCRIBE_LIST
+    return {
+        Engine::Fields::Field("_tips", &Self::_tips),
+        Engine::Fields::Field("_mapScreenVideoAdsGetLiquorDialog", &Self::_mapScreenVideoAdsGetLiquorDialog),
+        Engine::Fields::Field("_mapScreenVideoAdsAwardedLiquorDialog",
+                              &Self::_mapScreenVideoAdsAwardedLiquorDialog)};
 }
 
 void UILocalizationSettings::RegisterTypes() {
@@ -37,26 +34,30 @@ void UILocalizationSettings::RegisterTypes() {
                                                    LocalizableStringWrapper::SerialisedFields());
         Fields::Register<RandomLocalizedStringArray>("UILocalizationSettings.RandomLocalizedStringArray",
                                                      RandomLocalizedStringArray::SerialisedFields());
-        Fields::Register<UILocalizationSettings, Engine::Asset>("UILocalizationSettings", SerialisedFields());
+        // Every other member of the asset is a text, kept by its stored name.
+        Fields::RegisterKeepingOtherMembers<UILocalizationSettings, Engine::Asset, Text>(
+            "UILocalizationSettings", SerialisedFields(), &UILocalizationSettings::_texts);
         return true;
     }();
     (void)once;
 }
 
-#define MOORFIELD_UI_SECTION(heading)
-#define MOORFIELD_UI_TEXT(property, field)
-#define MOORFIELD_UI_PLAIN(property, field)                               \
-    std::optional<std::string> UILocalizationSettings::property() const { \
-        if (!field.text())                                                \
-            return std::nullopt;                                          \
-        return field.GetLocalized();                                      \
-    }
-#define MOORFIELD_UI_LIST(field)
-MOORFIELD_UI_TEXTS(MOORFIELD_UI_SECTION, MOORFIELD_UI_TEXT, MOORFIELD_UI_PLAIN, MOORFIELD_UI_LIST)
-#undef MOORFIELD_UI_SECTION
-#undef MOORFIELD_UI_TEXT
-#undef MOORFIELD_UI_PLAIN
-#undef MOORFIELD_UI_LIST
+const UILocalizationSettings::Text& UILocalizationSettings::Get(UiTextKey key) const {
+    static const Text absent;
+    const auto found = _texts.find(key.field);
+    return found != _texts.end() ? found->second : absent;
+}
+
+std::optional<std::string> UILocalizationSettings::Get(UiPlainTextKey key) const {
+    const Text& text = Get(UiTextKey{key.field});
+    if (!text.text())
+        return std::nullopt;
+    return text.GetLocalized();
+}
+
+void UILocalizationSettings::Set(UiTextKey key, Text value) {
+    _texts.insert_or_assign(std::string(key.field), std::move(value));
+}
 
 std::string UILocalizationSettings::RandomLocalizedStringArray::GetRandomString() const {
     const int32_t count = int32_t(_strings.size());
@@ -88,15 +89,15 @@ std::string UILocalizationSettings::FormatClientVersion(BuildEnvironment environ
             case BuildEnvironment::Production:
                 break;
         }
-        return _settingsDialogVersionLabel.FormatLocalized(prefix, applicationVersion);
+        return Get(DataTexts::settingsDialogVersionLabel).FormatLocalized(prefix, applicationVersion);
     } catch (const std::exception&) {
         return applicationVersion;
     }
 }
 
 std::string UILocalizationSettings::FormatAssetVersion(const std::string& onlineAssetVersion) const {
-    return _settingsDialogAssetVersionLabel.FormatLocalized(onlineAssetVersion.empty() ? std::string("LOCAL")
-                                                                                       : onlineAssetVersion);
+    return Get(DataTexts::settingsDialogAssetVersionLabel)
+        .FormatLocalized(onlineAssetVersion.empty() ? std::string("LOCAL") : onlineAssetVersion);
 }
 
 std::string UILocalizationSettings::FormatServerVersion(
@@ -106,7 +107,7 @@ std::string UILocalizationSettings::FormatServerVersion(
                                   ? std::string("PROD")
                                   : serverMetadata.value_or(std::string());
     try {
-        return _settingsDialogServerVersionLabel.FormatLocalized(value);
+        return Get(DataTexts::settingsDialogServerVersionLabel).FormatLocalized(value);
     } catch (const std::exception&) {
         return value;
     }
@@ -129,11 +130,11 @@ std::string UILocalizationSettings::GetCurrencyString(UserDataCurrency currency,
 std::string UILocalizationSettings::GetMainContentCurrencyString(UserDataCurrency currency) const {
     switch (currency) {
         case UserDataCurrency::Liquor:
-            return _currencyLiquors.GetLocalized();
+            return Get(DataTexts::currencyLiquors).GetLocalized();
         case UserDataCurrency::ZoltCoins:
-            return _currencyZoltCoins.GetLocalized();
+            return Get(DataTexts::currencyZoltCoins).GetLocalized();
         default:
-            return _currencyCash.GetLocalized();
+            return Get(DataTexts::currencyCash).GetLocalized();
     }
 }
 
@@ -150,28 +151,28 @@ std::string UILocalizationSettings::GetAltCurrencyString(UserDataCurrency curren
 std::string UILocalizationSettings::GetRarityString(ItemRarity rarity) const {
     switch (rarity) {
         case ItemRarity::Rare:
-            return _rarityRare.GetLocalized();
+            return Get(DataTexts::rarityRare).GetLocalized();
         case ItemRarity::Epic:
-            return _rarityEpic.GetLocalized();
+            return Get(DataTexts::rarityEpic).GetLocalized();
         case ItemRarity::Legendary:
-            return _rarityLegendary.GetLocalized();
+            return Get(DataTexts::rarityLegendary).GetLocalized();
         case ItemRarity::Costume:
-            return _costumeRarity.GetLocalized();
+            return Get(DataTexts::costumeRarity).GetLocalized();
         default:
-            return _rarityCommon.GetLocalized();
+            return Get(DataTexts::rarityCommon).GetLocalized();
     }
 }
 
 std::string UILocalizationSettings::GetUpgradableTypeString(UpgradeableType type) const {
     switch (type) {
         case UpgradeableType::Business:
-            return _itemBusiness.GetLocalized();
+            return Get(DataTexts::itemBusiness).GetLocalized();
         case UpgradeableType::Character:
-            return _itemCharacter.GetLocalized();
+            return Get(DataTexts::itemCharacter).GetLocalized();
         case UpgradeableType::Costume:
-            return _itemCostume.GetLocalized();
+            return Get(DataTexts::itemCostume).GetLocalized();
         case UpgradeableType::Repeater:
-            return _itemRepeater.GetLocalized();
+            return Get(DataTexts::itemRepeater).GetLocalized();
     }
     throw Engine::NotImplementedException("No name for upgradeable type " + std::to_string(int32_t(type)));
 }

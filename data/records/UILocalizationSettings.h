@@ -1,26 +1,30 @@
 #pragma once
 // The UI text settings ("UILocalizationSettings.asset"): the fixed texts of the
-// game's screens and dialogs that no feature's own design data holds (489
-// localizable texts and three lists of alternative lines), and what the asset
-// computes from them: the version labels of the settings dialog, currency,
-// rarity and kind names, and a random line of a list that never repeats the
-// previous pick.
+// game's screens and dialogs that no feature's own design data holds, kept by
+// their stored names, three lists of alternative lines, and what the asset
+// computes from its texts: the version labels of the settings dialog,
+// currency, rarity and kind names, and a random line of a list that never
+// repeats the previous pick.
 //
-// The texts are listed once, in data/UILocalizationTexts.h; each is a field
-// "_" + its property name with a lower-case first letter (with three named
-// exceptions) and a property that returns it.
+// The record knows no text's name but the ones it reads itself
+// (data/records/DataTexts.h): each module lists the texts its screens show in
+// its own <Module>Texts.h and reads them here by key (data/records/UiTextKey.h).
+// A key the asset lacks reads as an absent text, as an unset field did: ""
+// shown, absent as plain text.
 //
 // Threading: main thread.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text/LocalizableString.h"
 #include "data/records/ItemRarity.h"
 #include "data/records/RecordFields.h"
-#include "data/records/UILocalizationTexts.h"
+#include "data/records/UiTextKey.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
@@ -64,46 +68,26 @@ public:
     // The environment prefix of the client version label.
     enum class BuildEnvironment { Dev, Stage, Production };
 
-#define MOORFIELD_UI_SECTION(heading)
-#define MOORFIELD_UI_TEXT_PROPERTY(property, field) \
-    const Text& property() const {                  \
-        return field;                               \
-    }
-#define MOORFIELD_UI_PLAIN_PROPERTY(property, field) std::optional<std::string> property() const;
-#define MOORFIELD_UI_RANDOM_LIST(field)
-    MOORFIELD_UI_TEXTS(MOORFIELD_UI_SECTION, MOORFIELD_UI_TEXT_PROPERTY, MOORFIELD_UI_PLAIN_PROPERTY,
-                       MOORFIELD_UI_RANDOM_LIST)
-#undef MOORFIELD_UI_TEXT_PROPERTY
-#undef MOORFIELD_UI_PLAIN_PROPERTY
+    // The texts by stored name ("_okButton"), as the asset has them.
+    using TextTable = std::map<std::string, Text, std::less<>>;
 
-    // The web-shop credit texts may be replaced at run time.
-    void SetXsollaCreditGenericTitle(Text value) {
-        _xsollaCreditGenericTitle = std::move(value);
-    }
-    void SetXsollaCreditGenericDescription(Text value) {
-        _xsollaCreditGenericDescription = std::move(value);
-    }
-    void SetXsollaCreditGenericItemFormat(Text value) {
-        _xsollaCreditGenericItemFormat = std::move(value);
-    }
+    // The text of a key; an absent text when the asset has none.
+    const Text& Get(UiTextKey key) const;
+    // The localized plain text of a key; absent when the asset has no text for it.
+    std::optional<std::string> Get(UiPlainTextKey key) const;
+    // Replaces a text at run time (the web-shop credit texts may be replaced).
+    void Set(UiTextKey key, Text value);
+    const TextTable& texts() const { return _texts; }
 
     // Watches the asset's life (a holder of a plain pointer to it checks this).
-    Engine::LifetimeWatch Watch() const {
-        return _life.Watch();
-    }
+    Engine::LifetimeWatch Watch() const { return _life.Watch(); }
 
-    std::string GetRandomTip() const {
-        return _tips.GetRandomString();
-    }
-    std::string GetRandomLiquorDialog() const {
-        return _mapScreenVideoAdsGetLiquorDialog.GetRandomString();
-    }
+    std::string GetRandomTip() const { return _tips.GetRandomString(); }
+    std::string GetRandomLiquorDialog() const { return _mapScreenVideoAdsGetLiquorDialog.GetRandomString(); }
     std::string GetRandomAwardedLiquorDialog() const {
         return _mapScreenVideoAdsAwardedLiquorDialog.GetRandomString();
     }
-    const RandomLocalizedStringArray& tips() const {
-        return _tips;
-    }
+    const RandomLocalizedStringArray& tips() const { return _tips; }
 
     // The version labels of the settings dialog, with the build's facts given
     // (MainUILocalization fills them in for the loaded asset). The client label
@@ -132,13 +116,9 @@ public:
     static void RegisterTypes();
 
 private:
-#define MOORFIELD_UI_TEXT_FIELD(property, field) Text field;
-#define MOORFIELD_UI_RANDOM_FIELD(field) RandomLocalizedStringArray field;
-    MOORFIELD_UI_TEXTS(MOORFIELD_UI_SECTION, MOORFIELD_UI_TEXT_FIELD, MOORFIELD_UI_TEXT_FIELD,
-                       MOORFIELD_UI_RANDOM_FIELD)
-#undef MOORFIELD_UI_TEXT_FIELD
-#undef MOORFIELD_UI_RANDOM_FIELD
-#undef MOORFIELD_UI_SECTION
-#undef MOORFIELD_UI_RANDOM_LIST
+    TextTable _texts;
+    RandomLocalizedStringArray _tips;
+    RandomLocalizedStringArray _mapScreenVideoAdsGetLiquorDialog;
+    RandomLocalizedStringArray _mapScreenVideoAdsAwardedLiquorDialog;
     Moorfield::Data::OwnLifetime _life;
 };

@@ -17,6 +17,7 @@
 #include "data/records/DataLists.h"
 #include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyTexts.h"
 #include "economy/ports/GoalCounters.h"
 #include "economy/ports/ILootSequenceOwner.h"
 #include "economy/ports/LootService.h"
@@ -182,7 +183,7 @@ std::string RepeaterUtilities::GetRepeaterTypeShortName(const RepeaterData& data
                                         manager != nullptr ? manager->eventSkin.get() : nullptr);
     }
     if (reward->GetCrateContentType() == CrateContentType::Shard)
-        return texts->currencyShards().GetLocalized();
+        return texts->Get(EconomyTexts::currencyShards).GetLocalized();
     const auto* random = dynamic_cast<const RandomCardCrateItemData*>(reward.get());
     if (random == nullptr)
         throw Engine::NotImplementedException("Repeater reward of this kind is not supported.");
@@ -191,7 +192,7 @@ std::string RepeaterUtilities::GetRepeaterTypeShortName(const RepeaterData& data
     const int flags = int(random->_includeBusinessCards) + int(random->_includeCharacterCards) +
                       int(random->_includeRepeaterCards) + int(random->_includeRepeaterCostumeCards) +
                       int(random->_includeCharacterCostumeCards);
-    const std::string card = texts->itemCard().GetLocalized();
+    const std::string card = texts->Get(EconomyTexts::itemCard).GetLocalized();
     const std::string rarity = texts->GetRarityString(random->_rarity);
     if (flags == 0) {
         Debug::LogError("No card types were specified for RandomCardCrateItemData");
@@ -213,7 +214,7 @@ std::string RepeaterUtilities::GetRepeaterTypeName(const RepeaterData& data, Use
     const UILocalizationSettings* texts = Texts();
     if (texts == nullptr)
         return {};
-    return Engine::Format(texts->repeaterTypeFormat().GetLocalized(),
+    return Engine::Format(texts->Get(EconomyTexts::repeaterTypeFormat).GetLocalized(),
                           GetRepeaterTypeShortName(data, contentMode));
 }
 

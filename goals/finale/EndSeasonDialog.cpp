@@ -8,6 +8,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
+#include "goals/GoalTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 
@@ -20,7 +21,7 @@ void EndSeasonDialog::Setup(int32_t seasonIndex, const UILocalizationSettings* t
                             std::shared_ptr<Engine::Sprite> boss, std::function<void()> endSeason) {
     _endSeason = std::move(endSeason);
     if (texts != nullptr) {
-        std::string title = texts->endSeasonDialogTitle().GetLocalized();
+        std::string title = texts->Get(GoalTexts::endSeasonDialogTitle).GetLocalized();
         // Written so that no index overflows.
         const int64_t number = int64_t(seasonIndex < 0 ? 0 : seasonIndex) + 1;
         try {
@@ -29,9 +30,9 @@ void EndSeasonDialog::Setup(int32_t seasonIndex, const UILocalizationSettings* t
             Moorfield::Core::Debug::LogException(error);
         }
         DialogParts::SetLabel(_titleText, title);
-        DialogParts::SetLabel(_noButtontext, texts->endSeasonDialogNoButton().GetLocalized());
-        DialogParts::SetLabel(_yesButtonText, texts->endSeasonDialogYesButton().GetLocalized());
-        DialogParts::SetLabel(_tipText, texts->endSeasonDialogTip().GetLocalized());
+        DialogParts::SetLabel(_noButtontext, texts->Get(GoalTexts::endSeasonDialogNoButton).GetLocalized());
+        DialogParts::SetLabel(_yesButtonText, texts->Get(GoalTexts::endSeasonDialogYesButton).GetLocalized());
+        DialogParts::SetLabel(_tipText, texts->Get(GoalTexts::endSeasonDialogTip).GetLocalized());
     }
     if (Engine::Image* image = _bossImage.Get())
         image->SetSprite(std::move(boss));

@@ -12,9 +12,11 @@
 #include "engine/Format.h"
 #include "engine/Time.h"
 #include "engine/Wiring.h"
+#include "goals/GoalTexts.h"
 #include "goals/records/FinaleBossData.h"
 #include "player/records/FinaleBossState.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 
 namespace {
 
@@ -147,7 +149,7 @@ void FinaleBongoBattleDialog::Refresh() {
         const float left = _fight->countdownSecondsLeft();
         std::string text;
         if (left < 1)
-            text = _texts ? _texts->bossFightDialogFight().GetLocalized() : std::string();
+            text = _texts ? _texts->Get(GoalTexts::bossFightDialogFight).GetLocalized() : std::string();
         else
             text = std::to_string(int(std::floor(left)));
         DialogParts::SetLabel(_countdownText, text);
@@ -188,8 +190,9 @@ void FinaleBongoBattleDialog::StartClosing() {
     DialogParts::SetShown(_countdownText, false);
     std::string closing;
     if (_texts)
-        closing =
-            (result.won ? _texts->bossFightDialogWin() : _texts->bossFightDialogTimeUp()).GetLocalized();
+        closing = (result.won ? _texts->Get(GoalTexts::bossFightDialogWin)
+                              : _texts->Get(GoalTexts::bossFightDialogTimeUp))
+                      .GetLocalized();
     DialogParts::SetLabel(_fightDoneText, closing);
     DialogParts::SetShown(_fightDoneText, true);
 }
@@ -202,15 +205,15 @@ void FinaleBongoBattleDialog::ShowWinPanel() {
     const auto& boss = _fight->boss();
     const FinaleBossData::RewardBar* bar = boss->bar(result.rewardLevel);
     if (_texts) {
-        DialogParts::SetLabel(_winTitleText, _texts->bossFinaleWinDialogTitle().GetLocalized());
-        std::string description = _texts->bossFinaleWinDialogContent().GetLocalized();
+        DialogParts::SetLabel(_winTitleText, _texts->Get(GoalTexts::bossFinaleWinDialogTitle).GetLocalized());
+        std::string description = _texts->Get(GoalTexts::bossFinaleWinDialogContent).GetLocalized();
         try {
             description = Engine::Format(description, boss->bossDisplayName());
         } catch (const std::exception& error) {
             Moorfield::Core::Debug::LogException(error);
         }
         DialogParts::SetLabel(_winDescriptionText, description);
-        DialogParts::SetLabel(_claimButtonText, _texts->claim().GetLocalized());
+        DialogParts::SetLabel(_claimButtonText, _texts->Get(UiTexts::claim).GetLocalized());
     }
     DialogParts::SetLabel(_winRewardCountText, "x" + std::to_string(bar ? bar->numberOfRewards() : 0));
     SetNodeShown(_winPanel, true);

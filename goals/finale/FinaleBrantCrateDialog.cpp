@@ -7,6 +7,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Time.h"
+#include "goals/GoalTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 
@@ -34,8 +35,10 @@ void ShowNode(const Engine::NodeReference& node, bool shown) {
 void FinaleBrantCrateDialog::SetTexts(const UILocalizationSettings* texts) {
     if (texts == nullptr)
         return;
-    DialogParts::SetLabel(_seasonCompleteTitle, texts->finaleSeasonCompleteTitle().GetLocalized());
-    DialogParts::SetLabel(_continueButtonText, texts->finaleSeasonCompleteContinue().GetLocalized());
+    DialogParts::SetLabel(_seasonCompleteTitle,
+                          texts->Get(GoalTexts::finaleSeasonCompleteTitle).GetLocalized());
+    DialogParts::SetLabel(_continueButtonText,
+                          texts->Get(GoalTexts::finaleSeasonCompleteContinue).GetLocalized());
 }
 
 void FinaleBrantCrateDialog::Show(const CrateData& crate, Items items, CrateDialogTelvarData telvar,

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "characters/CharacterTexts.h"
 #include "core/text/FormattingUtilities.h"
 #include "core/text/StringExtensions.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyTexts.h"
 #include "engine/Format.h"
 #include "player/ports/ContentMode.h"
+#include "rewards/RewardTexts.h"
 
 namespace {
 
@@ -40,11 +44,11 @@ std::string CrateChanceRow::GetRewardTypeString(CrateDropItemBaseType type, User
         case CrateDropItemBaseType::CostumeCards:
         case CrateDropItemBaseType::BusinessCards:
         case CrateDropItemBaseType::RepeaterCards:
-            return Title(texts->itemCard().GetLocalized());
+            return Title(texts->Get(EconomyTexts::itemCard).GetLocalized());
         case CrateDropItemBaseType::Character:
         case CrateDropItemBaseType::Costume:
         case CrateDropItemBaseType::Repeater:
-            return Title(texts->itemUnlock().GetLocalized());
+            return Title(texts->Get(RewardTexts::itemUnlock).GetLocalized());
         case CrateDropItemBaseType::Currency: {
             const DataManager* data = DataManager::instance();
             const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
@@ -61,7 +65,7 @@ std::string CrateChanceRow::GetRarityString(ItemRarity rarity) {
         return {};
     switch (Mode()) {
         case UserDataContent::TimeLimitedEvent:
-            return Title(texts->eventString().GetLocalized());
+            return Title(texts->Get(CharacterTexts::eventString).GetLocalized());
         case UserDataContent::Permanent:
             return Title(texts->GetRarityString(rarity));
         default:
@@ -76,15 +80,15 @@ std::string CrateChanceRow::GetProgressDataType(CrateDropItemBaseType type) {
     switch (type) {
         case CrateDropItemBaseType::Character:
         case CrateDropItemBaseType::CharacterCards:
-            return Title(texts->itemCharacter().GetLocalized());
+            return Title(texts->Get(DataTexts::itemCharacter).GetLocalized());
         case CrateDropItemBaseType::Costume:
         case CrateDropItemBaseType::CostumeCards:
-            return Title(texts->itemCostume().GetLocalized());
+            return Title(texts->Get(DataTexts::itemCostume).GetLocalized());
         case CrateDropItemBaseType::BusinessCards:
-            return Title(texts->itemBusiness().GetLocalized());
+            return Title(texts->Get(DataTexts::itemBusiness).GetLocalized());
         case CrateDropItemBaseType::Repeater:
         case CrateDropItemBaseType::RepeaterCards:
-            return Title(texts->itemRepeater().GetLocalized());
+            return Title(texts->Get(DataTexts::itemRepeater).GetLocalized());
         default:
             return {};
     }
@@ -98,7 +102,8 @@ std::string CrateChanceRow::GetItemText(const DropRate& dropRate) {
     const std::string rewardType = GetRewardTypeString(dropRate.type, dropRate.currency);
     if (dropRate.IsRandomCard()) {
         const UILocalizationSettings* texts = Texts();
-        const std::string random = texts ? Title(texts->itemRandom().GetLocalized()) : std::string();
+        const std::string random =
+            texts ? Title(texts->Get(RewardTexts::itemRandom).GetLocalized()) : std::string();
         const std::string target = GetProgressDataType(dropRate.type);
         if (dropRate.type == CrateDropItemBaseType::BusinessCards)
             return Engine::Format("{0} {1} {2}", random, target, rewardType);

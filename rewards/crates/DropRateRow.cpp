@@ -10,9 +10,11 @@
 #include "data/records/ArtRecords.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Format.h"
 #include "player/ports/ContentMode.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 
 namespace {
@@ -41,7 +43,7 @@ const CoreConfigurationData* Core() {
 
 std::string UpTo() {
     const UILocalizationSettings* texts = Texts();
-    return texts ? texts->upToText().GetLocalized() : std::string();
+    return texts ? texts->Get(RewardTexts::upToText).GetLocalized() : std::string();
 }
 
 bool InEvent() {
@@ -55,13 +57,13 @@ std::optional<std::string> DropRateRow::GetDropRateRowName(const ItemDropRate& l
     const UILocalizationSettings* texts = Texts();
     switch (line.type) {
         case ItemRarity::Common:
-            return texts ? texts->rarityCommon().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::rarityCommon).GetLocalized() : "";
         case ItemRarity::Rare:
-            return texts ? texts->rarityRare().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::rarityRare).GetLocalized() : "";
         case ItemRarity::Epic:
-            return texts ? texts->rarityEpic().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::rarityEpic).GetLocalized() : "";
         case ItemRarity::Legendary:
-            return texts ? texts->rarityLegendary().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::rarityLegendary).GetLocalized() : "";
         case ItemRarity::Costume:
             return texts ? texts->GetRarityString(ItemRarity::Costume) : "";
         default:
@@ -111,14 +113,14 @@ std::optional<std::string> DropRateRow::GetDropRateRowName(const CurrencyDropRat
     const UILocalizationSettings* texts = Texts();
     switch (line.type) {
         case UserDataCurrency::Cash:
-            return texts ? texts->currencyCash().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::currencyCash).GetLocalized() : "";
         case UserDataCurrency::ZoltCoins:
-            return texts ? texts->currencyZoltCoins().GetLocalized() : "";
+            return texts ? texts->Get(DataTexts::currencyZoltCoins).GetLocalized() : "";
         case UserDataCurrency::Liquor:
             if (!texts)
                 return "";
-            return InEvent() ? texts->currencyEventBuds().GetLocalized()
-                             : texts->currencyLiquors().GetLocalized();
+            return InEvent() ? texts->Get(RewardTexts::currencyEventBuds).GetLocalized()
+                             : texts->Get(DataTexts::currencyLiquors).GetLocalized();
         default:
             return std::nullopt;
     }

@@ -2,7 +2,9 @@
 
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 
 void GachaOddsDialog::Awake() {
@@ -21,19 +23,21 @@ void GachaOddsDialog::Setup(const CrateData& crate) {
     const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
     if (texts != nullptr) {
         if (_titleText)
-            _titleText->SetText(texts->rewardOdds().GetLocalized());
+            _titleText->SetText(texts->Get(RewardTexts::rewardOdds).GetLocalized());
         if (_confirmButtonText)
-            _confirmButtonText->SetText(texts->okButton().GetLocalized());
+            _confirmButtonText->SetText(texts->Get(DataTexts::okButton).GetLocalized());
     }
     const CrateDropRates table = CrateGachaUtilities::GetPlayerDropRates(crate);
     if (!table.currencyDropRates().empty())
         if (GachaOddsDialogContainer* section = CreateContainer())
-            section->RenderDropRates(table.currencyDropRates(),
-                                     texts ? texts->currenciesText().GetLocalized() : std::string());
+            section->RenderDropRates(
+                table.currencyDropRates(),
+                texts ? texts->Get(RewardTexts::currenciesText).GetLocalized() : std::string());
     if (!table.itemDropRates().empty())
         if (GachaOddsDialogContainer* section = CreateContainer())
-            section->RenderDropRates(table.itemDropRates(),
-                                     texts ? texts->cardsText().GetLocalized() : std::string());
+            section->RenderDropRates(
+                table.itemDropRates(),
+                texts ? texts->Get(RewardTexts::cardsText).GetLocalized() : std::string());
 }
 
 GachaOddsDialogContainer* GachaOddsDialog::CreateContainer() {

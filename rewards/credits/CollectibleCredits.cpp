@@ -7,12 +7,14 @@
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/UILocalizationSettings.h"
+#include "economy/EconomyTexts.h"
 #include "economy/ports/PlayerCards.h"
 #include "economy/records/CostumeData.h"
 #include "economy/records/ShardData.h"
 #include "engine/Format.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/GameRewardGrants.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
@@ -365,25 +367,25 @@ std::string CollectibleCredit::GetCreditText() const {
     std::string name = DisplayName();
     if (_kind == Kind::Shard && _shard != nullptr && _shard->rewardType() == ShardData::RewardType::Generic &&
         texts != nullptr)
-        name = texts->currencyShards().GetLocalized();
+        name = texts->Get(EconomyTexts::currencyShards).GetLocalized();
     std::string line;
     try {
         if (texts != nullptr)
             switch (_kind) {
                 case Kind::Character:
-                    line = texts->creditDialogCharacter().FormatLocalized(name);
+                    line = texts->Get(RewardTexts::creditDialogCharacter).FormatLocalized(name);
                     break;
                 case Kind::Repeater:
-                    line = texts->creditDialogRepeater().FormatLocalized(name);
+                    line = texts->Get(RewardTexts::creditDialogRepeater).FormatLocalized(name);
                     break;
                 case Kind::Costume:
-                    line = texts->creditDialogCostume().FormatLocalized(name);
+                    line = texts->Get(RewardTexts::creditDialogCostume).FormatLocalized(name);
                     break;
                 case Kind::Card:
-                    line = texts->creditDialogCardAmount().FormatLocalized(name, _amount);
+                    line = texts->Get(RewardTexts::creditDialogCardAmount).FormatLocalized(name, _amount);
                     break;
                 case Kind::Shard:
-                    line = texts->creditDialogShardAmount().FormatLocalized(name, _amount);
+                    line = texts->Get(RewardTexts::creditDialogShardAmount).FormatLocalized(name, _amount);
                     break;
             }
     } catch (const std::exception& error) {
@@ -408,8 +410,9 @@ std::string CollectibleCredit::GetDeeplinkCreditText() const {
     const int32_t count = _kind == Kind::Card || _kind == Kind::Shard ? _amount : 1;
     try {
         if (texts != nullptr) {
-            const std::string line = Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""),
-                                                    count, DisplayName());
+            const std::string line =
+                Engine::Format(texts->Get(RewardTexts::DeeplinkRewardDialogDescriptionText).value_or(""),
+                               count, DisplayName());
             if (!line.empty())
                 return line;
         }

@@ -6,11 +6,13 @@
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Format.h"
 #include "player/ports/CurrencyOffsets.h"
 #include "rewards/GameRewardGrants.h"
+#include "rewards/RewardTexts.h"
 
 namespace {
 using Moorfield::Core::Debug;
@@ -78,11 +80,11 @@ std::string CurrencyCredit::GetDeeplinkCreditText() const {
     if (_currency == UserDataCurrency::Cash || texts == nullptr)
         return amountText;
     const std::string name = _currency == UserDataCurrency::ZoltCoins
-                                 ? texts->currencyZoltCoins().GetLocalized()
-                                 : texts->currencyLiquors().GetLocalized();
+                                 ? texts->Get(DataTexts::currencyZoltCoins).GetLocalized()
+                                 : texts->Get(DataTexts::currencyLiquors).GetLocalized();
     try {
-        const std::string line =
-            Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""), amountText, name);
+        const std::string line = Engine::Format(
+            texts->Get(RewardTexts::DeeplinkRewardDialogDescriptionText).value_or(""), amountText, name);
         if (!line.empty())
             return line;
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/credits/Credit.h"
 #include "ui/DialogParts.h"
 
@@ -42,8 +43,8 @@ void CreditDialog::Awake() {
 
 void CreditDialog::Show(const std::vector<std::shared_ptr<Credit>>& credits, const std::string& message) {
     if (const UILocalizationSettings* texts = ScreenServices::Current().texts) {
-        DialogParts::SetLabel(_title, texts->creditDialogTitle().GetLocalized());
-        DialogParts::SetLabel(_okButtonText, texts->creditDialogOkButton().GetLocalized());
+        DialogParts::SetLabel(_title, texts->Get(RewardTexts::creditDialogTitle).GetLocalized());
+        DialogParts::SetLabel(_okButtonText, texts->Get(RewardTexts::creditDialogOkButton).GetLocalized());
     }
     DialogParts::SetLabel(_messageDisplay, message);
     Engine::Node* line = _creditItemBlueprint.Get();

@@ -9,6 +9,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/credits/Credit.h"
 #include "ui/DialogParts.h"
 
@@ -104,17 +105,20 @@ void DeeplinkRewardDialog::Initialize(const std::vector<std::shared_ptr<Credit>>
         Show(_rewardContainer.Get(), false);
         Show(_contentContainer.Get(), true);
         if (texts != nullptr) {
-            DialogParts::SetLabel(_title, texts->DeeplinkRewardDialogErrorTitleText().value_or(""));
-            DialogParts::SetLabel(_okButtonText, texts->DeeplinkRewardDialogErrorButtonText().value_or(""));
+            DialogParts::SetLabel(_title,
+                                  texts->Get(RewardTexts::DeeplinkRewardDialogErrorTitleText).value_or(""));
+            DialogParts::SetLabel(_okButtonText,
+                                  texts->Get(RewardTexts::DeeplinkRewardDialogErrorButtonText).value_or(""));
         }
         DialogParts::SetLabel(_contentText, ErrorMessage(error->errorType));
         return;
     }
     _rewards = credits;
     if (texts != nullptr) {
-        DialogParts::SetLabel(_title, texts->DeeplinkRewardDialogTitleText().value_or("") +
+        DialogParts::SetLabel(_title, texts->Get(RewardTexts::DeeplinkRewardDialogTitleText).value_or("") +
                                           (_rewards.size() == 1 ? "!" : "S!"));
-        DialogParts::SetLabel(_okButtonText, texts->DeeplinkRewardDialogCollectText().value_or(""));
+        DialogParts::SetLabel(_okButtonText,
+                              texts->Get(RewardTexts::DeeplinkRewardDialogCollectText).value_or(""));
     }
     Show(_rewardContainer.Get(), true);
     for (size_t i = 0; i < rewardItems.size(); ++i) {

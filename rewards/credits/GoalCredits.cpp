@@ -8,6 +8,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Format.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/RewardTexts.h"
 
 namespace {
 using Moorfield::Core::Debug;
@@ -88,7 +89,7 @@ std::string GoalCredit::GetCreditText() const {
     const std::string name = GoalState::GoalTypeName(goalType);
     try {
         if (texts != nullptr) {
-            const std::string line = texts->creditDialogGoalText().FormatLocalized(name);
+            const std::string line = texts->Get(RewardTexts::creditDialogGoalText).FormatLocalized(name);
             if (!line.empty())
                 return line;
         }
@@ -105,7 +106,8 @@ std::string GoalCredit::GetDeeplinkCreditText() const {
     try {
         if (texts != nullptr) {
             const std::string line =
-                Engine::Format(texts->DeeplinkRewardDialogDescriptionText().value_or(""), 1, GetCreditText());
+                Engine::Format(texts->Get(RewardTexts::DeeplinkRewardDialogDescriptionText).value_or(""), 1,
+                               GetCreditText());
             if (!line.empty())
                 return line;
         }

@@ -12,6 +12,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "rewards/RewardTexts.h"
 #include "ui/DialogParts.h"
 
 namespace {
@@ -77,9 +78,9 @@ void TimeSkipLaterDialog::Setup(double hours, std::shared_ptr<const Engine::Spri
     _payout = Guarded(payout, "payout");
     _currencyOffsetGroupId = offsetGroupId;
     if (const UILocalizationSettings* texts = Texts()) {
-        DialogParts::SetLabel(_lengthText,
-                              TimeSkipTexts::Length(_hours, texts->timeSkipHoursLaterDialogText(),
-                                                    texts->timeSkipDaysLaterDialogText()));
+        DialogParts::SetLabel(
+            _lengthText, TimeSkipTexts::Length(_hours, texts->Get(RewardTexts::timeSkipHoursLaterDialogText),
+                                               texts->Get(RewardTexts::timeSkipDaysLaterDialogText)));
     }
     if (Engine::Image* image = _icon.Get()) {
         image->SetSprite(std::move(icon));
@@ -138,10 +139,12 @@ void TimeSkipCompleteDialog::Setup(double hours, double payout, int32_t offsetGr
     _currencyOffsetGroupId = offsetGroupId;
     DialogParts::SetLabel(_payoutText, FormattingUtilities::FormatDoubles(_payout, true, true, 2, true));
     if (const UILocalizationSettings* texts = Texts()) {
-        DialogParts::SetLabel(_lengthText,
-                              TimeSkipTexts::Length(hours, texts->timeSkipCompleteHoursDialogText(),
-                                                    texts->timeSkipCompleteDaysDialogText()));
-        DialogParts::SetLabel(_okButtonText, texts->timeSkipCompleteButtonText().GetLocalized());
+        DialogParts::SetLabel(
+            _lengthText,
+            TimeSkipTexts::Length(hours, texts->Get(RewardTexts::timeSkipCompleteHoursDialogText),
+                                  texts->Get(RewardTexts::timeSkipCompleteDaysDialogText)));
+        DialogParts::SetLabel(_okButtonText,
+                              texts->Get(RewardTexts::timeSkipCompleteButtonText).GetLocalized());
     }
 }
 
@@ -185,11 +188,13 @@ void OfferwallInfoDialog::Setup(ContentType type) {
     const UILocalizationSettings* texts = Texts();
     if (texts == nullptr)
         return;
-    DialogParts::SetLabel(_title, texts->offerwallInfoDialogTitle().GetLocalized());
-    DialogParts::SetLabel(_content, type == ContentType::GeneralInfo
-                                        ? texts->offerwallInfoDialogGeneralContent().GetLocalized()
-                                        : texts->offerwallInfoDialogConnectionIssueContent().GetLocalized());
-    DialogParts::SetLabel(_confirmButtonText, texts->offerwallInfoDialogConfirmationButton().GetLocalized());
+    DialogParts::SetLabel(_title, texts->Get(RewardTexts::offerwallInfoDialogTitle).GetLocalized());
+    DialogParts::SetLabel(
+        _content, type == ContentType::GeneralInfo
+                      ? texts->Get(RewardTexts::offerwallInfoDialogGeneralContent).GetLocalized()
+                      : texts->Get(RewardTexts::offerwallInfoDialogConnectionIssueContent).GetLocalized());
+    DialogParts::SetLabel(_confirmButtonText,
+                          texts->Get(RewardTexts::offerwallInfoDialogConfirmationButton).GetLocalized());
 }
 
 void OfferwallInfoDialog::RegisterType() {

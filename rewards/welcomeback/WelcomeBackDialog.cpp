@@ -11,6 +11,7 @@
 #include "engine/Fields.h"
 #include "player/UserDataService.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/RewardTexts.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
 #include "ui/ports/AudioController.h"
@@ -48,11 +49,15 @@ std::string WelcomeBackDialog::CashText(double cash) {
 void WelcomeBackDialog::Show(Engine::TimeSpan timeAway, double cash) {
     if (const DataManager* data = Data())
         if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
-            DialogParts::SetLabel(_titleText, texts->welcomeBackTitle().GetLocalized());
-            DialogParts::SetLabel(_youWereGoneText, texts->welcomeBackYouWereGone().GetLocalized());
-            DialogParts::SetLabel(_youEarnedText, texts->welcomeBackYouEarned().GetLocalized());
-            DialogParts::SetLabel(_whileYouWereAwayText, texts->welcomeBackWhileYouWereAway().GetLocalized());
-            DialogParts::SetLabel(_confirmButtonText, texts->welcomeBackCollect().GetLocalized());
+            DialogParts::SetLabel(_titleText, texts->Get(RewardTexts::welcomeBackTitle).GetLocalized());
+            DialogParts::SetLabel(_youWereGoneText,
+                                  texts->Get(RewardTexts::welcomeBackYouWereGone).GetLocalized());
+            DialogParts::SetLabel(_youEarnedText,
+                                  texts->Get(RewardTexts::welcomeBackYouEarned).GetLocalized());
+            DialogParts::SetLabel(_whileYouWereAwayText,
+                                  texts->Get(RewardTexts::welcomeBackWhileYouWereAway).GetLocalized());
+            DialogParts::SetLabel(_confirmButtonText,
+                                  texts->Get(RewardTexts::welcomeBackCollect).GetLocalized());
         }
     DialogParts::SetLabel(_awayTimeText, AwayTimeText(timeAway));
     DialogParts::SetLabel(_cashAmountText, CashText(cash));

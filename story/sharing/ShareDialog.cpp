@@ -5,6 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Texture2D.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 
 ShareDialog::Texts ShareDialog::Texts::From(const ShareConfigurationData* configuration,
                                             const UILocalizationSettings* texts) {
@@ -14,8 +15,8 @@ ShareDialog::Texts ShareDialog::Texts::From(const ShareConfigurationData* config
         out.message = configuration->shareDialogMessage();
     }
     if (texts != nullptr) {
-        out.confirm = texts->doIt().GetLocalized();
-        out.decline = texts->fuckOff().GetLocalized();
+        out.confirm = texts->Get(UiTexts::doIt).GetLocalized();
+        out.decline = texts->Get(UiTexts::fuckOff).GetLocalized();
     }
     return out;
 }

@@ -25,6 +25,7 @@
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
@@ -171,7 +172,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_EQ(data->totalFilesLoading(), 21);
     EXPECT_EQ(data->currentFilesLoaded(), 24);
     ASSERT_NE(data->uiLocalizationSettings(), nullptr);
-    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->loadingDatas().GetLocalized());
+    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->Get(DataTexts::loadingDatas).GetLocalized());
     EXPECT_FALSE(data->loadStage().empty());
 
     const CoreConfigurationData* core = data->coreConfigurationData();

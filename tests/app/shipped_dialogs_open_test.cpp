@@ -28,6 +28,7 @@
 #include "app/TimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "backend/BackendTexts.h"
 #include "backend/FacebookFriendsDialog.h"
 #include "backend/FacebookLiquorBonus.h"
 #include "backend/LinkDialogs.h"
@@ -64,6 +65,7 @@
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
@@ -110,6 +112,7 @@
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
+#include "map/MapTexts.h"
 #include "map/TradeItems.h"
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
@@ -161,6 +164,7 @@
 #include "ui/SettingsDialog.h"
 #include "ui/TOSDialog.h"
 #include "ui/UiOverlap.h"
+#include "ui/UiTexts.h"
 #include "ui/YesNoDialog.h"
 
 namespace shipped_dialogs_open_test {
@@ -354,15 +358,15 @@ const std::map<std::string, Fill>& Openers() {
     static const std::map<std::string, Fill> openers = {
         {"ActivityIndicatorDialog", Nothing},
         {"AppTrackingWarningDialog", As<AppTrackingWarningDialog>([](AppTrackingWarningDialog* d) {
-             d->Initialize(Texts().appTrackingWarningDialogTitle().GetLocalized(),
-                           Texts().appTrackingWarningDialogBody().GetLocalized(),
-                           Texts().appTrackingOpenAppSettingsButton().GetLocalized(),
-                           Texts().appTrackingCloseButton().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::appTrackingWarningDialogTitle).GetLocalized(),
+                           Texts().Get(UiTexts::appTrackingWarningDialogBody).GetLocalized(),
+                           Texts().Get(UiTexts::appTrackingOpenAppSettingsButton).GetLocalized(),
+                           Texts().Get(UiTexts::appTrackingCloseButton).GetLocalized(), {}, {});
          })},
         {"BasicDialog", As<GameBasicDialog>([](GameBasicDialog* d) {
-             d->Initialize(Texts().videoAdsNoAdsAvailableTitle().GetLocalized(),
-                           Texts().videoAdsNoAdsAvailableContent().GetLocalized(),
-                           Texts().okButton().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::videoAdsNoAdsAvailableTitle).GetLocalized(),
+                           Texts().Get(UiTexts::videoAdsNoAdsAvailableContent).GetLocalized(),
+                           Texts().Get(DataTexts::okButton).GetLocalized(), {}, {});
          })},
         {"BuyAutoCollectDialog", As<BuyAutoCollectDialog>([](BuyAutoCollectDialog* d) {
              auto business = FirstBusiness();
@@ -431,8 +435,8 @@ const std::map<std::string, Fill>& Openers() {
              result.convertToAmount = 1;
              result.convertToObject.conversionObject =
                  std::shared_ptr<IProgressData>(shard->unlockData().abstractCharacterData());
-             d->Setup(Texts().shardConversionDialogTitle().GetLocalized(),
-                      Texts().shardConversionDialogDescription().GetLocalized(), result);
+             d->Setup(Texts().Get(MapTexts::shardConversionDialogTitle).GetLocalized(),
+                      Texts().Get(MapTexts::shardConversionDialogDescription).GetLocalized(), result);
              d->EnableButton();
          })},
         {"CostumeSelectorDialog", As<CostumeSelectorDialog>([](CostumeSelectorDialog* d) {
@@ -445,7 +449,7 @@ const std::map<std::string, Fill>& Openers() {
         {"FacebookLiquorBonusDialog",
          As<FacebookLiquorBonusDialog>([](FacebookLiquorBonusDialog* d) { d->Setup(); })},
         {"LinkDeviceGeneralDialog", As<LinkDeviceGeneralDialog>([](LinkDeviceGeneralDialog* d) {
-             d->SetContent(Texts().linkCodeRejectedByServer().GetLocalized());
+             d->SetContent(Texts().Get(BackendTexts::linkCodeRejectedByServer).GetLocalized());
          })},
         {"LinkDevicePlatformDialog", Nothing},
         {"LinkDeviceSamePlatformConfirmationDialog",
@@ -458,7 +462,7 @@ const std::map<std::string, Fill>& Openers() {
         {"NewsDialog", As<NewsDialog>([](NewsDialog* d) { d->Setup(std::nullopt); })},
         {"NotificationPermissionsDialog",
          As<NotificationPermissionsDialog>([](NotificationPermissionsDialog* d) {
-             d->Initialize(Texts().notificationDialogContent().GetLocalized(), "shopsFull",
+             d->Initialize(Texts().Get(UiTexts::notificationDialogContent).GetLocalized(), "shopsFull",
                            [] { return int64_t(3600); });
          })},
         {"UpgradableInfoDialog", As<UpgradableInfo>([](UpgradableInfo* d) {
@@ -474,14 +478,15 @@ const std::map<std::string, Fill>& Openers() {
         {"ZoltcoinUpsellDialog", Nothing},
         {"BuildInfoDialog", As<BuildInfoDialog>([](BuildInfoDialog* d) { d->Show(); })},
         {"ConnectedDialog", As<ConnectedDialog>([](ConnectedDialog* d) {
-             d->Initialize(Texts().connectedTitle().GetLocalized(), Texts().connectedContent().GetLocalized(),
-                           Texts().connectedSignOutButton().GetLocalized(),
-                           Texts().connectedAchievementsButton().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::connectedTitle).GetLocalized(),
+                           Texts().Get(UiTexts::connectedContent).GetLocalized(),
+                           Texts().Get(UiTexts::connectedSignOutButton).GetLocalized(),
+                           Texts().Get(UiTexts::connectedAchievementsButton).GetLocalized(), {}, {});
          })},
         {"ExitConfirmDialog", As<ExitConfirmDialog>([](ExitConfirmDialog* d) { d->Initialize(); })},
         {"FTUEDialog", As<FTUEDialog>([](FTUEDialog* d) {
              d->Initialize("Your first shop", "Tap BUILD! to open the bakery and start earning.",
-                           Texts().gotIt().value_or(""), 0);
+                           Texts().Get(UiTexts::gotIt).value_or(""), 0);
          })},
         {"GameCreditsDialog", As<GameCreditsDialog>([](GameCreditsDialog* d) { d->Setup(); })},
         {"HelpDialog", Nothing},
@@ -541,14 +546,15 @@ const std::map<std::string, Fill>& Openers() {
         {"RateLaterDialog", Nothing},
         {"SettingsDialog", As<SettingsDialog>([](SettingsDialog* d) { d->Setup(); })},
         {"SignInDialog", As<GameBasicDialog>([](GameBasicDialog* d) {
-             d->Initialize(Texts().signInTitle().GetLocalized(), Texts().signInContent().GetLocalized(),
-                           Texts().signInButton().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::signInTitle).GetLocalized(),
+                           Texts().Get(UiTexts::signInContent).GetLocalized(),
+                           Texts().Get(UiTexts::signInButton).GetLocalized(), {}, {});
          })},
         {"SignOutConfirmationDialog", As<YesNoDialog>([](YesNoDialog* d) {
-             d->Initialize(Texts().signOutConfirmationTitle().GetLocalized(),
-                           Texts().signOutConfirmationContent().GetLocalized(),
-                           Texts().signOutConfirmationButton().GetLocalized(),
-                           Texts().stayConnectedButton().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::signOutConfirmationTitle).GetLocalized(),
+                           Texts().Get(UiTexts::signOutConfirmationContent).GetLocalized(),
+                           Texts().Get(UiTexts::signOutConfirmationButton).GetLocalized(),
+                           Texts().Get(UiTexts::stayConnectedButton).GetLocalized(), {}, {});
          })},
         {"TempSettingsDialog", Nothing},
         {"UnlockReadyDialog", As<UnlockReadyDialog>([](UnlockReadyDialog* d) {
@@ -690,10 +696,10 @@ const std::map<std::string, Fill>& Openers() {
              d->Show(Engine::TimeSpan::FromSeconds(2 * 3600 + 17 * 60), 1234567.89);
          })},
         {"YesNoDialog", As<YesNoDialog>([](YesNoDialog* d) {
-             d->Initialize(Texts().restartPromptTitle().GetLocalized(),
-                           Texts().restartPromptDescription().GetLocalized(),
-                           Texts().restartPromptYesLabel().GetLocalized(),
-                           Texts().restartPromptNoLabel().GetLocalized(), {}, {});
+             d->Initialize(Texts().Get(UiTexts::restartPromptTitle).GetLocalized(),
+                           Texts().Get(UiTexts::restartPromptDescription).GetLocalized(),
+                           Texts().Get(UiTexts::restartPromptYesLabel).GetLocalized(),
+                           Texts().Get(UiTexts::restartPromptNoLabel).GetLocalized(), {}, {});
          })},
         {"NewCostumeDialog", As<NewCostumeDialog>([](NewCostumeDialog* d) {
              // A costume of the Baker, owned from the start, that is not its default one.
@@ -1403,11 +1409,11 @@ TEST_F(ShippedDialogs, TheBackKeyOnTheMapAsksBeforeTheGameQuits) {
 
     ExitConfirmDialog* asking = back();
     ASSERT_NE(asking, nullptr) << "the back key on the map asks first";
-    EXPECT_EQ(asking->_titleText->text(), Texts().confirmExitTitle().GetLocalized());
+    EXPECT_EQ(asking->_titleText->text(), Texts().Get(UiTexts::confirmExitTitle).GetLocalized());
     EXPECT_FALSE(asking->_titleText->text().empty());
     EXPECT_FALSE(asking->_contentText->text().empty());
-    EXPECT_EQ(asking->_confirmButtonText->text(), Texts().confirmExitYup().GetLocalized());
-    EXPECT_EQ(asking->_nopeButtonText->text(), Texts().liquorVideoAdsCancel().GetLocalized());
+    EXPECT_EQ(asking->_confirmButtonText->text(), Texts().Get(UiTexts::confirmExitYup).GetLocalized());
+    EXPECT_EQ(asking->_nopeButtonText->text(), Texts().Get(UiTexts::liquorVideoAdsCancel).GetLocalized());
     EXPECT_EQ(quits, 0);
 
     ASSERT_TRUE(input.Tap(asking->_nopeButton->node()));
@@ -2281,8 +2287,8 @@ TEST_F(ShippedDialogs, TheShareButtonSharesAPictureOfTheScreenThroughTheShippedD
     ASSERT_NE(configuration, nullptr);
     EXPECT_EQ(dialog->_titleText->text(), configuration->shareDialogTitle());
     EXPECT_EQ(dialog->_messageText->text(), configuration->shareDialogMessage());
-    EXPECT_EQ(dialog->_yesButtonText->text(), Texts().doIt().GetLocalized());
-    EXPECT_EQ(dialog->_noButtonText->text(), Texts().fuckOff().GetLocalized());
+    EXPECT_EQ(dialog->_yesButtonText->text(), Texts().Get(UiTexts::doIt).GetLocalized());
+    EXPECT_EQ(dialog->_noButtonText->text(), Texts().Get(UiTexts::fuckOff).GetLocalized());
     for (const std::string& fault : Faults(dialog->node()))
         ADD_FAILURE() << fault;
     if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))

@@ -1,4 +1,4 @@
-// The UI text settings: stored names of the texts, the plain-text properties,
+// The UI text settings: texts kept by their stored names, plain-text keys,
 // random lines without repeats, the version labels of each build flavour and
 // the currency, rarity and kind names.
 
@@ -13,6 +13,7 @@
 #include "assets/AssetManager.h"
 #include "core/PlatformUtility.h"
 #include "data/MainUILocalization.h"
+#include "data/records/DataTexts.h"
 #include "data/records/EventSkin.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Random.h"
@@ -34,30 +35,42 @@ protected:
     std::unique_ptr<UILocalizationSettings> texts;
 };
 
-TEST_F(UILocalizationSettingsTest, EveryTextAndListIsAStoredField) {
-    const auto fields = Engine::Fields::GetFields("UILocalizationSettings");
-    EXPECT_EQ(fields.size(), 492u + 3u + 3u);
-    std::set<std::string> names;
-    for (const auto* field : fields)
-        names.insert(field->name);
-    EXPECT_EQ(names.size(), fields.size());
-    for (const char* name :
-         {"_appTrackingWarningDialogTitle", "_event", "_default", "_nftEmailVerificationDialogTitle",
-          "_nftEmailVerificationDialogContent", "_notEnoughSoftCurrencyTitle", "_welcomeBackAdButtonText",
-          "_connectionLostTitle", "_xsollaCreditGenericItemFormat", "_promoNotEnoughCurrencyMessgaeFormat",
-          "_tips", "_mapScreenVideoAdsAwardedLiquorDialog", "_creditsDialogArt"})
-        EXPECT_TRUE(names.count(name)) << name;
+TEST_F(UILocalizationSettingsTest, TheListsAreFieldsAndEveryOtherMemberIsATextByItsStoredName) {
+    std::set<std::string> fields;
+    for (const auto* field : Engine::Fields::GetFields("UILocalizationSettings"))
+        fields.insert(field->name);
+    EXPECT_EQ(fields, (std::set<std::string>{"_tips", "_mapScreenVideoAdsGetLiquorDialog",
+                                             "_mapScreenVideoAdsAwardedLiquorDialog"}));
+    // Every text of the fixture is kept, by the name it is stored under.
+    const Engine::Json stored = Testing::ReadDataFixture("ui_texts.json");
+    size_t storedTexts = 0;
+    for (const auto& [name, value] : stored.items()) {
+        if (fields.count(name))
+            continue;
+        ++storedTexts;
+        EXPECT_EQ(texts->Get(UiTextKey{name}).text(), value["_text"].get<std::string>()) << name;
+    }
+    EXPECT_EQ(texts->texts().size(), storedTexts);
+    // Written back under the same names, beside the lists.
+    const Engine::Json written = Engine::Fields::ToJson(*texts);
+    EXPECT_EQ(written.size(), storedTexts + fields.size());
+    EXPECT_EQ(written["_nftEmailVerificationDialogTitle"]["_text"], "Verify");
 }
 
-TEST_F(UILocalizationSettingsTest, PropertiesReadTheirFields) {
-    EXPECT_EQ(texts->error().GetLocalized(), "Error");
-    EXPECT_EQ(texts->eventString().GetLocalized(), "Event");
-    EXPECT_EQ(texts->nftEmailVericationDialogTitle().GetLocalized(), "Verify");
-    // The plain-text properties: the localized text, none for a missing text.
-    EXPECT_EQ(texts->defaultTitle(), std::optional<std::string>("Untitled"));
-    EXPECT_EQ(texts->gotIt(), std::nullopt);
-    texts->SetXsollaCreditGenericTitle(UILocalizationSettings::Text("Credit"));
-    EXPECT_EQ(texts->XsollaCreditGenericTitle().GetLocalized(), "Credit");
+TEST_F(UILocalizationSettingsTest, KeysReadTheirTextsAndAMissingKeyReadsAsAbsent) {
+    EXPECT_EQ(texts->Get(DataTexts::error).GetLocalized(), "Error");
+    EXPECT_EQ(texts->Get(UiTextKey{"_event"}).GetLocalized(), "Event");
+    // A plain-text key: the localized text, none for a text the asset lacks.
+    EXPECT_EQ(texts->Get(UiPlainTextKey{"_default"}), std::optional<std::string>("Untitled"));
+    EXPECT_EQ(texts->Get(UiPlainTextKey{"_gotIt"}), std::nullopt);
+    EXPECT_EQ(texts->Get(UiTextKey{"_gotIt"}).text(), std::nullopt);
+    EXPECT_EQ(texts->Get(UiTextKey{"_gotIt"}).GetLocalized(), "");
+    // A text replaced at run time; an overwrite merges into a kept text.
+    texts->Set(UiTextKey{"_xsollaCreditGenericTitle"}, UILocalizationSettings::Text("Credit"));
+    EXPECT_EQ(texts->Get(UiTextKey{"_xsollaCreditGenericTitle"}).GetLocalized(), "Credit");
+    Engine::Fields::Overwrite(*texts, Engine::Json{{"_error", {{"_guid", "e-1"}}}});
+    EXPECT_EQ(texts->Get(DataTexts::error).GetLocalized(), "Error");
+    EXPECT_EQ(texts->Get(DataTexts::error).guid(), std::optional<std::string>("e-1"));
 }
 
 TEST_F(UILocalizationSettingsTest, RandomLinesNeverRepeatThePreviousPick) {

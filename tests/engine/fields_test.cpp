@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/testing/LogCapture.h"
 
@@ -87,6 +88,46 @@ TEST_F(FieldsTest, OverwriteMergesRecordsReplacesListsAndIgnoresUnknownMembers) 
     EXPECT_EQ(t.title, "Old");  // null reads as absent
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Tuning has no field \"cooldown\""));
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Tuning.rate cannot take a JSON string"));
+}
+
+// A table whose entries only its users name: every member that no field names
+// is kept by its stored name, read as the entry type, and written back.
+struct PriceTable : Engine::Record {
+    std::string currency;
+    std::map<std::string, Cost, std::less<>> prices;
+};
+
+TEST_F(FieldsTest, ATypeKeepingOtherMembersReadsAndWritesThemByName) {
+    using Engine::Fields;
+    Fields::RegisterKeepingOtherMembers<PriceTable, void, Cost>(
+        "PriceTable", {Fields::Field("currency", &PriceTable::currency)}, &PriceTable::prices);
+    const std::string text =
+        R"({"currency":"cash","_hat":{"amount":3},"_coat":{"amount":7,"currency":"zc"},"_scarf":null,)"
+        R"("_shoe":12})";
+    for (const bool fromText : {false, true}) {
+        SCOPED_TRACE(fromText ? "from the text" : "from the document");
+        Engine::Testing::LogCapture log;
+        std::unique_ptr<Engine::Record> record;
+        if (fromText) {
+            bool handled = false;
+            record = Fields::FromJsonText("PriceTable", text, handled);
+            ASSERT_TRUE(handled);
+        } else {
+            record = Fields::FromJson("PriceTable", Engine::ParseJson(text));
+        }
+        ASSERT_NE(record, nullptr);
+        const auto& table = static_cast<const PriceTable&>(*record);
+        EXPECT_EQ(table.currency, "cash");
+        ASSERT_EQ(table.prices.size(), 2u);  // null reads as absent; a number is no Cost
+        EXPECT_EQ(table.prices.at("_hat").amount, 3);
+        EXPECT_EQ(table.prices.at("_hat").currency, "cash");  // an entry starts from its defaults
+        EXPECT_EQ(table.prices.at("_coat").currency, "zc");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "has no field"));
+        EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "PriceTable._shoe cannot take a JSON"));
+        EXPECT_EQ(
+            Engine::WriteJson(Fields::ToJson(*record, "PriceTable")),
+            R"({"currency":"cash","_coat":{"amount":7,"currency":"zc"},"_hat":{"amount":3,"currency":"cash"}})");
+    }
 }
 
 TEST_F(FieldsTest, IntegersOutOfRangeAreRefused) {

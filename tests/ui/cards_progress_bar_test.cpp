@@ -16,6 +16,7 @@
 #include "support/FakeDataManager.h"
 #include "tests/engine/ui/UiTestScene.h"
 #include "ui/CardsProgressBar.h"
+#include "ui/UiTexts.h"
 #include "ui/WidgetTexts.h"
 
 namespace cards_progress_bar_test {
@@ -137,7 +138,7 @@ TEST(CardsProgressBarTest, NoRequirementShowsTheOwnedCountOrTheMaxTextAndTheMaxi
     }
     CardsScene s;
     s.bar->UpdateCardCountProgressBar(Mode::LevelNumber, 9, 42, 0, 0, NAN, true, nullptr);
-    EXPECT_EQ(s.count->text(), WidgetTexts::Get(&UILocalizationSettings::max));
+    EXPECT_EQ(s.count->text(), WidgetTexts::Get(UiTexts::max));
     EXPECT_EQ(s.Shown(), (std::set<std::string>{"fillBackingMax", "progressBackingMaxLevel",
                                                 "levelNumberBackingMaxLevel"}));
     EXPECT_FLOAT_EQ(s.slider->value(), 0.0f);

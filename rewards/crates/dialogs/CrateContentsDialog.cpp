@@ -5,10 +5,12 @@
 #include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "engine/Node.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/crates/CrateChanceGroup.h"
 #include "rewards/crates/CrateDropRate.h"
 #include "rewards/crates/GachaOddsDialog.h"
@@ -34,11 +36,12 @@ void CrateContentsDialog::Initialize(std::shared_ptr<const CrateData> crate) {
     _crate = std::move(crate);
     const UILocalizationSettings* texts = ScreenServices::Current().texts;
     if (texts != nullptr) {
-        DialogParts::SetLabel(_title, texts->crateDropRatesTitle().GetLocalized());
-        DialogParts::SetLabel(_message, Engine::Format(texts->crateDropRatesMessage().GetLocalized(),
-                                                       _crate != nullptr ? _crate->numberOfRewards() : 0));
-        DialogParts::SetLabel(_closeButtonText, texts->okButton().GetLocalized());
-        DialogParts::SetLabel(_infoButtonText, texts->rewardOdds().GetLocalized());
+        DialogParts::SetLabel(_title, texts->Get(RewardTexts::crateDropRatesTitle).GetLocalized());
+        DialogParts::SetLabel(_message,
+                              Engine::Format(texts->Get(RewardTexts::crateDropRatesMessage).GetLocalized(),
+                                             _crate != nullptr ? _crate->numberOfRewards() : 0));
+        DialogParts::SetLabel(_closeButtonText, texts->Get(DataTexts::okButton).GetLocalized());
+        DialogParts::SetLabel(_infoButtonText, texts->Get(RewardTexts::rewardOdds).GetLocalized());
     }
     if (_crate == nullptr)
         return;

@@ -19,11 +19,13 @@
 #include "engine/Format.h"
 #include "engine/Wiring.h"
 #include "player/records/CratesOpened.h"
+#include "rewards/RewardTexts.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "rewards/records/CrateData.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/DialogParts.h"
+#include "ui/UiTexts.h"
 #include "ui/ZoltcoinUpsellDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -122,16 +124,17 @@ void TrunkConfirmDialog::Setup(StoreCrateOffer offer, std::function<void(const C
     }
     DialogParts::SetLabel(_buyButtonText, Number(_offer.purchasePrice, 0));
     if (texts != nullptr) {
-        DialogParts::SetLabel(_messageText, texts->crateConfirmDialogMessage().GetLocalized());
-        DialogParts::SetLabel(_cancelButtonText, texts->fuckOff().GetLocalized());
-        DialogParts::SetLabel(_infoButtonText, texts->rewardOdds().GetLocalized());
+        DialogParts::SetLabel(_messageText,
+                              texts->Get(RewardTexts::crateConfirmDialogMessage).GetLocalized());
+        DialogParts::SetLabel(_cancelButtonText, texts->Get(UiTexts::fuckOff).GetLocalized());
+        DialogParts::SetLabel(_infoButtonText, texts->Get(RewardTexts::rewardOdds).GetLocalized());
     }
     ShowCurrency(_liquorNameText, _liquorImage, UserDataCurrency::Liquor);
     ShowCurrency(_cashNameText, _cashImage, UserDataCurrency::Cash);
     if (crate != nullptr && texts != nullptr) {
-        DialogParts::SetLabel(
-            _liquorAmountText,
-            Engine::Format(texts->crateConfirmLiquorAmount().GetLocalized(), crate->GetMaxLiquor()));
+        DialogParts::SetLabel(_liquorAmountText,
+                              Engine::Format(texts->Get(RewardTexts::crateConfirmLiquorAmount).GetLocalized(),
+                                             crate->GetMaxLiquor()));
         double cash = const_cast<CrateData*>(crate)->maximumCashRewardValue();
         if (!std::isfinite(cash) || cash < 0)
             cash = 0;
@@ -141,8 +144,9 @@ void TrunkConfirmDialog::Setup(StoreCrateOffer offer, std::function<void(const C
         } catch (const std::exception&) {
             // No symbol for an amount the formats cannot name.
         }
-        DialogParts::SetLabel(_cashAmountText, Engine::Format(texts->crateConfirmCashAmount().GetLocalized(),
-                                                              Number(cash, 2), symbol));
+        DialogParts::SetLabel(_cashAmountText,
+                              Engine::Format(texts->Get(RewardTexts::crateConfirmCashAmount).GetLocalized(),
+                                             Number(cash, 2), symbol));
     }
     if (const IProgressData* hint = _offer.hint.get(); hint != nullptr && texts != nullptr) {
         const bool business = hint->GetAssociatedUpgradeableType() == UpgradeableType::Business;
@@ -155,8 +159,9 @@ void TrunkConfirmDialog::Setup(StoreCrateOffer offer, std::function<void(const C
         DialogParts::SetShown(_rarityBacking, !business);
         const bool owned = business || hint->IsUnlocked();
         const double cards = crate != nullptr ? crate->GetMaximumCardRewardCount() : 0;
-        DialogParts::SetLabel(_cardAmountText, Engine::Format(texts->crateConfirmCardAmount().GetLocalized(),
-                                                              Number(std::max(cards, 0.0), 0)));
+        DialogParts::SetLabel(_cardAmountText,
+                              Engine::Format(texts->Get(RewardTexts::crateConfirmCardAmount).GetLocalized(),
+                                             Number(std::max(cards, 0.0), 0)));
         DialogParts::SetShown(_cardAmountText, owned);
         DialogParts::SetShown(_newBadge, !owned && !business);
     }
