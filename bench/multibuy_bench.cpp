@@ -2,7 +2,9 @@
 // the level prices cached (warm), right after a purchase moved the level, and
 // from an empty cache (every level priced by the formula: target at most
 // 0.5 ms at 5,000 affordable levels). The argument is the number of levels
-// the cash affords; level L costs L.
+// the cash affords; level L costs L, and from an empty cache also as the
+// shipped content prices it (CoreSettings.asset's "businessUpgradeCost", a
+// power of 1.07 of the level).
 //
 // The race: rounds of a level and a cash that change from one refresh to the
 // next (levels 1 to 64, 4,900 to 5,099 affordable levels), answered by the
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@
 #include "economy/records/EconomyEquation.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/Event.h"
+#include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 
@@ -61,15 +66,33 @@ private:
     Engine::Event<double, double> balanceChanged;
 };
 
+// The level price the shipped content gives every business; empty when the
+// content cannot be read.
+std::string ShippedCostFormula() {
+    const auto bytes = Engine::Files::ReadAll(std::string(MOORFIELD_CONTENT_DIR) +
+                                              "/data/Assets/AssetBundles/Data/Settings/CoreSettings.asset");
+    if (!bytes)
+        return {};
+    const std::optional<Engine::Json> parsed = Engine::TryParseJson(*bytes);
+    if (!parsed)
+        return {};
+    const Engine::Json& settings = *parsed;
+    const Engine::Json* cost = settings.is_object() && settings.contains("businessUpgradeCost")
+                                   ? &settings["businessUpgradeCost"]
+                                   : nullptr;
+    return cost != nullptr && cost->is_object() ? cost->value("formula", "") : std::string();
+}
+
+constexpr const char* kLinearCost = "BaseUpgradeCost * level";
+
 struct World {
-    explicit World(int64_t affordable) {
+    explicit World(int64_t affordable, const std::string& formula = kLinearCost) {
         RegisterBusinessRecordTypes();
         InstallEconomyEquationCompiler();
         Wallet::SetInstance(&player);
         PlayerContent::SetInstance(&player);
         auto configuration = std::make_shared<CoreConfigurationData>();
-        configuration->businessUpgradeCost =
-            EconomyEquationField("businessUpgradeCost", "BaseUpgradeCost * level");
+        configuration->businessUpgradeCost = EconomyEquationField("businessUpgradeCost", formula);
         DataManager::instance()->SetCoreConfigurationData(configuration);
         auto data = std::make_shared<BusinessData>();
         data->name = "Businesses/Diner.asset";
@@ -80,8 +103,11 @@ struct World {
         multiBuy = Engine::Node::Create("Services")->AddComponent<MultiBuyService>();
         multiBuy->ClearCachedLevelUpPrices();
         multiBuy->SetMultiBuyState(MultiBuyState::Max);
-        // Levels 2 .. affordable + 1, and not one more.
-        player.balance = double(affordable) * double(affordable + 3) / 2;
+        // Levels 2 .. affordable + 1, and half of the one after: not one more.
+        double total = 0;
+        for (int32_t level = 2; level <= affordable + 1; ++level)
+            total += std::ceil(business.GetLevelUpgradeCost(level, 1));
+        player.balance = total + std::ceil(business.GetLevelUpgradeCost(int32_t(affordable) + 2, 1)) / 2;
     }
     ~World() {
         multiBuy->ClearCachedLevelUpPrices();
@@ -128,6 +154,21 @@ void BM_MaxPriceAfterALevelChange(benchmark::State& state) {
 
 void BM_ColdMaxPrice(benchmark::State& state) {
     World world(state.range(0));
+    Check(state, world);
+    for (auto _ : state) {
+        world.multiBuy->ClearCachedLevelUpPrices();
+        benchmark::DoNotOptimize(world.MaxQuantity());
+    }
+}
+
+// The same from an empty cache, each level priced by the shipped formula.
+void BM_ColdMaxPriceShippedFormula(benchmark::State& state) {
+    const std::string formula = ShippedCostFormula();
+    if (formula.empty()) {
+        state.SkipWithError("the shipped content's businessUpgradeCost cannot be read");
+        return;
+    }
+    World world(state.range(0), formula);
     Check(state, world);
     for (auto _ : state) {
         world.multiBuy->ClearCachedLevelUpPrices();
@@ -256,6 +297,7 @@ public:
 BENCHMARK(BM_WarmMaxPrice)->Arg(100)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxPriceAfterALevelChange)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColdMaxPrice)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColdMaxPriceShippedFormula)->Arg(5000)->Unit(benchmark::kMicrosecond);
 // The race, each side three times in turn; each side's best run counts.
 BENCHMARK(BM_PrefixSumMaxPrice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PanelMaxPrice)->Unit(benchmark::kMicrosecond);
@@ -276,6 +318,12 @@ int main(int argc, char** argv) {
     if (cold >= 0)
         std::printf("\nMax price from an empty cache, 5000 affordable levels: %.1f us (target <= 500 us)\n",
                     cold);
+    const double shipped = figure("BM_ColdMaxPriceShippedFormula/5000");
+    if (shipped >= 0)
+        std::printf(
+            "Max price from an empty cache on the shipped formula, 5000 affordable levels: %.1f us "
+            "(target <= 500 us)\n",
+            shipped);
     const double ours = figure("BM_PanelMaxPrice");
     const double reference = figure("BM_PrefixSumMaxPrice");
     if (ours > 0 && reference > 0)
