@@ -2,8 +2,11 @@
 // signed requests one after another. Prints the client's own CPU per request
 // (building and signing the form, sending it, reading the reply and running
 // its actions: the main thread's CPU clock around the client's calls and the
-// frames that finish them, never the wait for the network) against the 50 µs
-// target, and the server's throughput in requests per second of wall time.
+// frames that finish them, never the wait for the network), then the same with
+// the engine's transfer thread's CPU added (the thread named "web-transfer",
+// read from /proc: the client's work that thread does, sending, receiving and
+// waking for the reply), against the 50 µs target, and the server's throughput
+// in requests per second of wall time.
 //
 // Then the server alone: 8 clients on loopback, each on its own kept-alive
 // connection and player with a 20 KB saved graph, load as fast as the server
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,6 +45,35 @@ double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time of this process's threads of that name (Linux: each task's
+// "comm" and the run time its "schedstat" counts, in nanoseconds); 0 where
+// /proc cannot be read.
+double NamedThreadsCpuSeconds(const std::string& name) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
+        if (comm == nullptr)
+            continue;
+        char text[64] = {};
+        const bool read = std::fgets(text, sizeof text, comm) != nullptr;
+        std::fclose(comm);
+        std::string taskName = read ? text : "";
+        if (!taskName.empty() && taskName.back() == '\n')
+            taskName.pop_back();
+        if (taskName != name)
+            continue;
+        std::FILE* stat = std::fopen((task.path() / "schedstat").c_str(), "r");
+        if (stat == nullptr)
+            continue;
+        unsigned long long runNanoseconds = 0;
+        if (std::fscanf(stat, "%llu", &runNanoseconds) == 1)
+            total += double(runNanoseconds) * 1e-9;
+        std::fclose(stat);
+    }
+    return total;
 }
 
 std::shared_ptr<BackendServiceCallConfiguration> ConfigurationAt(const std::string& root) {
@@ -220,6 +253,7 @@ int main() {
 
             double clientCpu = 0;
             int replies = 0, errors = 0;
+            const double transferStart = NamedThreadsCpuSeconds("web-transfer");
             const auto wallStart = std::chrono::steady_clock::now();
             for (int i = 0; i < kRequests && status == 0; ++i) {
                 bool done = false;
@@ -247,14 +281,17 @@ int main() {
             }
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double transferCpu = NamedThreadsCpuSeconds("web-transfer") - transferStart;
             if (status == 0 && errors > 0) {
                 std::fprintf(stderr, "%d of %d requests failed\n", errors, kRequests);
                 status = 1;
             }
             const double perRequest = clientCpu / kRequests * 1e6;
             std::printf("%d signed requests (server metadata) on loopback, one at a time\n", kRequests);
-            std::printf("%-40s %9.2f us   %.2fx the %.0f us target\n", "client CPU per request", perRequest,
-                        perRequest / kTargetMicroseconds, kTargetMicroseconds);
+            const double allThreads = (clientCpu + transferCpu) / kRequests * 1e6;
+            std::printf("%-40s %9.2f us\n", "client CPU per request, main thread", perRequest);
+            std::printf("%-40s %9.2f us   %.2fx the %.0f us target\n", "client CPU per request, all threads",
+                        allThreads, allThreads / kTargetMicroseconds, kTargetMicroseconds);
             std::printf("%-40s %9.0f /s   (%.3f s wall for %d replies)\n", "server throughput",
                         kRequests / wall, wall, replies);
         }

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <pthread.h>
 #include <strings.h>
 #include <algorithm>
 #include <cctype>
@@ -169,6 +170,9 @@ void WebTransferThread::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
 }
 
 void WebTransferThread::Run() {
+    // Named, so a profiler (or a benchmark reading the process's threads)
+    // tells the transfers' work apart.
+    pthread_setname_np(pthread_self(), "web-transfer");
     for (;;) {
         std::vector<std::shared_ptr<WebTransfer>> starts;
         std::vector<std::shared_ptr<WebTransfer>> cancels;
