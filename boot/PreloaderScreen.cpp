@@ -13,9 +13,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/ui/Selectable.h"
-#include "ui/BanDialog.h"
 #include "ui/ImageLoadingBar.h"
-#include "ui/TOSDialog.h"
 
 namespace {
 

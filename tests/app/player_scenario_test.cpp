@@ -84,6 +84,7 @@
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
@@ -148,8 +149,10 @@ protected:
     }
     ~PlayerScenario() override {
         Quit();
-        // The cards read the player through ports the boot installed over this fixture's player.
+        // The cards and the program's reward grants read the player through ports the boot
+        // installed over this fixture's player.
         CardPorts::Install({});
+        GameRewardGrants::Install({});
         UnregisterGameScenes();
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
         Preloader::clientVersion = nullptr;
