@@ -4,7 +4,14 @@
 //                      up and the preloader gone, the program's CPU time
 //                      (user + system, all its threads, from /proc) over a few
 //                      seconds of nothing happening, as a share of one core
-//                      (budget: at most 3 %);
+//                      (budget: at most 3 %); the map stands still;
+//   IdleMapAsPlayed    the same on the map as a player leaves it after the
+//                      first session (scripts/first-session, played with the
+//                      tutorial by taps, ten minutes in the past): the Bakery
+//                      automated and turning, the Courier's collect up and
+//                      its trade offered, the goal panel up; the welcome back
+//                      is collected, then the map is left alone (budget: at
+//                      most 3 %);
 //   FirstStartDrawing  a first start off screen on the virtual clock (the
 //                      terms tapped, the intro's three clips, a few seconds
 //                      of the map): the time the program spent drawing
@@ -36,6 +43,12 @@
 
 #ifndef MOORFIELD_GAME_PROGRAM
 #error "MOORFIELD_GAME_PROGRAM names the game program"
+#endif
+#ifndef MOORFIELD_SOURCE_DIR
+#error "MOORFIELD_SOURCE_DIR names the project's folder (its scripts)"
+#endif
+#ifndef MOORFIELD_SCREENSHEET
+#error "MOORFIELD_SCREENSHEET names the screen-sheet tool the played session takes"
 #endif
 
 extern char** environ;
@@ -165,12 +178,38 @@ bool FirstStart(const std::string& dir) {
     return std::system(command.c_str()) == 0;
 }
 
+// The first session as a player plays it, by taps with the tutorial on,
+// ended ten minutes ago: its data folder is left in `dir`/data.
+bool PlayedFirstSession(const std::string& dir) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long long past = std::chrono::duration_cast<std::chrono::seconds>(now).count() - 600;
+    const std::string command = "FIRST_SESSION_ONLY=1 FIRST_SESSION_START=" + std::to_string(past) + " " +
+                                std::string(MOORFIELD_SOURCE_DIR) + "/scripts/first-session " +
+                                MOORFIELD_GAME_PROGRAM + " " + MOORFIELD_SCREENSHEET + " " + dir + "/shots " +
+                                dir + "/session >" + dir + "/session.txt 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    std::error_code error;
+    std::filesystem::rename(dir + "/session/data", dir + "/data", error);
+    return !error;
+}
+
 // One returning start in the window: the share of a core (in %) the program
-// used while the map stood still; negative (with `why`) when it did not get there.
-double IdleRun(const std::string& dir, const std::string& display, std::string& why) {
+// used while the map was left alone; negative (with `why`) when it did not
+// get there. `script`, when given, is played first (the welcome back's collect).
+double IdleRun(const std::string& dir, const std::string& display, std::string& why,
+               const std::string& script = {}, double settleSeconds = kSettleSeconds) {
     const std::string out = dir + "/idle.txt";
-    const pid_t pid = Spawn({MOORFIELD_GAME_PROGRAM, "--data-dir", dir + "/data", "--seconds", "60"},
-                            {"DISPLAY=" + display}, out);
+    std::vector<std::string> args = {MOORFIELD_GAME_PROGRAM, "--data-dir", dir + "/run", "--seconds", "60"};
+    if (!script.empty()) {
+        std::ofstream(dir + "/idle-script") << script;
+        args.insert(args.end(), {"--input", dir + "/idle-script"});
+    }
+    // Each run comes back to the same save.
+    std::error_code ignored;
+    std::filesystem::remove_all(dir + "/run", ignored);
+    std::filesystem::copy(dir + "/data", dir + "/run", std::filesystem::copy_options::recursive, ignored);
+    const pid_t pid = Spawn(args, {"DISPLAY=" + display}, out);
     if (pid == 0) {
         why = "the game program did not start";
         return -1;
@@ -188,7 +227,7 @@ double IdleRun(const std::string& dir, const std::string& display, std::string& 
     }
     double percent = -1;
     if (up) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
+        std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds));
         const double cpuFrom = CpuSeconds(pid);
         const auto from = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(kMeasureSeconds));
@@ -209,20 +248,28 @@ double IdleRun(const std::string& dir, const std::string& display, std::string& 
     return percent;
 }
 
-void IdleMapInWindow(benchmark::State& state) {
-    Folder folder;
-    if (folder.path.empty() || !FirstStart(folder.path)) {
-        state.SkipWithError("the first start did not run");
-        return;
-    }
-    VirtualDisplay display(folder.path + "/xvfb.txt");
+// Three runs of one iteration each, timed by the benchmark, with their lowest beside the median.
+void ThreeRuns(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->Unit(benchmark::kMillisecond);
+}
+
+// The returning starts of a benchmark's repetitions in a window of their own
+// virtual X server, on the data folder made in `dir`.
+void MeasureIdleRuns(benchmark::State& state, const std::string& dir, const std::string& script = {},
+                     double settleSeconds = kSettleSeconds) {
+    VirtualDisplay display(dir + "/xvfb.txt");
     if (display.name.empty()) {
         state.SkipWithError("no virtual X server (Xvfb)");
         return;
     }
     for (auto _ : state) {
         std::string why;
-        const double percent = IdleRun(folder.path, display.name, why);
+        const double percent = IdleRun(dir, display.name, why, script, settleSeconds);
         if (percent < 0) {
             state.SkipWithError(why.c_str());
             return;
@@ -232,13 +279,27 @@ void IdleMapInWindow(benchmark::State& state) {
     }
     state.counters["budget_percent"] = kIdleBudgetPercent;
 }
-BENCHMARK(IdleMapInWindow)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->Unit(benchmark::kMillisecond);
+
+void IdleMapInWindow(benchmark::State& state) {
+    Folder folder;
+    if (folder.path.empty() || !FirstStart(folder.path)) {
+        state.SkipWithError("the first start did not run");
+        return;
+    }
+    MeasureIdleRuns(state, folder.path);
+}
+BENCHMARK(IdleMapInWindow)->Apply(ThreeRuns);
+
+void IdleMapAsPlayed(benchmark::State& state) {
+    Folder folder;
+    if (folder.path.empty() || !PlayedFirstSession(folder.path)) {
+        state.SkipWithError("the first session did not play (see scripts/first-session)");
+        return;
+    }
+    // The welcome back is collected as it opens; the map is measured a few seconds later.
+    MeasureIdleRuns(state, folder.path, "wait 1\ntap-node Confirm\n", 6);
+}
+BENCHMARK(IdleMapAsPlayed)->Apply(ThreeRuns);
 
 void FirstStartDrawing(benchmark::State& state) {
     for (auto _ : state) {
@@ -272,12 +333,6 @@ void FirstStartDrawing(benchmark::State& state) {
         state.counters["drawn"] = double(drawn);
     }
 }
-BENCHMARK(FirstStartDrawing)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstStartDrawing)->Apply(ThreeRuns);
 
 }  // namespace

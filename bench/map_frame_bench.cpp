@@ -13,6 +13,9 @@
 //                    were drawn, how many of those only in part, what one
 //                    drawn whole cost, and what a frame that was not drawn
 //                    cost (the look for a change).
+//   MapFrameDrawnWhole  the same run with every changed frame drawn whole
+//                    (--whole-frames), as a dialog opening, a scene switch or
+//                    a scroll draws it (budget: at most 2 ms).
 // The program runs as a child process and times its own frames in Main
 // (--frame-times). Three runs; the iteration time is the median of their
 // means, the counters give the lowest beside the budget.
@@ -48,7 +51,7 @@ struct Means {
 
 // One run of the program: the boot, the character offer taken, the first business bought, then 60 s of
 // game time on the map (the repeater's 45 s cooldown ends on the way).
-Means Run() {
+Means Run(bool whole) {
     Means means;
     char folder[] = "/tmp/map-frame-bench-XXXXXX";
     if (::mkdtemp(folder) == nullptr)
@@ -66,8 +69,9 @@ Means Run() {
         script << "tap-business 0 BuyButton\nwait 0.6\ntap-node Continue\nwait 60\nquit\n";
     }
     const std::string command = std::string(MOORFIELD_GAME_PROGRAM) +
-                                " --offscreen --virtual-clock --no-tutorial --frame-times --input " + dir +
-                                "/script --data-dir " + dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
+                                " --offscreen --virtual-clock --no-tutorial --frame-times " +
+                                (whole ? "--whole-frames " : "") + "--input " + dir + "/script --data-dir " +
+                                dir + "/data </dev/null >" + dir + "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream out(dir + "/out.txt");
     bool frames = false, drawing = false;
@@ -93,20 +97,25 @@ Means Run() {
     return means;
 }
 
-const std::vector<Means>& Measured() {
-    static const std::vector<Means> runs = [] {
+const std::vector<Means>& Measured(bool whole = false) {
+    const auto runAll = [whole] {
         std::vector<Means> all;
         for (int i = 0; i < kRuns; ++i)
-            all.push_back(Run());
+            all.push_back(Run(whole));
         return all;
-    }();
+    };
+    if (whole) {
+        static const std::vector<Means> runs = runAll();
+        return runs;
+    }
+    static const std::vector<Means> runs = runAll();
     return runs;
 }
 
 template <class Field>
-void Report(benchmark::State& state, Field field, double budgetMs) {
+void Report(benchmark::State& state, Field field, double budgetMs, bool whole = false) {
     std::vector<double> values;
-    for (const Means& means : Measured()) {
+    for (const Means& means : Measured(whole)) {
         if (!means.ran) {
             state.SkipWithError("the game program did not run its frames");
             return;
@@ -120,7 +129,7 @@ void Report(benchmark::State& state, Field field, double budgetMs) {
     state.counters["median_ms"] = median;
     state.counters["min_ms"] = values.front();
     state.counters["budget_ms"] = budgetMs;
-    const Means& first = Measured().front();
+    const Means& first = Measured(whole).front();
     state.counters["frames"] = double(first.frames);
     state.counters["drawn"] = double(first.drawn);
 }
@@ -151,5 +160,11 @@ void MapFrameDrawing(benchmark::State& state) {
     state.counters["in_part"] = double(first.inPart);
 }
 BENCHMARK(MapFrameDrawing)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void MapFrameDrawnWhole(benchmark::State& state) {
+    Report(
+        state, [](const Means& m) { return m.drawnMs; }, kDrawnBudgetMs, true);
+}
+BENCHMARK(MapFrameDrawnWhole)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -19,14 +19,20 @@ void SetActiveMapItemTimer(Engine::Node* node, bool active) {
         node->SetActive(active);
 }
 
-// A running ring's fill, in whole pixels of its rim: a slow timer moves its
-// rim by less than a pixel a frame, and a fill that shows no change would
-// still redraw the screen every frame.
-void SetRunningFill(Engine::Image& ring, float done) {
+// A running ring's fill, in whole pixels of its rim and no finer than
+// kRingStepsPerSecond steps a second of its cycle: a slow timer moves its rim
+// by less than a pixel a frame, a fill that shows no change would still
+// redraw the screen every frame, and a ring that turns in steps a twentieth of
+// a second apart looks no different from one drawn every frame.
+constexpr double kRingStepsPerSecond = 20;
+
+void SetRunningFill(Engine::Image& ring, float done, double cycleSeconds) {
     const float share = std::isnan(done) ? 0.0f : std::clamp(done, 0.0f, 1.0f);
     const Engine::RectTransform* rect = ring.rectTransform();
     const float radius = rect ? 0.5f * std::max(rect->rect().width, rect->rect().height) : 0.0f;
-    const float steps = std::ceil(2.0f * 3.14159265f * radius);
+    float steps = std::ceil(2.0f * 3.14159265f * radius);
+    if (std::isfinite(cycleSeconds) && cycleSeconds > 0)
+        steps = std::min(steps, float(std::ceil(std::min(cycleSeconds, 1.0e6) * kRingStepsPerSecond)));
     ring.SetFillAmount(steps >= 1 && std::isfinite(steps) ? std::round(share * steps) / steps : share);
 }
 
@@ -68,7 +74,7 @@ void MapItemTimer::Setup() {
     if (IsMapItemBuilt()) {
         if (IsTimerInProgress()) {
             if (ring)
-                SetRunningFill(*ring, GetTimerCompletePercent());
+                SetRunningFill(*ring, GetTimerCompletePercent(), cachedTimerDuration_);
             SetRing(ring, normalRingSprite);
         } else if (IsTimerComplete()) {
             if (ring)
@@ -164,7 +170,7 @@ void MapItemTimer::StepTimer() {
         SetRing(ring, normalRingSprite);
         const float done = GetTimerCompletePercent();
         if (ring)
-            SetRunningFill(*ring, done);
+            SetRunningFill(*ring, done, cachedTimerDuration_);
         ShowCountdown(GetTimerSecondsLeft(std::clamp(double(done), 0.0, 1.0)));
     } else {
         if (IsTimerComplete() && ring)

@@ -321,8 +321,6 @@ int GameProgram::ChooseDisplay() {
             shape.width = shape.offscreenWidth = options.windowSize->first;
             shape.height = shape.offscreenHeight = options.windowSize->second;
         }
-        // The host paces the frames; the display's vsync on top would halve them.
-        shape.vsync = false;
         if (!window->Open(shape)) {
             window.reset();
             if (options.offscreen) {
@@ -352,6 +350,8 @@ int GameProgram::ChooseDisplay() {
         device.screenHeight = Engine::Letterbox::kLogicalHeight;
         device.safeArea = {0, 0, float(device.screenWidth), float(device.screenHeight)};
     }
+    if (window && options.wholeFrames && window->renderer())
+        window->renderer()->partialFrames = false;
     // Screenshots to share read the drawn frame; the terminal has none to read.
     if (window)
         Engine::ScreenCapture::SetReader([this] {

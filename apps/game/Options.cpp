@@ -49,6 +49,8 @@ constexpr const char* kUsage =
     "  --frames-in-main N quit after N frames in Main (for benchmarks)\n"
     "  --frame-times      print the mean logic and drawing time of the drawn frames in Main\n"
     "                     (in the terminal: the logic of every frame in Main)\n"
+    "  --whole-frames     draw every changed frame whole, not only where it changed (to time\n"
+    "                     a frame drawn whole with --frame-times)\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
 
     "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
@@ -106,6 +108,8 @@ Options ParseOptions(int argc, char** argv) {
                 Usage("--frames-in-main takes a non-negative whole number, not \"" + text + "\"");
         } else if (arg == "--frame-times") {
             options.frameTimes = true;
+        } else if (arg == "--whole-frames") {
+            options.wholeFrames = true;
         } else if (arg == "--backend") {
             options.backend = value();
             if (!Game::OnlineBackend::IsUsableRoot(options.backend))

@@ -21,6 +21,8 @@ struct Options {
     bool virtualClock = false;
     // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
     bool frameTimes = false;
+    // --whole-frames: every changed frame drawn whole, not only where it changed (to time a whole frame).
+    bool wholeFrames = false;
     bool headless = false;
     bool offscreen = false;
     // --window-size: the window's (or the off-screen frame's) size; none: the display's fit.

@@ -61,6 +61,61 @@ int Pixel(float value) {
     return int(std::lround(std::clamp(value, -1.0e6f, 1.0e6f)));
 }
 
+// Blends a flat colour over the surface's pixels within `rect` as SDL's
+// software renderer blends a filled rectangle (each colour channel
+// d * (255 - a) / 255 + c * a / 255, an alpha channel d * (255 - a) / 255 + a,
+// in whole numbers), in steps the compiler can take many pixels at once: a
+// dim over the whole screen cost SDL's blender most of a frame. False when the surface's pixels are not of
+// four 8-bit channels (SDL blends those).
+bool BlendFill(SDL_Surface& surface, const SDL_Rect& rect, Color32 c) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.BytesPerPixel != 4 || surface.pixels == nullptr)
+        return false;
+    // What each pixel gains, channel by channel, in the pixel's own layout.
+    uint32_t add = 0;
+    const auto gains = [&](uint32_t mask, uint32_t value) {
+        if (mask == 0)
+            return true;
+        for (int shift = 0; shift < 32; shift += 8)
+            if (mask == 0xffu << shift) {
+                add |= value << shift;
+                return true;
+            }
+        return false;
+    };
+    const auto times = [](uint32_t a, uint32_t b) { return a * b / 255; };
+    if (!gains(format.Rmask, times(c.r, c.a)) || !gains(format.Gmask, times(c.g, c.a)) ||
+        !gains(format.Bmask, times(c.b, c.a)) || !gains(format.Amask, c.a))
+        return false;
+    const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
+    const int x1 = std::min(rect.x + rect.w, surface.w), y1 = std::min(rect.y + rect.h, surface.h);
+    if (x1 <= x0 || y1 <= y0)
+        return true;
+    const uint32_t keep = 255u - c.a;
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0)
+        return false;
+    const uint16_t keep16 = uint16_t(keep);
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* bytes =
+            static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch) + size_t(x0) * 4;
+        const size_t n = size_t(x1 - x0);
+        // Every channel scaled alike, in 16-bit lanes (v / 255 for v up to
+        // 255 * 255 is (v + 1 + (v >> 8)) >> 8), then each pixel's gain added
+        // whole: no channel's sum passes 255, so none carries into the next.
+        for (size_t i = 0; i < n * 4; ++i) {
+            const uint16_t v = uint16_t(bytes[i] * keep16);
+            bytes[i] = uint8_t(uint16_t(v + 1 + (v >> 8)) >> 8);
+        }
+        auto* pixels = reinterpret_cast<uint32_t*>(bytes);
+        for (size_t i = 0; i < n; ++i)
+            pixels[i] += add;
+    }
+    if (locked)
+        SDL_UnlockSurface(&surface);
+    return true;
+}
+
 // Whether every pixel of a 32-bit surface has full alpha.
 bool Opaque(const SDL_Surface& surface) {
     const uint32_t mask = surface.format->Amask;
@@ -98,15 +153,18 @@ struct ScaledCopy {
 };
 
 // Which part of the picture, at which drawn size.
+// A copy of a part of a picture at a drawn size, tinted by `tint` (RGBA
+// packed; opaque white: untinted).
 struct ScaledKey {
     int x = 0, y = 0, w = 0, h = 0, drawnW = 0, drawnH = 0;
+    uint32_t tint = 0xffffffffu;
     bool operator==(const ScaledKey&) const = default;
 };
 
 struct ScaledKeyHash {
     size_t operator()(const ScaledKey& k) const {
         uint64_t h = 1469598103934665603ull;
-        for (int v : {k.x, k.y, k.w, k.h, k.drawnW, k.drawnH})
+        for (int v : {k.x, k.y, k.w, k.h, k.drawnW, k.drawnH, int(k.tint)})
             h = (h ^ uint64_t(uint32_t(v))) * 1099511628211ull;
         return size_t(h);
     }
@@ -173,21 +231,24 @@ std::unique_ptr<UiRenderer> UiRenderer::CreateOffscreen(int width, int height) {
     return out;
 }
 
-std::unique_ptr<UiRenderer> UiRenderer::CreateForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<UiRenderer> UiRenderer::CreateForWindow(SDL_Window* window) {
     std::unique_ptr<UiRenderer> out(new UiRenderer());
     out->session_ = SdlSession::Acquire();
     if (out->session_ == nullptr || window == nullptr)
         return nullptr;
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (renderer == nullptr)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The window's own pixels, shown as they are: SDL would otherwise hand
+    // them to an OpenGL texture, which without a graphics card is Mesa's
+    // threads drawing the whole window again on the processor. A setting of
+    // the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
         Log(LogType::Error, std::string("[Render] No renderer for the window: ") + SDL_GetError());
         return nullptr;
     }
     if (!out->Init(renderer, nullptr))
         return nullptr;
+    out->window_ = window;
     return out;
 }
 
@@ -258,7 +319,7 @@ bool UiRenderer::DrawUi() {
         stats_.textsRasterised = 0;
         return false;
     }
-    const bool inPart = partialFrames && surface_ != nullptr && sameOutput &&
+    const bool inPart = partialFrames && (surface_ != nullptr || window_ != nullptr) && sameOutput &&
                         background == shownBackground_ && !changes_.whole &&
                         footprints_.size() == list_.items.size();
     shownBackground_ = background;
@@ -267,63 +328,119 @@ bool UiRenderer::DrawUi() {
         return true;
     }
     stats_.textsRasterised = 0;
-    MeasureItems(list_, nextFootprints_);
-    const PixelRect region = ChangedRegion();
+    // An item drawn as before covers what it covered: only the changed ones are measured again.
+    nextFootprints_ = footprints_;
+    for (uint32_t i : changes_.items)
+        nextFootprints_[i] = MeasureItem(list_.items[i], list_);
+    ChangedRegions(regions_);
     footprints_.swap(nextFootprints_);
-    if (region.empty()) {
+    if (regions_.empty()) {
         // What changed covers no pixel (an item without colour, or off the screen).
         ++stats_.framesUnchanged;
         return false;
     }
-    DrawFrame(list_, &region);
+    if (regions_.size() == 1 && regions_.front().whole) {
+        DrawFrame(list_);
+        return true;
+    }
+    DrawFrame(list_, &regions_);
     return true;
 }
 
-// The pixels the changed items covered and cover now, grown until it holds
-// whole every item it touches that may not be cut; empty (drawn whole) when
-// that is most of the screen.
-UiRenderer::PixelRect UiRenderer::ChangedRegion() const {
-    const auto unite = [](PixelRect& a, const PixelRect& b) {
-        if (b.empty())
-            return;
-        if (a.empty()) {
-            a = b;
-            return;
-        }
-        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-    };
-    const auto meets = [](const PixelRect& a, const PixelRect& b) {
-        return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-    };
-    const auto holds = [](const PixelRect& a, const PixelRect& b) {
-        return b.x0 >= a.x0 && b.y0 >= a.y0 && b.x1 <= a.x1 && b.y1 <= a.y1;
-    };
-    PixelRect region;
-    for (uint32_t i : changes_.items) {
-        unite(region, footprints_[i].rect);
-        unite(region, nextFootprints_[i].rect);
+namespace {
+
+bool Meets(const UiRenderer::PixelRect& a, const UiRenderer::PixelRect& b) {
+    return !a.empty() && !b.empty() && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool Holds(const UiRenderer::PixelRect& a, const UiRenderer::PixelRect& b) {
+    return b.x0 >= a.x0 && b.y0 >= a.y0 && b.x1 <= a.x1 && b.y1 <= a.y1;
+}
+
+void Unite(UiRenderer::PixelRect& a, const UiRenderer::PixelRect& b) {
+    if (b.empty())
+        return;
+    if (a.empty()) {
+        a = b;
+        return;
     }
-    // Each pass that grows the region takes in at least one more item whole.
-    for (bool grew = !region.empty(); grew;) {
-        grew = false;
-        for (const Footprint& item : nextFootprints_)
-            if (!item.cuttable && meets(region, item.rect) && !holds(region, item.rect)) {
-                unite(region, item.rect);
-                grew = true;
-            }
-    }
+    a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+int64_t Area(const UiRenderer::PixelRect& r) {
+    return r.empty() ? 0 : int64_t(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+// More regions than this are drawn as the one rectangle round them all.
+constexpr size_t kMaxRegions = 16;
+
+}  // namespace
+
+// The rectangles to draw again: round each changed item, the pixels it
+// covered and covers now; each grown until it holds whole every item it
+// touches that may not be cut, and those that meet taken together. One
+// `whole` region when they add up to most of the screen; none when nothing
+// changed on it.
+void UiRenderer::ChangedRegions(std::vector<Region>& out) const {
+    out.clear();
     const Rect area = box_.area();
     const PixelRect screen{Pixel(area.xMin()), Pixel(area.yMin()), Pixel(area.xMax()), Pixel(area.yMax())};
-    region = {std::max(region.x0, screen.x0), std::max(region.y0, screen.y0), std::min(region.x1, screen.x1),
-              std::min(region.y1, screen.y1)};
-    if (region.empty())
-        return {};
+    const auto onScreen = [&](PixelRect r) {
+        r = {std::max(r.x0, screen.x0), std::max(r.y0, screen.y0), std::min(r.x1, screen.x1),
+             std::min(r.y1, screen.y1)};
+        return r.empty() ? PixelRect{} : r;
+    };
+    std::vector<PixelRect>& rects = scratchRects_;
+    rects.clear();
+    for (uint32_t i : changes_.items) {
+        PixelRect r;
+        Unite(r, footprints_[i].rect);
+        Unite(r, nextFootprints_[i].rect);
+        r = onScreen(r);
+        if (!r.empty())
+            rects.push_back(r);
+    }
+    if (rects.empty())
+        return;
+    // Each pass grows or joins at least one rectangle, so the passes end.
+    for (bool again = true; again;) {
+        again = false;
+        if (rects.size() > kMaxRegions) {
+            PixelRect all;
+            for (const PixelRect& r : rects)
+                Unite(all, r);
+            rects.assign(1, all);
+        }
+        for (PixelRect& r : rects)
+            for (const Footprint& item : nextFootprints_)
+                if (!item.cuttable && Meets(r, item.rect) && !Holds(r, item.rect)) {
+                    Unite(r, item.rect);
+                    again = true;
+                }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();) {
+                if (Meets(rects[i], rects[j]) || Holds(rects[i], rects[j])) {
+                    Unite(rects[i], rects[j]);
+                    rects.erase(rects.begin() + std::ptrdiff_t(j));
+                    again = true;
+                } else {
+                    ++j;
+                }
+            }
+    }
+    int64_t part = 0;
+    for (PixelRect& r : rects) {
+        r = onScreen(r);
+        part += Area(r);
+    }
     // Past about half the screen, drawing it whole costs little more.
-    const int64_t part = int64_t(region.x1 - region.x0) * (region.y1 - region.y0);
-    const int64_t whole = int64_t(screen.x1 - screen.x0) * (screen.y1 - screen.y0);
-    if (part * 2 > whole)
-        return screen;
-    return region;
+    if (part * 2 > Area(screen)) {
+        out.push_back({screen, true});
+        return;
+    }
+    for (const PixelRect& r : rects)
+        if (!r.empty())
+            out.push_back({r, false});
 }
 
 void UiRenderer::MeasureItems(const DrawList& list, std::vector<Footprint>& out) {
@@ -395,38 +512,70 @@ void UiRenderer::Draw(const DrawList& list) {
     DrawFrame(list);
 }
 
-void UiRenderer::DrawFrame(const DrawList& list, const PixelRect* region) {
+void UiRenderer::DrawFrame(const DrawList& list, const std::vector<Region>* regions) {
     ++frame_;
     ++stats_.framesDrawn;
     drawnSincePresent_ = true;
     box_ = letterbox();
     stats_.items = list.items.size();
     stats_.runs = list.runs.size();
-    if (region == nullptr)
+    if (regions == nullptr)
         stats_.textsRasterised = 0;
     else
         ++stats_.framesDrawnInPart;
 
     const Color32 back = ToColor32(background);
-    if (region == nullptr) {
+    const SDL_Rect output{0, 0, std::max(outputWidth(), 0), std::max(outputHeight(), 0)};
+    if (regions == nullptr) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
         const Rect area = box_.area();
         const SDL_Rect screen{Pixel(area.x), Pixel(area.y), Pixel(area.width), Pixel(area.height)};
+        // The bars are black; a screen that fills the output has none.
+        if (screen.x > 0 || screen.y > 0 || screen.x + screen.w < output.w ||
+            screen.y + screen.h < output.h) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
         SDL_RenderFillRect(renderer_, &screen);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        DrawItems(list, nullptr);
+        if (window_ != nullptr)
+            unshown_.assign(1, output);
+        MeasureItems(list, footprints_);
     } else {
-        // The region lies within the logical screen: the bars keep their black.
-        const SDL_Rect part{region->x0, region->y0, region->x1 - region->x0, region->y1 - region->y0};
-        SDL_RenderSetClipRect(renderer_, &part);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
-        SDL_RenderFillRect(renderer_, &part);
+        // A window drawn whole since the last Present is shown whole anyway.
+        const bool shownWhole =
+            unshown_.size() == 1 && unshown_.front().w == output.w && unshown_.front().h == output.h;
+        for (const Region& region : *regions) {
+            // The region lies within the logical screen: the bars keep their black.
+            const PixelRect& r = region.rect;
+            const SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_RenderSetClipRect(renderer_, &part);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+            SDL_RenderFillRect(renderer_, &part);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            DrawItems(list, &r);
+            if (window_ != nullptr && !shownWhole)
+                unshown_.push_back(part);
+        }
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
 
+    if (scaledPixels_ > kMaxScaledPixels)
+        DropStaleScaledCopies(0);
+    if (texts_.size() > kMaxTextTextures)
+        DropStaleTextures(0);
+    else if (frame_ % kSweepFrames == 0)
+        DropStaleTextures(kTextKeepFrames);
+    stats_.spriteTextures = sprites_.size();
+    stats_.textTextures = texts_.size();
+    stats_.scaledPixels = scaledPixels_;
+}
+
+void UiRenderer::DrawItems(const DrawList& list, const PixelRect* region) {
     for (size_t i = 0; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         bool cuttable = true;
@@ -444,27 +593,33 @@ void UiRenderer::DrawFrame(const DrawList& list, const PixelRect* region) {
         else
             DrawText(item, list);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (region == nullptr)
-        MeasureItems(list, footprints_);
-
-    if (scaledPixels_ > kMaxScaledPixels)
-        DropStaleScaledCopies(0);
-    if (texts_.size() > kMaxTextTextures)
-        DropStaleTextures(0);
-    else if (frame_ % kSweepFrames == 0)
-        DropStaleTextures(kTextKeepFrames);
-    stats_.spriteTextures = sprites_.size();
-    stats_.textTextures = texts_.size();
-    stats_.scaledPixels = scaledPixels_;
 }
 
 void UiRenderer::Present() {
-    // An undrawn frame is not shown: the window keeps the one shown last
-    // (after a present, what the renderer holds is undefined).
-    if (surface_ == nullptr && drawnSincePresent_)
-        SDL_RenderPresent(renderer_);
+    // An undrawn frame is not shown: the window keeps the one shown last.
+    // What was drawn since is shown, and only that.
+    if (window_ != nullptr && drawnSincePresent_ && !unshown_.empty()) {
+        SDL_RenderFlush(renderer_);
+        for (const SDL_Rect& part : unshown_)
+            stats_.pixelsShown += uint64_t(part.w) * uint64_t(part.h);
+        if (SDL_UpdateWindowSurfaceRects(window_, unshown_.data(), int(unshown_.size())) != 0)
+            SDL_UpdateWindowSurface(window_);
+    }
+    unshown_.clear();
     drawnSincePresent_ = false;
+}
+
+SDL_Surface* UiRenderer::FramePixels() const {
+    if (surface_ != nullptr)
+        return surface_;
+    if (window_ != nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        // The renderer draws into the window's surface at its size; another
+        // size means the window changed under it, and SDL fills instead.
+        if (surface != nullptr && surface->w == outputWidth() && surface->h == outputHeight())
+            return surface;
+    }
+    return nullptr;
 }
 
 bool UiRenderer::ClipOf(const DrawItem& item, PixelRect& clip) const {
@@ -658,6 +813,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
 
     if (!texture)
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // A translucent flat rectangle (a dim, a shade) is blended here, straight into the frame.
+    SDL_Surface* frame = !texture && blend == SDL_BLENDMODE_BLEND ? FramePixels() : nullptr;
+    if (frame != nullptr)
+        SDL_RenderFlush(renderer_);
     for (const Quad& q : quads) {
         const Vector2 topLeft = toOutput({q.position.xMin(), q.position.yMax()});
         const Vector2 bottomRight = toOutput({q.position.xMax(), q.position.yMin()});
@@ -666,7 +825,14 @@ void UiRenderer::DrawImage(const DrawItem& item) {
         if (dst.w <= 0 || dst.h <= 0)
             continue;
         if (!texture) {
-            SDL_RenderFillRect(renderer_, &dst);
+            SDL_Rect clip{};
+            SDL_RenderGetClipRect(renderer_, &clip);
+            SDL_Rect part{};
+            if (frame != nullptr && !SDL_RectEmpty(&clip) &&
+                SDL_IntersectRect(&dst, &clip, &part) == SDL_FALSE)
+                continue;
+            if (frame == nullptr || SDL_RectEmpty(&clip) || !BlendFill(*frame, part, c))
+                SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
         const float sx0 = sprite->x + q.uv.xMin() * sprite->w, sx1 = sprite->x + q.uv.xMax() * sprite->w;
@@ -675,10 +841,11 @@ void UiRenderer::DrawImage(const DrawItem& item) {
         const SDL_Rect src{Pixel(sx0), Pixel(sy0), Pixel(sx1) - Pixel(sx0), Pixel(sy1) - Pixel(sy0)};
         if (src.w <= 0 || src.h <= 0)
             continue;
-        if (src.w != dst.w || src.h != dst.h) {
-            if (SDL_Texture* copy = ScaledCopyOf(*sprite, src, dst.w, dst.h)) {
-                SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(copy, c.a);
+        // A picture scaled, or tinted (which sends the software renderer's
+        // blender down its slowest path), is drawn from a copy made so once.
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        if (src.w != dst.w || src.h != dst.h || tinted) {
+            if (SDL_Texture* copy = ScaledCopyOf(*sprite, src, dst.w, dst.h, c)) {
                 SDL_SetTextureBlendMode(copy, blend);
                 SDL_RenderCopy(renderer_, copy, nullptr, &dst);
                 continue;
@@ -692,20 +859,33 @@ void UiRenderer::DrawImage(const DrawItem& item) {
 // its slowest path on every draw; a copy scaled once (nearest pixel, as it
 // scales) is drawn by its plain blitter. Null where no copy is made: another
 // renderer, or one that cannot be made (then the picture is scaled as drawn).
-SDL_Texture* UiRenderer::ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h) {
+SDL_Texture* UiRenderer::ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h,
+                                      Color32 tint) {
     if (!scaledCopies || !software_ || sprite.pixels == nullptr || w > kMaxImageSide || h > kMaxImageSide)
         return nullptr;
-    const ScaledKey key{part.x, part.y, part.w, part.h, w, h};
+    const ScaledKey key{part.x,
+                        part.y,
+                        part.w,
+                        part.h,
+                        w,
+                        h,
+                        uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a};
     auto it = sprite.scaled.find(key);
     if (it == sprite.scaled.end()) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (scaled == nullptr)
             return nullptr;
+        // Copied, tinted as the renderer tints (each channel times the tint's, over 255).
         SDL_SetSurfaceBlendMode(sprite.pixels, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceColorMod(sprite.pixels, tint.r, tint.g, tint.b);
+        SDL_SetSurfaceAlphaMod(sprite.pixels, tint.a);
         SDL_Rect from = part;
-        SDL_Texture* texture = SDL_BlitScaled(sprite.pixels, &from, scaled, nullptr) == 0
-                                   ? SDL_CreateTextureFromSurface(renderer_, scaled)
-                                   : nullptr;
+        const bool copied = part.w == w && part.h == h
+                                ? SDL_BlitSurface(sprite.pixels, &from, scaled, nullptr) == 0
+                                : SDL_BlitScaled(sprite.pixels, &from, scaled, nullptr) == 0;
+        SDL_SetSurfaceColorMod(sprite.pixels, 255, 255, 255);
+        SDL_SetSurfaceAlphaMod(sprite.pixels, 255);
+        SDL_Texture* texture = copied ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
         SDL_FreeSurface(scaled);
         if (texture == nullptr)
             return nullptr;
@@ -863,6 +1043,12 @@ UiRenderer::TextTexture* UiRenderer::RunTexture(const DrawItem& item, const Text
     key_ += '\x1f';
     key_ += char('0' + (run.bold ? 1 : 0) + (run.italic ? 2 : 0));
     key_ += std::to_string(pixelSize);
+    // Rasterised in its colour: a tinted text would send the software
+    // renderer's blender down its slowest path every time it is drawn.
+    key_ += '\x1f';
+    key_ += char(c.r);
+    key_ += char(c.g);
+    key_ += char(c.b);
     key_ += '\x1f';
     key_.append(run.text);
     auto it = texts_.find(key_);
@@ -871,7 +1057,7 @@ UiRenderer::TextTexture* UiRenderer::RunTexture(const DrawItem& item, const Text
         if (TTF_Font* face = fonts_->Face(run.font, run.bold, run.italic, pixelSize)) {
             const std::string text(run.text);
             if (SDL_Surface* surface =
-                    TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+                    TTF_RenderUTF8_Blended(face, text.c_str(), SDL_Color{c.r, c.g, c.b, 255})) {
                 entry->texture = SDL_CreateTextureFromSurface(renderer_, surface);
                 entry->width = surface->w;
                 entry->height = surface->h;
@@ -902,7 +1088,6 @@ void UiRenderer::DrawText(const DrawItem& item, const DrawList& list) {
         TextTexture* text = RunTexture(item, list.runs[i], dst, c);
         if (text == nullptr)
             continue;
-        SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(text->texture, c.a);
         SDL_RenderCopy(renderer_, text->texture, nullptr, &dst);
     }

@@ -22,7 +22,7 @@
 // Textures of sprites and of text runs are kept between frames: a text run is
 // rasterised once and drawn again from its texture while it is shown; one
 // unseen for a few seconds' worth of drawn frames is dropped. The software
-// renderer also keeps a picture scaled to each size it is drawn at (nearest
+// renderer also keeps a picture scaled to each size and tint it is drawn at (nearest
 // pixel, as it scales), dropped the same way and bounded in pixels.
 //
 // DrawUi draws only when the screen changed: the draw list is built every time
@@ -32,13 +32,13 @@
 // uncovered, a sprite given new pixels) calls Invalidate, or happens here and
 // invalidates by itself.
 //
-// Off screen, where the frame keeps what was drawn into it, a changed list
-// is drawn again only where it changed: over the pixels the changed items
-// covered and now cover, every item there is drawn clipped to that region,
-// in order. An item that the software renderer might draw otherwise when
-// clipped (triangles, a picture scaled as drawn) is never cut: the region
-// grows to hold it whole. A window's frame is gone once shown, so a window
-// is drawn whole.
+// The frame keeps what was drawn into it (off screen and in a window, whose
+// own pixels it draws into), so a changed list is drawn again only where it
+// changed: over the pixels the changed items covered and now cover, every
+// item there is drawn clipped to that region, in order, and a window shows
+// only that region. An item that the software renderer might draw otherwise
+// when clipped (triangles, a picture scaled as drawn) is never cut: the
+// region grows to hold it whole.
 //
 // Threading: main thread only.
 
@@ -81,10 +81,11 @@ public:
     // renderer; null (logged) when SDL or the default font cannot start.
     static std::unique_ptr<UiRenderer> CreateOffscreen(int width = Letterbox::kLogicalWidth,
                                                        int height = Letterbox::kLogicalHeight);
-    // Draws into the window (which must outlive the renderer): an accelerated
-    // renderer, vsync'd when asked, else the software one. Null (logged) when
-    // none can be made.
-    static std::unique_ptr<UiRenderer> CreateForWindow(SDL_Window* window, bool vsync);
+    // Draws into the window (which must outlive the renderer) with the
+    // software renderer, into the window's own pixels, which keep what was
+    // drawn: a changed frame is drawn only where it changed, and Present shows
+    // only that part. Null (logged) when it cannot be made.
+    static std::unique_ptr<UiRenderer> CreateForWindow(SDL_Window* window);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -111,8 +112,8 @@ public:
     // Whether a frame was drawn since the last Present (a window's frame can
     // be read only then).
     bool drawnSincePresent() const { return drawnSincePresent_; }
-    // Shows the frame in the window when one was drawn since the last
-    // Present (nothing off screen).
+    // Shows in the window what was drawn since the last Present (nothing off
+    // screen).
     void Present();
 
     // The frame's pixels, RGBA and opaque (the screen is), top row first;
@@ -153,18 +154,21 @@ public:
         uint64_t framesDrawnInPart = 0;
         // Pixels held in scaled copies of pictures (the software renderer's).
         size_t scaledPixels = 0;
+        // Pixels a window was shown anew, in all (the parts drawn since each Present).
+        uint64_t pixelsShown = 0;
     };
     const Stats& stats() const { return stats_; }
 
-private:
-    struct SpriteTexture;
-    struct TextTexture;
-    struct Quad;
     // Output pixels [x0, x1) × [y0, y1); empty when either side is not above 0.
     struct PixelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
+
+private:
+    struct SpriteTexture;
+    struct TextTexture;
+    struct Quad;
     // What an item covers in the frame, and whether it may be cut.
     struct Footprint {
         PixelRect rect;
@@ -172,13 +176,21 @@ private:
     };
     UiRenderer() = default;
     bool Init(SDL_Renderer* renderer, SDL_Surface* surface);
-    // Draws the whole list, or only its part within `region`.
-    void DrawFrame(const DrawList& list, const PixelRect* region = nullptr);
+    // A part of the frame to draw again; `whole` when it is the whole screen.
+    struct Region {
+        PixelRect rect;
+        bool whole = false;
+    };
+    // Draws the whole list, or only its parts within `regions`.
+    void DrawFrame(const DrawList& list, const std::vector<Region>* regions = nullptr);
+    // Draws the list's items, or those within `region`, clipped to it.
+    void DrawItems(const DrawList& list, const PixelRect* region);
     // Where each item draws (rasterising the texts it shows).
     void MeasureItems(const DrawList& list, std::vector<Footprint>& out);
     Footprint MeasureItem(const DrawItem& item, const DrawList& list);
-    // The region a partial frame draws; empty when the frame must be drawn whole.
-    PixelRect ChangedRegion() const;
+    // The regions a partial frame draws: one `whole` when the frame is to be
+    // drawn whole, none when nothing changed on the screen.
+    void ChangedRegions(std::vector<Region>& out) const;
     // The texture a text run draws with (rasterised when not kept) and where
     // it goes; null when the run draws nothing.
     TextTexture* RunTexture(const DrawItem& item, const TextRunItem& run, SDL_Rect& dst, Color32& color);
@@ -188,20 +200,28 @@ private:
     // The item's clip in the frame (its masks and the screen); false when empty.
     bool ClipOf(const DrawItem& item, PixelRect& clip) const;
     bool SetClip(const DrawItem& item, const PixelRect* region = nullptr, bool cuttable = true);
+    // The frame's pixels to write straight into (the renderer's queue must be
+    // flushed first); null when they cannot be.
+    SDL_Surface* FramePixels() const;
     SpriteTexture* TextureOf(const Sprite* sprite);
     SDL_Surface* LoadSpriteSurface(const Sprite& sprite);
     // A surface of the texture's pixels in the frame's format; null when too large.
     static SDL_Surface* SurfaceOf(const Texture2D& pixels);
     void DropStaleTextures(uint64_t keepFrames);
     void DropStaleScaledCopies(uint64_t keepFrames);
-    SDL_Texture* ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h);
+    SDL_Texture* ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& part, int w, int h, Color32 tint);
 
     std::shared_ptr<SdlSession> session_;
     std::shared_ptr<TtfFonts> fonts_;
     mutable std::shared_ptr<TtfFontMetrics> metrics_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the off-screen frame, owned
-    bool software_ = false;           // SDL's software renderer draws
+    SDL_Window* window_ = nullptr;    // the window drawn into, not owned
+    // The parts of the frame drawn since the last Present.
+    std::vector<SDL_Rect> unshown_;
+    std::vector<Region> regions_;
+    mutable std::vector<PixelRect> scratchRects_;
+    bool software_ = false;  // SDL's software renderer draws
     size_t scaledPixels_ = 0;
     Letterbox box_;
     DrawList list_;

@@ -78,7 +78,7 @@ bool WindowHost::Open(const WindowOptions& options) {
         }
     }
     if (window_) {
-        renderer_ = UiRenderer::CreateForWindow(window_, options.vsync);
+        renderer_ = UiRenderer::CreateForWindow(window_);
         if (renderer_ == nullptr) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
@@ -258,10 +258,8 @@ void WindowHost::Present() {
 bool WindowHost::Screenshot(const std::string& path) {
     if (renderer_ == nullptr)
         return false;
-    if (window_ && !renderer_->drawnSincePresent()) {
-        renderer_->Invalidate();
-        renderer_->DrawUi();
-    }
+    // The frame keeps what was drawn, shown or not: it is read as it stands.
+    renderer_->DrawUi();
     return renderer_->WritePng(path);
 }
 
@@ -293,8 +291,8 @@ int WindowHost::Run(const HostConfig& config, const WindowRunOptions& options) {
                 virtualNow += delta;
                 sinceStart = virtualNow;
             } else {
-                // The display's vsync paces a shown window; this keeps a
-                // window without one (or none at all) from spinning.
+                // Frames at the target rate, so that a window (or none at
+                // all) does not spin.
                 std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
                                                          std::chrono::duration<double>(1.0 / fps)));
                 const auto now = Clock::now();

@@ -68,7 +68,6 @@ struct WindowOptions {
     // The frame's size when drawing off screen.
     int offscreenWidth = Letterbox::kLogicalWidth, offscreenHeight = Letterbox::kLogicalHeight;
     std::string title = "Moorfield";
-    bool vsync = true;
     // Draw off screen even when a display is present.
     bool headless = false;
 };
@@ -114,7 +113,7 @@ public:
     bool closed() const { return closed_; }
 
     // Runs the program in the window: the runtime made from `config`, its first
-    // scene loaded, frames at the target frame rate (and the display's vsync)
+    // scene loaded, frames at the target frame rate
     // until the application quits, `options.frames` have run or
     // config.maxSeconds have passed. 0 after a normal quit; 1 when the data
     // folders, the window or the screenshot cannot be made (logged).

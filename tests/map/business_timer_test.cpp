@@ -75,6 +75,33 @@ TEST_F(BusinessTimerTest, TheRingMovesInWholePixelsOfItsRim) {
     EXPECT_GE(changes, int(steps / 2) - 1);
 }
 
+// A quicker cycle on a larger ring passes more pixels of rim than frames: it
+// turns no more than twenty steps a second of its cycle, however many frames
+// come, so the screen is not drawn again every frame for it.
+TEST_F(BusinessTimerTest, TheRingTurnsAtMostTwentyStepsASecond) {
+    data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration / 15");
+    SetUpPanel();
+    Engine::RectTransform* rect = Ring()->rectTransform();
+    ASSERT_NE(rect, nullptr);
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, 96);
+    rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 96);
+    Own(*business);
+    // 4 s cycles (about 302 pixels of rim) on frames of 1/50 s: half a cycle is 100 frames.
+    const float steps = 4 * 20;
+    float last = Ring()->fillAmount();
+    int changes = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        driver.StepFrame(0.02);
+        const float fill = Ring()->fillAmount();
+        EXPECT_NEAR(fill * steps, std::round(fill * steps), 1e-3) << frame;
+        changes += fill != last;
+        last = fill;
+    }
+    EXPECT_NEAR(last, 0.5f, 1.5f / steps);
+    EXPECT_LE(changes, int(steps / 2) + 1);
+    EXPECT_GE(changes, int(steps / 2) - 1);
+}
+
 TEST_F(BusinessTimerTest, AFastAutomatedCycleKeepsTheRingFullAndGlowsNowAndThen) {
     data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration / 200");
     Engine::Node* glowNode = Rect("Glow", timer->node(), {10, 10});

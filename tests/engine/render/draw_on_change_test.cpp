@@ -236,12 +236,11 @@ struct DummyVideo {
     ~DummyVideo() { unsetenv("SDL_VIDEODRIVER"); }
 };
 
-TEST(DrawOnChangeTest, AWindowDrawsAgainWhenItLostItsContentsAndForAScreenshot) {
+TEST(DrawOnChangeTest, AWindowDrawsAgainWhenItLostItsContents) {
     DummyVideo video;
     Testing::FrameDriver driver;
     WindowHost window;
     WindowOptions options;
-    options.vsync = false;
     ASSERT_TRUE(window.Open(options));
     ASSERT_FALSE(window.headless());
     Node* root = Node::Create("Canvas");
@@ -270,16 +269,90 @@ TEST(DrawOnChangeTest, AWindowDrawsAgainWhenItLostItsContentsAndForAScreenshot) 
         EXPECT_FALSE(frame());
     }
 
-    // Shown, the frame is gone from the renderer; a screenshot draws it again.
+    // Shown, the frame stays in the window's pixels: a screenshot reads it as it stands.
     const std::string folder = Testing::MakeTempFolder();
     EXPECT_TRUE(window.Screenshot(folder + "/shot.png"));
-    EXPECT_TRUE(window.renderer()->drawnSincePresent());
+    EXPECT_FALSE(window.renderer()->drawnSincePresent());
     EXPECT_TRUE(Near(window.renderer()->PixelAt(window.renderer()->outputWidth() / 2,
                                                 window.renderer()->outputHeight() / 2),
                      kGreen));
     window.Present();
     window.Close();
     std::filesystem::remove_all(folder);
+}
+
+// The window keeps its pixels: two small changes far apart are drawn and
+// shown as two small rectangles, not as the screen between them.
+TEST(DrawOnChangeTest, AWindowIsShownOnlyTheRectanglesThatChanged) {
+    DummyVideo video;
+    Testing::FrameDriver driver;
+    WindowHost window;
+    WindowOptions options;
+    options.width = 720;
+    options.height = 1280;
+    ASSERT_TRUE(window.Open(options));
+    ASSERT_FALSE(window.headless());
+    Node* root = Node::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    const auto box = [&](const char* name, Vector2 size, Vector2 at, Color color) {
+        Node* node = Node::Create(name, root);
+        auto* rect = node->AddComponent<RectTransform>();
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        auto* image = node->AddComponent<Image>();
+        image->color = color;
+        return image;
+    };
+    box("Back", {720, 1280}, {}, {0, 1, 0, 1});
+    Image* top = box("Top", {40, 40}, {-300, 560}, {0, 0, 1, 1});
+    Image* bottom = box("Bottom", {40, 40}, {300, -560}, {0, 0, 1, 1});
+    const auto frame = [&] {
+        window.PumpEvents();
+        driver.Step();
+        return window.DrawFrame();
+    };
+    EXPECT_TRUE(frame());
+    const UiRenderer::Stats& stats = window.renderer()->stats();
+    EXPECT_EQ(stats.pixelsShown, 720u * 1280u) << "the first frame is shown whole";
+
+    top->color = {1, 0, 0, 1};
+    bottom->color = {1, 0, 0, 1};
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(stats.framesDrawnInPart, 1u);
+    const uint64_t shown = stats.pixelsShown - 720u * 1280u;
+    EXPECT_GE(shown, 2u * 40 * 40);
+    EXPECT_LE(shown, 2u * 44 * 44) << "two boxes, a pixel round each";
+    EXPECT_TRUE(Near(window.renderer()->PixelAt(60, 80), kRed));
+    EXPECT_TRUE(Near(window.renderer()->PixelAt(660, 1200), kRed));
+    EXPECT_TRUE(Near(window.renderer()->PixelAt(360, 640), kGreen));
+    window.Close();
+}
+
+// A translucent flat rectangle is blended into the frame as SDL's software
+// renderer blends one: each channel d * (255 - a) / 255 + c * a / 255.
+TEST(DrawOnChangeTest, ADimBlendsAsTheSoftwareRendererBlends) {
+    struct Case {
+        Color back, dim;
+    };
+    for (const Case& c :
+         {Case{{0.2f, 0.6f, 1, 1}, {0, 0, 0, 0.55f}}, Case{{1, 1, 1, 1}, {0.3f, 0.1f, 0.9f, 0.2f}},
+          Case{{0, 0, 0, 1}, {1, 1, 1, 0.99f}}}) {
+        Scene scene;
+        scene.Box("Back", nullptr, {720, 1280}, {}, c.back);
+        scene.Box("Dim", nullptr, {720, 1280}, {}, c.dim);
+        scene.Draw();
+        const auto channel = [](float v) { return unsigned(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+        const unsigned a = channel(c.dim.a);
+        const auto expect = [&](float d, float v) {
+            return uint8_t(channel(d) * (255 - a) / 255 + channel(v) * a / 255);
+        };
+        const Color32 want{expect(c.back.r, c.dim.r), expect(c.back.g, c.dim.g), expect(c.back.b, c.dim.b),
+                           255};
+        EXPECT_EQ(scene.renderer->PixelAt(360, 640), want);
+        EXPECT_EQ(scene.renderer->PixelAt(0, 0), want);
+        EXPECT_EQ(scene.renderer->PixelAt(719, 1279), want);
+    }
 }
 
 }  // namespace

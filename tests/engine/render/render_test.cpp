@@ -610,6 +610,8 @@ TEST(RenderTest, ScaledCopiesOfPicturesDrawTheSamePixels) {
     scene.Box("Up", nullptr, {211, 157}, {-150, 200}, Color::White())->SetSprite(sprite);
     scene.Box("Down", nullptr, {23, 17}, {-300, -500}, Color::White())->SetSprite(sprite);
     scene.Box("Tinted", nullptr, {90, 333}, {150, 250}, {1, 0.5f, 0.25f, 0.6f})->SetSprite(sprite);
+    // Tinted at its own size: drawn from a tinted copy too.
+    scene.Box("TintedAsIs", nullptr, {37, 29}, {250, -250}, {0.3f, 0.9f, 0.5f, 1})->SetSprite(sprite);
     Image* sliced = scene.Box("Sliced", nullptr, {301, 119}, {0, -100}, {0.8f, 1, 1, 0.9f});
     sliced->SetSprite(sprite);
     sliced->SetType(Image::Type::Sliced);

@@ -47,7 +47,6 @@ struct WindowScene {
         WindowOptions options;
         options.width = 400;
         options.height = 400;
-        options.vsync = false;
         EXPECT_TRUE(window.Open(options));
         root = Node::Create("Canvas");
         root->AddComponent<RectTransform>();
