@@ -153,11 +153,12 @@ struct ScaledCopy {
 };
 
 // Which part of the picture, at which drawn size.
-// A copy of a part of a picture at a drawn size, tinted by `tint` (RGBA
-// packed; opaque white: untinted).
+// A copy of a part of a picture at a drawn size, tinted by `tint` (RGB
+// packed; white: untinted). Its alpha is the draw's: a glow or a fade
+// changing it every frame draws from the one copy.
 struct ScaledKey {
     int x = 0, y = 0, w = 0, h = 0, drawnW = 0, drawnH = 0;
-    uint32_t tint = 0xffffffffu;
+    uint32_t tint = 0xffffffu;
     bool operator==(const ScaledKey&) const = default;
 };
 
@@ -332,16 +333,16 @@ bool UiRenderer::DrawUi() {
     nextFootprints_ = footprints_;
     for (uint32_t i : changes_.items)
         nextFootprints_[i] = MeasureItem(list_.items[i], list_);
-    ChangedRegions(regions_);
+    const bool whole = ChangedRegions(regions_);
     footprints_.swap(nextFootprints_);
+    if (whole) {
+        DrawFrame(list_);
+        return true;
+    }
     if (regions_.empty()) {
         // What changed covers no pixel (an item without colour, or off the screen).
         ++stats_.framesUnchanged;
         return false;
-    }
-    if (regions_.size() == 1 && regions_.front().whole) {
-        DrawFrame(list_);
-        return true;
     }
     DrawFrame(list_, &regions_);
     return true;
@@ -378,10 +379,10 @@ constexpr size_t kMaxRegions = 16;
 
 // The rectangles to draw again: round each changed item, the pixels it
 // covered and covers now; each grown until it holds whole every item it
-// touches that may not be cut, and those that meet taken together. One
-// `whole` region when they add up to most of the screen; none when nothing
-// changed on it.
-void UiRenderer::ChangedRegions(std::vector<Region>& out) const {
+// touches that may not be cut, and those that meet taken together; none
+// when nothing changed on it. True (and none) when they add up to most of the
+// screen: it is drawn whole.
+bool UiRenderer::ChangedRegions(std::vector<PixelRect>& out) {
     out.clear();
     const Rect area = box_.area();
     const PixelRect screen{Pixel(area.xMin()), Pixel(area.yMin()), Pixel(area.xMax()), Pixel(area.yMax())};
@@ -390,8 +391,7 @@ void UiRenderer::ChangedRegions(std::vector<Region>& out) const {
              std::min(r.y1, screen.y1)};
         return r.empty() ? PixelRect{} : r;
     };
-    std::vector<PixelRect>& rects = scratchRects_;
-    rects.clear();
+    std::vector<PixelRect>& rects = out;
     for (uint32_t i : changes_.items) {
         PixelRect r;
         Unite(r, footprints_[i].rect);
@@ -401,7 +401,7 @@ void UiRenderer::ChangedRegions(std::vector<Region>& out) const {
             rects.push_back(r);
     }
     if (rects.empty())
-        return;
+        return false;
     // Each pass grows or joins at least one rectangle, so the passes end.
     for (bool again = true; again;) {
         again = false;
@@ -433,14 +433,13 @@ void UiRenderer::ChangedRegions(std::vector<Region>& out) const {
         r = onScreen(r);
         part += Area(r);
     }
+    std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
     // Past about half the screen, drawing it whole costs little more.
     if (part * 2 > Area(screen)) {
-        out.push_back({screen, true});
-        return;
+        out.clear();
+        return true;
     }
-    for (const PixelRect& r : rects)
-        if (!r.empty())
-            out.push_back({r, false});
+    return false;
 }
 
 void UiRenderer::MeasureItems(const DrawList& list, std::vector<Footprint>& out) {
@@ -512,7 +511,7 @@ void UiRenderer::Draw(const DrawList& list) {
     DrawFrame(list);
 }
 
-void UiRenderer::DrawFrame(const DrawList& list, const std::vector<Region>* regions) {
+void UiRenderer::DrawFrame(const DrawList& list, const std::vector<PixelRect>* regions) {
     ++frame_;
     ++stats_.framesDrawn;
     drawnSincePresent_ = true;
@@ -548,9 +547,8 @@ void UiRenderer::DrawFrame(const DrawList& list, const std::vector<Region>* regi
         // A window drawn whole since the last Present is shown whole anyway.
         const bool shownWhole =
             unshown_.size() == 1 && unshown_.front().w == output.w && unshown_.front().h == output.h;
-        for (const Region& region : *regions) {
+        for (const PixelRect& r : *regions) {
             // The region lies within the logical screen: the bars keep their black.
-            const PixelRect& r = region.rect;
             const SDL_Rect part{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
             SDL_RenderSetClipRect(renderer_, &part);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -813,10 +811,16 @@ void UiRenderer::DrawImage(const DrawItem& item) {
 
     if (!texture)
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    // A translucent flat rectangle (a dim, a shade) is blended here, straight into the frame.
+    // A translucent flat rectangle (a dim, a shade) is blended here, straight
+    // into the frame, within the clip SetClip gave the item.
     SDL_Surface* frame = !texture && blend == SDL_BLENDMODE_BLEND ? FramePixels() : nullptr;
-    if (frame != nullptr)
+    SDL_Rect clip{};
+    if (frame != nullptr) {
         SDL_RenderFlush(renderer_);
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (SDL_RectEmpty(&clip))
+            frame = nullptr;
+    }
     for (const Quad& q : quads) {
         const Vector2 topLeft = toOutput({q.position.xMin(), q.position.yMax()});
         const Vector2 bottomRight = toOutput({q.position.xMax(), q.position.yMin()});
@@ -825,13 +829,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
         if (dst.w <= 0 || dst.h <= 0)
             continue;
         if (!texture) {
-            SDL_Rect clip{};
-            SDL_RenderGetClipRect(renderer_, &clip);
             SDL_Rect part{};
-            if (frame != nullptr && !SDL_RectEmpty(&clip) &&
-                SDL_IntersectRect(&dst, &clip, &part) == SDL_FALSE)
-                continue;
-            if (frame == nullptr || SDL_RectEmpty(&clip) || !BlendFill(*frame, part, c))
+            if (frame == nullptr)
+                SDL_RenderFillRect(renderer_, &dst);
+            else if (SDL_IntersectRect(&dst, &clip, &part) && !BlendFill(*frame, part, c))
                 SDL_RenderFillRect(renderer_, &dst);
             continue;
         }
@@ -843,9 +844,10 @@ void UiRenderer::DrawImage(const DrawItem& item) {
             continue;
         // A picture scaled, or tinted (which sends the software renderer's
         // blender down its slowest path), is drawn from a copy made so once.
-        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+        const bool tinted = c.r != 255 || c.g != 255 || c.b != 255;
         if (src.w != dst.w || src.h != dst.h || tinted) {
             if (SDL_Texture* copy = ScaledCopyOf(*sprite, src, dst.w, dst.h, c)) {
+                SDL_SetTextureAlphaMod(copy, c.a);
                 SDL_SetTextureBlendMode(copy, blend);
                 SDL_RenderCopy(renderer_, copy, nullptr, &dst);
                 continue;
@@ -869,22 +871,20 @@ SDL_Texture* UiRenderer::ScaledCopyOf(SpriteTexture& sprite, const SDL_Rect& par
                         part.h,
                         w,
                         h,
-                        uint32_t(tint.r) << 24 | uint32_t(tint.g) << 16 | uint32_t(tint.b) << 8 | tint.a};
+                        uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | uint32_t(tint.b)};
     auto it = sprite.scaled.find(key);
     if (it == sprite.scaled.end()) {
         SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (scaled == nullptr)
             return nullptr;
-        // Copied, tinted as the renderer tints (each channel times the tint's, over 255).
+        // Copied, tinted as the renderer tints (each colour channel times the tint's, over 255).
         SDL_SetSurfaceBlendMode(sprite.pixels, SDL_BLENDMODE_NONE);
         SDL_SetSurfaceColorMod(sprite.pixels, tint.r, tint.g, tint.b);
-        SDL_SetSurfaceAlphaMod(sprite.pixels, tint.a);
         SDL_Rect from = part;
         const bool copied = part.w == w && part.h == h
                                 ? SDL_BlitSurface(sprite.pixels, &from, scaled, nullptr) == 0
                                 : SDL_BlitScaled(sprite.pixels, &from, scaled, nullptr) == 0;
         SDL_SetSurfaceColorMod(sprite.pixels, 255, 255, 255);
-        SDL_SetSurfaceAlphaMod(sprite.pixels, 255);
         SDL_Texture* texture = copied ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
         SDL_FreeSurface(scaled);
         if (texture == nullptr)

@@ -176,21 +176,16 @@ private:
     };
     UiRenderer() = default;
     bool Init(SDL_Renderer* renderer, SDL_Surface* surface);
-    // A part of the frame to draw again; `whole` when it is the whole screen.
-    struct Region {
-        PixelRect rect;
-        bool whole = false;
-    };
     // Draws the whole list, or only its parts within `regions`.
-    void DrawFrame(const DrawList& list, const std::vector<Region>* regions = nullptr);
+    void DrawFrame(const DrawList& list, const std::vector<PixelRect>* regions = nullptr);
     // Draws the list's items, or those within `region`, clipped to it.
     void DrawItems(const DrawList& list, const PixelRect* region);
     // Where each item draws (rasterising the texts it shows).
     void MeasureItems(const DrawList& list, std::vector<Footprint>& out);
     Footprint MeasureItem(const DrawItem& item, const DrawList& list);
-    // The regions a partial frame draws: one `whole` when the frame is to be
-    // drawn whole, none when nothing changed on the screen.
-    void ChangedRegions(std::vector<Region>& out) const;
+    // The regions a partial frame draws, none when nothing changed on the
+    // screen; true (and none) when the frame is to be drawn whole.
+    bool ChangedRegions(std::vector<PixelRect>& out);
     // The texture a text run draws with (rasterised when not kept) and where
     // it goes; null when the run draws nothing.
     TextTexture* RunTexture(const DrawItem& item, const TextRunItem& run, SDL_Rect& dst, Color32& color);
@@ -219,8 +214,7 @@ private:
     SDL_Window* window_ = nullptr;    // the window drawn into, not owned
     // The parts of the frame drawn since the last Present.
     std::vector<SDL_Rect> unshown_;
-    std::vector<Region> regions_;
-    mutable std::vector<PixelRect> scratchRects_;
+    std::vector<PixelRect> regions_;
     bool software_ = false;  // SDL's software renderer draws
     size_t scaledPixels_ = 0;
     Letterbox box_;

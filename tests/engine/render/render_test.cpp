@@ -701,6 +701,23 @@ TEST(RenderTest, ScaledCopiesOfAGrowingPictureStayBounded) {
     EXPECT_PIXEL(scene, 360, 640, (Color32{255, 0, 0, 255}));
 }
 
+// A tinted picture whose alpha changes every frame (a glow, a fade) draws
+// from the one copy tinted in its colour: no copy a frame.
+TEST(RenderTest, APictureFadingInItsTintKeepsOneCopy) {
+    Scene scene;
+    auto sprite = PaintedSprite(*scene.renderer, 16, 16, [](int, int) { return Color{1, 1, 1, 1}; });
+    Image* glow = scene.Box("Glow", nullptr, {16, 16}, {}, {1, 0.5f, 0, 1});
+    glow->SetSprite(sprite);
+    scene.Draw();
+    const size_t kept = scene.renderer->stats().scaledPixels;
+    EXPECT_EQ(kept, 16u * 16u);
+    for (int frame = 1; frame < 50; ++frame) {
+        glow->color.a = 1 - 0.01f * float(frame);
+        scene.Draw();
+        EXPECT_EQ(scene.renderer->stats().scaledPixels, kept) << frame;
+    }
+}
+
 }  // namespace
 
 }  // namespace render_test
