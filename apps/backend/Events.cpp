@@ -20,7 +20,7 @@ constexpr std::size_t kMaxTeaserBytes = 1000;
 
 json Item(const char* rewardType, const char* cardType, const char* dataId, const char* displayName,
           std::int64_t count) {
-    return json{{"rewardType", rewardType}, {"cardType", cardType}, {"gameType", "main"},
+    return json{{"rewardType", rewardType}, {"cardType", cardType},       {"gameType", "main"},
                 {"dataId", dataId},         {"displayName", displayName}, {"count", count}};
 }
 
@@ -127,13 +127,13 @@ json MilestoneList(Database& db, const std::string& eventId) {
         if (!reward.is_object())
             continue;
         json fallback = Stored(row[4]);
-        list.push_back(json{{"threshold", TextOf(row[0])},
-                            {"isFeatured", IntOf(row[1]) != 0},
-                            {"plotpointId", std::holds_alternative<std::nullptr_t>(row[2])
-                                                ? json(nullptr)
-                                                : json(TextOf(row[2]))},
-                            {"reward", std::move(reward)},
-                            {"fallback", fallback.is_object() ? std::move(fallback) : json(nullptr)}});
+        list.push_back(
+            json{{"threshold", TextOf(row[0])},
+                 {"isFeatured", IntOf(row[1]) != 0},
+                 {"plotpointId",
+                  std::holds_alternative<std::nullptr_t>(row[2]) ? json(nullptr) : json(TextOf(row[2]))},
+                 {"reward", std::move(reward)},
+                 {"fallback", fallback.is_object() ? std::move(fallback) : json(nullptr)}});
     }
     return list;
 }
@@ -220,7 +220,8 @@ std::optional<std::int64_t> ParseServerDate(const std::string& text) {
         return std::nullopt;
     int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     if (!ReadNumber(text, 0, 2, day) || !ReadNumber(text, 3, 2, month) || !ReadNumber(text, 6, 4, year) ||
-        !ReadNumber(text, 11, 2, hour) || !ReadNumber(text, 14, 2, minute) || !ReadNumber(text, 17, 2, second))
+        !ReadNumber(text, 11, 2, hour) || !ReadNumber(text, 14, 2, minute) ||
+        !ReadNumber(text, 17, 2, second))
         return std::nullopt;
     if (year < 1970 || month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
@@ -249,13 +250,14 @@ std::int64_t EnsureSchedule(Database& writer, std::int64_t now) {
         writer.Execute(
             "INSERT INTO events (event_id, start_at, end_at, teaser_message, teaser_season, teaser_start_at, "
             "teaser_end_at) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT(event_id) DO NOTHING",
-            {std::string(kDefaultEventId), opens, opens + kDefaultRunsSeconds, std::string(kDefaultTeaserMessage),
-             kDefaultTeaserSeason, now, opens});
+            {std::string(kDefaultEventId), opens, opens + kDefaultRunsSeconds,
+             std::string(kDefaultTeaserMessage), kDefaultTeaserSeason, now, opens});
         if (writer.Changes() != 0) {
             std::int64_t position = 0;
             for (const auto& milestone : DefaultMilestones())
                 writer.Execute(
-                    "INSERT INTO event_milestones (event_id, position, threshold, featured, plotpoint_id, reward, "
+                    "INSERT INTO event_milestones (event_id, position, threshold, featured, plotpoint_id, "
+                    "reward, "
                     "fallback) VALUES (?, ?, ?, ?, NULL, ?, ?)",
                     {std::string(kDefaultEventId), position++, std::string(milestone.threshold),
                      std::int64_t{milestone.featured ? 1 : 0}, milestone.reward.dump(),
@@ -291,8 +293,8 @@ json EventData(Database& db, std::int64_t now) {
 }
 
 json Teaser(Database& db, std::int64_t now) {
-    const auto rows =
-        db.Query(std::string(kEventColumns) + " WHERE start_at > ? ORDER BY start_at, event_id LIMIT 1", {now});
+    const auto rows = db.Query(
+        std::string(kEventColumns) + " WHERE start_at > ? ORDER BY start_at, event_id LIMIT 1", {now});
     if (rows.empty())
         return json::object();
     const EventRow event = RowOf(rows[0]);
@@ -311,9 +313,9 @@ json Milestones(Database& db, const std::string& eventId) {
 json LeaderboardRewards(Database& db, const std::string& eventId) {
     json tiers = json::array();
     json featured = json::array();
-    for (const auto& row : db.Query(
-             "SELECT threshold, featured, rewards FROM event_reward_tiers WHERE event_id = ? ORDER BY position",
-             {eventId})) {
+    for (const auto& row : db.Query("SELECT threshold, featured, rewards FROM event_reward_tiers WHERE "
+                                    "event_id = ? ORDER BY position",
+                                    {eventId})) {
         json rewards = Stored(row[2]);
         if (!rewards.is_array())
             continue;
@@ -325,8 +327,9 @@ json LeaderboardRewards(Database& db, const std::string& eventId) {
     }
     json reply = {{"eventMilestones", MilestoneList(db, eventId)}, {"leaderboardRewards", nullptr}};
     if (!tiers.empty())
-        reply["leaderboardRewards"] = json{
-            {"tiersAndRewards", std::move(tiers)}, {"fallbackRewards", json::array()}, {"featuredRewards", featured}};
+        reply["leaderboardRewards"] = json{{"tiersAndRewards", std::move(tiers)},
+                                           {"fallbackRewards", json::array()},
+                                           {"featuredRewards", featured}};
     return reply;
 }
 
@@ -352,8 +355,9 @@ json MoveEvent(Database& writer, const json& body) {
     const auto teaserStart = DateMember(body, "teaserStartDate");
     const auto teaserEnd = DateMember(body, "teaserEndDate");
     if (!start && !end && !teaserStart && !teaserEnd)
-        throw std::invalid_argument("give at least one of \"startDate\", \"endDate\", \"teaserStartDate\" and "
-                                    "\"teaserEndDate\"");
+        throw std::invalid_argument(
+            "give at least one of \"startDate\", \"endDate\", \"teaserStartDate\" and "
+            "\"teaserEndDate\"");
     event.start = start.value_or(event.start);
     event.end = end.value_or(event.end);
     event.teaserStart = teaserStart.value_or(event.teaserStart);
@@ -363,8 +367,9 @@ json MoveEvent(Database& writer, const json& body) {
         throw std::invalid_argument("the event must end after it starts (" + FormatServerDate(event.start) +
                                     " to " + FormatServerDate(event.end) + ")");
     if (event.teaserEnd <= event.teaserStart)
-        throw std::invalid_argument("the teaser must end after it starts (" + FormatServerDate(event.teaserStart) +
-                                    " to " + FormatServerDate(event.teaserEnd) + ")");
+        throw std::invalid_argument("the teaser must end after it starts (" +
+                                    FormatServerDate(event.teaserStart) + " to " +
+                                    FormatServerDate(event.teaserEnd) + ")");
     StoreEvent(writer, event);
     return EventView(writer, event);
 }
@@ -376,7 +381,8 @@ json SetTeaser(Database& writer, const json& body) {
     if (message == body.end() || !message->is_string())
         throw std::invalid_argument("\"message\" must be a text");
     if (message->get<std::string>().size() > kMaxTeaserBytes)
-        throw std::invalid_argument("\"message\" is longer than " + std::to_string(kMaxTeaserBytes) + " bytes");
+        throw std::invalid_argument("\"message\" is longer than " + std::to_string(kMaxTeaserBytes) +
+                                    " bytes");
     const auto season = body.find("season");
     // The game reads the season as a 32-bit whole number.
     if (season == body.end() || !season->is_number_integer() ||

@@ -1151,7 +1151,8 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             value->is_string())
             SetSetting(key, value->get<std::string>());
         else if (key.rfind("reply:", 0) == 0 && kCannedRoutes.count(key.substr(6)) == 0)
-            throw std::invalid_argument(key.substr(6) + " has no canned reply: it answers from what the server keeps");
+            throw std::invalid_argument(key.substr(6) +
+                                        " has no canned reply: it answers from what the server keeps");
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())
             SetSetting(key, value->dump());
