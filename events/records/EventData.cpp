@@ -100,6 +100,13 @@ std::shared_ptr<EventMilestoneSettings> ScheduledEventData::rewards() {
     return _links->rewards.IsAssetPathAssigned() ? _links->rewards.asset() : nullptr;
 }
 
+std::shared_ptr<Engine::Asset> ScheduledEventData::GetMilestonePlotpointReferenceAtIndex(int32_t) {
+    return nullptr;
+}
+std::shared_ptr<Engine::Asset> ScheduledEventData::GetMilestonePlotpointReferenceByName(const std::string&) {
+    return nullptr;
+}
+
 std::vector<CharacterMapping> EventSkinUtils::GetCharacterMappings(ScheduledEventData& event) {
     return Mappings<ICharacterSkin, AbstractCharacterData, StoredCharacterMapping, CharacterMapping>(
         event._links->characterMappings);
@@ -142,9 +149,11 @@ void RegisterEventDataTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
         Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
-        Engine::Fields::Register<EventMilestoneSettings, Engine::Asset>("EventMilestoneSettings", {});
+        RegisterEventMilestoneTypes();
         Engine::Fields::Register<EventSkin, Engine::Asset>("EventSkin", {});
-        Engine::Fields::Register<EventCommonData, Engine::Asset>("EventCommonData", {});
+        Engine::Fields::Register<EventCommonData, Engine::Asset>(
+            "EventCommonData",
+            {Engine::Fields::Field("_minimumRequiredSeason", &EventCommonData::_minimumRequiredSeason)});
         Engine::Fields::Register<EventSkinMappings>(
             "EventSkinMappings",
             {Engine::Fields::Field("mapPanelMappings", &EventSkinMappings::mapPanelMappings),

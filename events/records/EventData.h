@@ -22,6 +22,7 @@
 #include "economy/records/EventBalanceData.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
+#include "events/records/EventMilestoneSettings.h"
 
 class Economy;
 class SeasonAssetReferenceDataList;
@@ -36,17 +37,13 @@ class CharacterData;
 class CostumeData;
 class SeasonData;
 
-// The event's milestone settings.
-class EventMilestoneSettings : public Engine::Asset {
+// What all events share.
+class EventCommonData : public Engine::Asset {
 public:
-    // Records the milestone list's goal variable and follows its changes; the
-    // event subsystem fills this in.
-    virtual void Setup() {}
-    // Starts, as a task, the load of the milestone list and returns its handle.
-    virtual Engine::RoutineHandle Preload() { return {}; }
+    // The lowest season of the permanent game (its index) from which a player may play an event.
+    int32_t _minimumRequiredSeason = 3;
+    int32_t minimumRequiredSeason() const { return _minimumRequiredSeason; }
 };
-
-class EventCommonData : public Engine::Asset {};
 
 class ScheduledEventData : public Engine::Asset {
 public:
@@ -61,6 +58,11 @@ public:
     std::shared_ptr<EventSkin> skin();
     // Nothing when the event has no milestone settings.
     std::shared_ptr<EventMilestoneSettings> rewards();
+    // The story scene of the milestone at the index (its reference, not loaded); none when the
+    // milestone has no scene.
+    std::shared_ptr<Engine::Asset> GetMilestonePlotpointReferenceAtIndex(int32_t milestoneIndex);
+    // The reference in the event's story whose scene has that name; none for an empty name or "null".
+    std::shared_ptr<Engine::Asset> GetMilestonePlotpointReferenceByName(const std::string& sceneName);
 
     EventSkinMappings mappings;
     std::shared_ptr<Links> _links;
