@@ -201,7 +201,12 @@ EventState EventService::EvaluateState() {
     in.teaserMinSeasonIndex = _activeTeaser ? _activeTeaser->seasonIndex : 0;
 
     const std::shared_ptr<UserData> user = _sources.userData ? _sources.userData() : nullptr;
-    const std::shared_ptr<UserProgressData> permanent = user ? user->permanentUserDataProgress() : nullptr;
+    std::shared_ptr<UserProgressData> permanent;
+    try {
+        permanent = user ? user->permanentUserDataProgress() : nullptr;
+    } catch (const std::exception&) {
+        // No progress record is held yet: no season.
+    }
     in.playerMainGameSeasonIndex = permanent ? permanent->seasonIndex() : -1;
     in.currentEventId = _sources.scheduledEventId ? _sources.scheduledEventId().value_or("") : "";
     in.isCurrentEventComplete = user != nullptr && user->IsEventPreviouslyCompleted(in.currentEventId);
