@@ -73,7 +73,7 @@ void RewardTrackerDisplay::Setup(IEventMilestoneList* milestoneList) {
     CreateDots();
     if (!_isSafeToSubscribeToGoalVariable) {
         _goalVariableSubscription =
-            milestoneList->onGoalVariableChanged().Subscribe([this] { OnGoalVariableChanged(); });
+            milestoneList->SubscribeToGoalVariable([this] { OnGoalVariableChanged(); });
         _isSafeToSubscribeToGoalVariable = true;
     }
     if (RewardOverlay* overlay = _rewardOverlay.Get())
@@ -166,7 +166,8 @@ void RewardTrackerDisplay::CreateDots() {
 // --- values ---
 
 size_t RewardTrackerDisplay::IndexAt(double value) const {
-    return _milestones ? std::min(_milestones->GetThresholdIndexAtValue(value), _milestoneThresholds.size())
+    return _milestones ? std::min(size_t(std::max(0, _milestones->GetThresholdIndexAtValue(value))),
+                                  _milestoneThresholds.size())
                        : 0;
 }
 

@@ -258,7 +258,7 @@ Sprite CoreConfigurationData::GetCardBackingForRarity(UpgradeableType type, Item
                                                       const EventThemeSettings* eventTheme) const {
     switch (contentMode) {
         case UserDataContent::TimeLimitedEvent:
-            return eventTheme != nullptr ? eventTheme->GetCardBackingForUpgradeableType(type, rarity)
+            return eventTheme != nullptr ? eventTheme->GetCardBackingForUpgradeableType(type, rarity, this)
                                          : nullptr;
         case UserDataContent::Permanent:
             return GetPermanentModeCardBackingForRarity(type, rarity);

@@ -11,30 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "data/records/ItemRarity.h"
+#include "data/records/EventThemeSettings.h"
 #include "data/records/MapPanelMappings.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
-
-class StoreLiquorCardData;
-
-class EventThemeSettings {
-public:
-    using Sprite = std::shared_ptr<Engine::Sprite>;
-    virtual ~EventThemeSettings() = default;
-
-    virtual Sprite GetCurrencySpriteFromCurrency(UserDataCurrency currency) const = 0;
-    virtual Sprite GetAltCurrencySpriteFromCurrency(UserDataCurrency currency) const = 0;
-    virtual Sprite GetCardBackingForUpgradeableType(UpgradeableType type, ItemRarity rarity) const = 0;
-    virtual Sprite GetCardBackingMiniForUpgradeableType(UpgradeableType type) const = 0;
-    virtual Sprite businessCardBacking() const = 0;
-    virtual Sprite businessCardBackingMini() const = 0;
-    virtual Sprite GetCurrencyBacking(UserDataCurrency currency) const = 0;
-    virtual std::vector<std::shared_ptr<StoreLiquorCardData>> GetStoreLiquorCards() const = 0;
-};
 
 // A data asset (its stored form comes with the events subsystem); until then
 // it has no alternative currencies and no theme.

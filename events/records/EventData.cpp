@@ -2,6 +2,8 @@
 
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
+#include "data/records/EventThemeSettings.h"
+#include "data/records/EventUISettings.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "events/records/SkinData.h"
@@ -150,6 +152,8 @@ void RegisterEventDataTypes() {
         Engine::RegisterBuiltInAssetTypes();
         Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
         RegisterEventMilestoneTypes();
+        RegisterEventThemeTypes();
+        RegisterEventUITypes();
         Engine::Fields::Register<EventSkin, Engine::Asset>("EventSkin", {});
         Engine::Fields::Register<EventCommonData, Engine::Asset>(
             "EventCommonData",
