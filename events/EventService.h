@@ -57,7 +57,9 @@ struct EventServiceHooks {
     std::function<void(const std::string& messageKey, std::function<void()> onDone)> openLoadingDialog;
 };
 
-class EventService : public StateMachineService<EventGameState>, public TimeLimitedEvents, public IResettable {
+class EventService : public StateMachineService<EventGameState>,
+                     public TimeLimitedEvents,
+                     public IResettable {
 public:
     enum class EventDateSource : int32_t { None = 0, ServerCache = 1, DebugOverrides = 2 };
 
@@ -140,8 +142,12 @@ public:
     void RefreshManifestAndButton() { RefreshActiveManifestWithOverrides(); }
     void OnEventDataReceivedHandler(const Engine::Json& reply);
     void OnEventDataErrorHandler(const BackendError& error);
-    const EventManifest* activeEventManifest() const override { return _activeEvent ? &*_activeEvent : nullptr; }
-    const EventManifest* serverEventManifest() const { return _serverEventManifest ? &*_serverEventManifest : nullptr; }
+    const EventManifest* activeEventManifest() const override {
+        return _activeEvent ? &*_activeEvent : nullptr;
+    }
+    const EventManifest* serverEventManifest() const {
+        return _serverEventManifest ? &*_serverEventManifest : nullptr;
+    }
     EventDateSource activeEventDateSource() const { return _activeEventDateSource; }
     Engine::TimeSpan GetTimeToStart(bool shouldUseNewTimerService = false) const override;
     Engine::TimeSpan GetTimeRemaining(bool shouldUseNewTimerService = false) const override;
@@ -174,8 +180,8 @@ public:
     void FetchEventMilestoneLists(const std::string& eventId);
     void OnEventMilestoneListReceived(const Engine::Json& reply, const std::string& eventId);
     void OnEventMilestoneListError(const BackendError& error, const std::string& eventId);
-    std::shared_ptr<EventMilestoneThreshold> GenerateMilestoneThreshold(const EventMilestoneResponseData& entry,
-                                                                        const std::string& eventId) const;
+    std::shared_ptr<EventMilestoneThreshold> GenerateMilestoneThreshold(
+        const EventMilestoneResponseData& entry, const std::string& eventId) const;
     void SetEventRewardsFromResponse(const std::shared_ptr<IEventMilestoneList>& list);
     void UpdateEventMilestoneListCache(const std::vector<EventMilestoneResponseData>& entries,
                                        const std::string& eventId);
@@ -191,7 +197,9 @@ public:
     void RequestEventStartDialog() override { _requestEventStartDialog.Invoke(); }
     void UnloadEvent(std::function<void()> onDone) override;
     LeaderboardResults GetLeaderboardResults() const override { return _leaderboardResults; }
-    void SetLeaderboardResults(LeaderboardResults results) override { _leaderboardResults = std::move(results); }
+    void SetLeaderboardResults(LeaderboardResults results) override {
+        _leaderboardResults = std::move(results);
+    }
     void ClearCache();
 
     // --- events ---
