@@ -15,7 +15,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "events/EventService.h"
 #include "events/ports/TimeLimitedEvents.h"
 #include "events/records/EventMilestoneThreshold.h"
 #include "events/ui/EventButtonContainer.h"
@@ -108,6 +107,19 @@ std::string SummaryFigures(EventSummaryState& summary) {
     return "progress=" + std::to_string(summary.progress()) + ";liquor=" + std::to_string(summary.liquor()) +
            ";convertedLiquor=" + std::to_string(summary.convertedLiquor()) +
            ";milestoneListPath=" + summary.milestoneListPath();
+}
+
+// The rewards collected at the event's end and the thresholds of the list in force.
+AbstractEventCompleteDialog::EventResult ResultOfTheListInForce() {
+    AbstractEventCompleteDialog::EventResult result;
+    const auto& sources = DialogSources();
+    if (sources.collectedRewardsAtEventEnd)
+        if (auto collected = sources.collectedRewardsAtEventEnd())
+            result.unlockedRewards = std::move(*collected);
+    if (TimeLimitedEvents* events = TimeLimitedEvents::instance())
+        if (auto list = events->milestoneList())
+            result.milestoneThresholds = list->milestoneThresholds();
+    return result;
 }
 
 }  // namespace
@@ -439,14 +451,7 @@ void EventCompleteDialog::UpdateUI() {
 }
 
 AbstractEventCompleteDialog::EventResult EventCompleteDialog::CreateEventResult() {
-    EventResult result;
-    EventService* service = EventService::main();
-    if (service != nullptr) {
-        if (auto collected = service->GetCollectedRewardsAtEventEnd())
-            result.unlockedRewards = std::move(*collected);
-        if (auto list = service->milestoneList())
-            result.milestoneThresholds = list->milestoneThresholds();
-    }
+    EventResult result = ResultOfTheListInForce();
     const auto& sources = DialogSources();
     const auto summary = sources.summary ? sources.summary() : nullptr;
     if (sources.breadcrumb)
@@ -466,16 +471,9 @@ void PreviousEventCompleteDialog::UpdateUI() {
 }
 
 AbstractEventCompleteDialog::EventResult PreviousEventCompleteDialog::CreateEventResult() {
-    EventResult result;
-    EventService* service = EventService::main();
+    // The list in force after an event is the summary's own (the backend's when it sent one).
+    EventResult result = ResultOfTheListInForce();
     std::string unlockedIds;
-    if (service != nullptr) {
-        if (auto collected = service->GetCollectedRewardsAtEventEnd())
-            result.unlockedRewards = std::move(*collected);
-        // The list in force after an event is the summary's own (the backend's when it sent one).
-        if (auto list = service->milestoneList())
-            result.milestoneThresholds = list->milestoneThresholds();
-    }
     for (const auto& item : result.unlockedRewards)
         if (item != nullptr)
             unlockedIds += (unlockedIds.empty() ? "" : ",") + RewardIdOf(*item);

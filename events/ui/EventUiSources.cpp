@@ -10,6 +10,7 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Event.h"
 #include "engine/Wiring.h"
+#include "events/EventService.h"
 #include "events/records/EventData.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -81,6 +82,12 @@ EventUiSources EventUiSources::Game() {
         const UserDataService* users = UserDataService::instance();
         const auto user = users != nullptr ? users->userData() : nullptr;
         return user != nullptr ? user->eventSummaryState() : nullptr;
+    };
+    s.collectedRewardsAtEventEnd = []() -> std::optional<std::vector<std::shared_ptr<CrateItemDataBase>>> {
+        EventService* service = EventService::main();
+        if (service == nullptr)
+            return std::nullopt;
+        return service->GetCollectedRewardsAtEventEnd();
     };
     s.showShardInfo = [](const std::shared_ptr<ShardData>& shard) {
         OpenShardInfoDialog(shard, UserDataContent::Permanent);

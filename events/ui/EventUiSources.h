@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/records/UserDataContent.h"
 
@@ -25,6 +26,7 @@ class UILocalizationSettings;
 class CoreConfigurationData;
 class EventSummaryState;
 class ShardData;
+class CrateItemDataBase;
 namespace Engine {
 class Asset;
 template <class... Args>
@@ -46,6 +48,9 @@ struct EventUiSources {
     std::function<double(double)> convertEventLiquor;
     // The account's summary of the event it last took part in; null without a player.
     std::function<std::shared_ptr<EventSummaryState>()> summary;
+    // The rewards the summary's event yields at its end; none without a list in force.
+    std::function<std::optional<std::vector<std::shared_ptr<CrateItemDataBase>>>()>
+        collectedRewardsAtEventEnd;
     // Opens the shard's info dialog for the permanent game.
     std::function<void(const std::shared_ptr<ShardData>&)> showShardInfo;
     // The display name of the scheduled event's story, its start description and its rules.
