@@ -113,6 +113,8 @@ void EventRewardCard::Initialize(const DrawnCrateItem& item, bool showLock, bool
             _grayScaleMaterial = std::make_shared<Engine::Material>();
             _grayScaleMaterial->shader = shader;
             _grayScaleMaterial->SetFloat("_GrayscaleAmount", 1);
+            // The renderer has no grey pass: the material dims what it draws.
+            _grayScaleMaterial->color = Engine::Color{0.55f, 0.55f, 0.55f, 1};
             ForEachCardImage(node(), [this](Engine::Image& image) { image.material = _grayScaleMaterial; });
         }
     }
@@ -239,6 +241,8 @@ void EventShardRewardCard::HandleCardPressed() {
 void EventRewardCard::RegisterTypes() {
     static const bool once = [] {
         RegisterEventRewardCardDisplays();
+        // The grey look of a locked card.
+        Engine::Shader::AddBuiltIn(kGrayScaleShader);
         // The reward classes the event UI settings name, by their stored names.
         using Moorfield::Core::TypeRegistry;
         const auto kind = [](std::type_index type, const char* name) {

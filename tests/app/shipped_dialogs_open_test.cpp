@@ -66,6 +66,7 @@
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
+#include "data/records/EventUISettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
@@ -94,6 +95,11 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
+#include "events/ports/TimeLimitedEvents.h"
+#include "events/records/EventMilestoneLists.h"
+#include "events/records/EventRewards.h"
+#include "events/ui/EventDialogs.h"
+#include "events/ui/EventUiSources.h"
 #include "goals/GoalService.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
@@ -117,6 +123,7 @@
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
@@ -144,6 +151,7 @@
 #include "story/stage/PlotPointTemplate.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
+#include "support/FakeTimeLimitedEvents.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
 #include "support/LoopbackServer.h"
@@ -351,12 +359,128 @@ std::shared_ptr<Engine::Texture2D> TownPicture() {
     return picture;
 }
 
+// A running event as the event's dialogs read it: four milestones of the
+// shipped currencies, the first one reached, a teaser, the fair's story name
+// and texts. Installed by the first dialog that needs it, until the fixture goes.
+class ShippedEvent {
+public:
+    static void Use() {
+        if (current() != nullptr)
+            return;
+        current() = std::make_unique<ShippedEvent>();
+    }
+    static void End() { current().reset(); }
+
+    ShippedEvent() {
+        const auto liquor = [](double amount) {
+            auto item = std::make_shared<GameLiquorsCrateItem>();
+            item->SetRewardQuantityEquations(amount, amount);
+            return item;
+        };
+        const auto coins = [](double amount) {
+            auto item = std::make_shared<GameZoltCoinsCrateItem>();
+            item->SetRewardQuantityEquations(amount, amount);
+            return item;
+        };
+        const std::vector<std::pair<double, std::shared_ptr<CrateItemDataBase>>> milestones = {
+            {100, liquor(10)}, {500, coins(5)}, {2000, liquor(50)}, {10000, coins(20)}};
+        list = std::make_shared<EventMilestoneList>();
+        std::vector<EventReward> rewards;
+        for (const auto& [amount, item] : milestones) {
+            list->_milestoneThresholds.emplace_back(amount, true, item, nullptr, nullptr);
+            rewards.emplace_back(true, amount, nullptr, item, nullptr);
+        }
+        events.eventRewards = std::make_shared<EventRewards>(std::move(rewards));
+        events.eventRewards->GenerateRewards();
+        events.list = list;
+        events.state = EventGameState::Playing;
+        events.teaser = "The Lantern Fair opens on Friday: lanterns, music and a market by the harbour.";
+        summary->SetProgress(150);
+        summary->SetLiquor(240);
+        summary->SetConvertedLiquor(24);
+        previous = TimeLimitedEvents::instance();
+        TimeLimitedEvents::SetInstance(&events);
+        held = EventUiSources::Installed();
+        EventUiSources& s = EventUiSources::Installed();
+        s.storyName = [] { return std::string("The Lantern Fair"); };
+        s.startDescription = [] {
+            return std::string("Light lanterns all over the harbour and win prizes for the town!");
+        };
+        s.rulesContent = [] {
+            return std::string(
+                "Earn fair cash in the harbour's stalls. Each prize below is yours as soon as "
+                "your fair earnings reach it.");
+        };
+        s.summary = [summary = summary] { return summary; };
+        s.collectedRewardsAtEventEnd = [first = milestones[0].second] {
+            return std::optional<std::vector<std::shared_ptr<CrateItemDataBase>>>({first});
+        };
+        s.convertEventLiquor = [](double amount) { return std::floor(amount / 10); };
+        // The loading dialog's switch is the test's to see, not the program's.
+        s.contentMode = [] { return UserDataContent::TimeLimitedEvent; };
+        s.setContentMode = [](UserDataContent) {};
+    }
+    ~ShippedEvent() {
+        TimeLimitedEvents::SetInstance(previous);
+        EventUiSources::Installed() = held;
+    }
+
+private:
+    static std::unique_ptr<ShippedEvent>& current() {
+        static std::unique_ptr<ShippedEvent> event;
+        return event;
+    }
+    Testing::FakeTimeLimitedEvents events;
+    std::shared_ptr<EventMilestoneList> list;
+    std::shared_ptr<EventSummaryState> summary = std::make_shared<EventSummaryState>();
+    TimeLimitedEvents* previous = nullptr;
+    EventUiSources held;
+};
+
+// The event's dialogs the event UI settings name, each filled as the event controller fills it.
+const std::vector<std::pair<std::string, Fill>>& EventDialogOpeners() {
+    static const std::vector<std::pair<std::string, Fill>> openers = {
+        {"EventComingSoonDialog", As<EventComingSoonDialog>([](EventComingSoonDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventInfoDialog", As<EventInfoDialog>([](EventInfoDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventLeaveDialog", As<EventLeaveDialog>([](EventLeaveDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventLoadingDialog", As<EventLoadingDialog>([](EventLoadingDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize("Heading back to town...", [] {});
+         })},
+        {"EventCompleteDialog", As<EventCompleteDialog>([](EventCompleteDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+             d->EnableButton();
+         })},
+        {"PreviousEventCompleteDialog", As<PreviousEventCompleteDialog>([](PreviousEventCompleteDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+             d->EnableButton();
+         })},
+    };
+    return openers;
+}
+
 // The dialogs that open in the shipped program, each filled as its opener
 // fills it. A name the code asks for that is not here must be in
 // kNotReachable.
 const std::map<std::string, Fill>& Openers() {
     static const std::map<std::string, Fill> openers = {
         {"ActivityIndicatorDialog", Nothing},
+        {"EventStartDialog", As<EventStartDialog>([](EventStartDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{
+                                      std::make_shared<GameZoltCoinsCrateItem>()});
+         })},
         {"AppTrackingWarningDialog", As<AppTrackingWarningDialog>([](AppTrackingWarningDialog* d) {
              d->Initialize(Texts().Get(UiTexts::appTrackingWarningDialogTitle).GetLocalized(),
                            Texts().Get(UiTexts::appTrackingWarningDialogBody).GetLocalized(),
@@ -1030,6 +1154,7 @@ protected:
             Engine::Application::SetUrlOpener([this](const std::string& url) { urls.push_back(url); });
     }
     ~ShippedDialogs() override {
+        ShippedEvent::End();
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
         if (readsRecord) {
@@ -1131,20 +1256,23 @@ protected:
 
     // Opens the dialog by its key as the game does, fills it as its opener
     // does, lets it settle and says what is wrong with it; closes it after.
-    std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill) {
+    // With a blueprint, the dialog is made from it (as the event's dialogs are) and named by the key.
+    std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill,
+                                          std::shared_ptr<const Engine::Blueprint> blueprint = nullptr) {
         std::vector<std::string> faults;
         Engine::Testing::LogCapture log;
         DialogBase* opened = nullptr;
         bool ready = false;
-        screens->ShowDialogAsync(
-            key, true, false,
-            [&](Engine::Component* dialog) {
-                ready = true;
-                opened = dynamic_cast<DialogBase*>(dialog);
-                if (opened != nullptr)
-                    fill(opened);
-            },
-            -1);
+        const auto onReady = [&](Engine::Component* dialog) {
+            ready = true;
+            opened = dynamic_cast<DialogBase*>(dialog);
+            if (opened != nullptr)
+                fill(opened);
+        };
+        if (blueprint != nullptr)
+            screens->ShowDialogSync(blueprint, true, false, onReady);
+        else
+            screens->ShowDialogAsync(key, true, false, onReady, -1);
         for (int i = 0; i < 20 && !ready; ++i)
             driver.Step();
         if (opened == nullptr)
@@ -1252,6 +1380,29 @@ TEST_F(ShippedDialogs, EachOpensLabelledUnclippedAndWithoutErrors) {
         EXPECT_NE(std::find(shipped.begin(), shipped.end(), key), shipped.end())
             << key << " is opened by the game but not in the shipped dialog list";
         for (const std::string& fault : OpenAndCheck(key, fill))
+            ADD_FAILURE() << key << ": " << fault;
+    }
+}
+
+TEST_F(ShippedDialogs, TheEventsDialogsOpenFromTheShippedEventSettingsLabelledAndUnclipped) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    const auto& sources = EventUiSources::Installed();
+    const EventUISettings* settings = sources.uiSettings ? sources.uiSettings() : nullptr;
+    ASSERT_NE(settings, nullptr) << "the event UI settings ship with the game";
+    const std::map<std::string, std::shared_ptr<Engine::Blueprint>> blueprints = {
+        {"EventComingSoonDialog", settings->eventComingSoonDialog()},
+        {"EventInfoDialog", settings->eventInfoDialog()},
+        {"EventLeaveDialog", settings->eventLeaveDialog()},
+        {"EventLoadingDialog", settings->eventLoadingDialog()},
+        {"EventCompleteDialog", settings->eventCompleteDialog()},
+        {"PreviousEventCompleteDialog", settings->collectPreviousRewardsDialog()},
+    };
+    ASSERT_NE(settings->eventStartDialog(), nullptr);
+    for (const auto& [key, fill] : EventDialogOpeners()) {
+        const auto blueprint = blueprints.at(key);
+        ASSERT_NE(blueprint, nullptr) << key;
+        for (const std::string& fault : OpenAndCheck(key, fill, blueprint))
             ADD_FAILURE() << key << ": " << fault;
     }
 }
@@ -1466,6 +1617,7 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
 const std::map<std::string, std::string>& NotOpenedByAControl() {
     static const std::map<std::string, std::string> names = {
         {"AppTrackingWarningDialog", "the leaderboard button that opens it is not on the shipped HUD"},
+        {"EventStartDialog", "the event controller opens it from the map's event button; no event ships"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},

@@ -31,6 +31,7 @@
 #include "events/ui/EventUiSources.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "support/DataFixtures.h"
+#include "support/FakeTimeLimitedEvents.h"
 #include "support/ShippedBundles.h"
 
 namespace event_ui_test {
@@ -46,45 +47,7 @@ Json Ref(const std::string& path) {
     return Json{{"_path", path}};
 }
 
-// The event service as the screens read it.
-class FakeEvents final : public TimeLimitedEvents {
-public:
-    EventGameState currentState() const override { return state; }
-    Engine::Subscribable<EventGameState, EventGameState>& onChangeState() override { return changeState; }
-    Engine::Subscribable<const EventManifest&>& onEventManifestChange() override { return manifestChange; }
-    Engine::Subscribable<>& onEventLoadRequested() override { return loadRequested; }
-    Engine::Subscribable<>& onEventUnloadRequested() override { return unloadRequested; }
-    Engine::Subscribable<>& onRequestEventStartDialog() override { return startDialog; }
-    const EventManifest* activeEventManifest() const override { return nullptr; }
-    TimeSpan GetTimeToStart(bool) const override { return toStart; }
-    TimeSpan GetTimeRemaining(bool) const override { return remaining; }
-    std::string activeTeaserMessage() const override { return teaser; }
-    bool hasRewardsToCollect() override { return false; }
-    std::shared_ptr<EventRewards> rewards() const override { return eventRewards; }
-    std::shared_ptr<IEventMilestoneList> milestoneList() const override { return list; }
-    void ClearRuntimeMilestoneCache() override {}
-    void DelayedEvalulateState() override {}
-    bool WaitingForEvaluation() const override { return false; }
-    void RequestEventStartDialog() override {}
-    void UnloadEvent(std::function<void()>) override {}
-    LeaderboardResults GetLeaderboardResults() const override { return {}; }
-    void SetLeaderboardResults(LeaderboardResults) override {}
-
-    void Change(EventGameState to) {
-        const EventGameState from = state;
-        changeState.Invoke(from, to);
-        state = to;
-    }
-
-    EventGameState state = EventGameState::Idle;
-    TimeSpan toStart = TimeSpan::Zero(), remaining = TimeSpan::Zero();
-    std::string teaser;
-    std::shared_ptr<EventRewards> eventRewards;
-    std::shared_ptr<IEventMilestoneList> list;
-    Engine::Event<EventGameState, EventGameState> changeState;
-    Engine::Event<const EventManifest&> manifestChange;
-    Engine::Event<> loadRequested, unloadRequested, startDialog;
-};
+using FakeEvents = Testing::FakeTimeLimitedEvents;
 
 std::shared_ptr<GameLiquorsCrateItem> Liquor(double amount) {
     auto item = std::make_shared<GameLiquorsCrateItem>();
@@ -406,10 +369,10 @@ TEST_F(EventUiTest, ACardTakesOnlyItsKindAndALockedOneTurnsGrey) {
     EXPECT_EQ(reward->_quantityText->text(), "x1500");
     EXPECT_TRUE(reward->_lockIcon->activeSelf());
     EXPECT_FALSE(reward->_checkIcon->activeSelf());
-    if (Engine::Shader::Find(EventRewardCard::kGrayScaleShader) != nullptr) {
-        ASSERT_NE(reward->grayScaleMaterial(), nullptr);
-        EXPECT_EQ(card->GetComponent<Engine::Image>()->material, reward->grayScaleMaterial());
-    }
+    ASSERT_NE(reward->grayScaleMaterial(), nullptr);
+    EXPECT_EQ(card->GetComponent<Engine::Image>()->material, reward->grayScaleMaterial());
+    EXPECT_EQ(reward->_lockIcon->GetComponent<Engine::Image>()->material, reward->grayScaleMaterial())
+        << "inactive images are greyed too";
     // Coins are not liquor: the card stays as it was.
     reward->Initialize({Coins(7), 7}, false, true);
     EXPECT_EQ(reward->_quantityText->text(), "x1500");
