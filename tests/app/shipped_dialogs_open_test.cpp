@@ -131,6 +131,7 @@
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
+#include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
@@ -382,8 +383,16 @@ public:
             item->SetRewardQuantityEquations(amount, amount);
             return item;
         };
-        const std::vector<std::pair<double, std::shared_ptr<CrateItemDataBase>>> milestones = {
+        std::vector<std::pair<double, std::shared_ptr<CrateItemDataBase>>> milestones = {
             {100, liquor(10)}, {500, coins(5)}, {2000, liquor(50)}, {10000, coins(20)}};
+        // The last prize: a character the new player has not unlocked, on its own card.
+        for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+            if (auto character = std::dynamic_pointer_cast<CharacterData>(data)) {
+                auto unlock = std::make_shared<GameCharacterCrateItem>(character);
+                unlock->SetRewardQuantityEquations(1, 1);
+                milestones.emplace_back(25000, unlock);
+                break;
+            }
         list = std::make_shared<EventMilestoneList>();
         std::vector<EventReward> rewards;
         for (const auto& [amount, item] : milestones) {
