@@ -94,7 +94,7 @@ std::string CoreConfigurationData::GetCurrencyNameFromCurrency(UserDataCurrency 
     std::string name;
     if (contentMode == UserDataContent::TimeLimitedEvent && eventSkin != nullptr)
         if (const EventSkin::AltCurrencyData* alternative = eventSkin->GetAlternativeCurrency(currency))
-            name = alternative->name;
+            name = alternative->name();
     if (name.empty()) {
         switch (currency) {
             case UserDataCurrency::Liquor:

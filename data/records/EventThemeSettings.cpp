@@ -20,7 +20,7 @@ namespace {
 
 // A reference with no path names nothing: no load is tried (and nothing logged).
 template <class R>
-auto Named(const R& reference) -> decltype(LoadedAsset(reference)) {
+auto ThemeAsset(const R& reference) -> decltype(LoadedAsset(reference)) {
     return reference.IsAssetPathAssigned() ? LoadedAsset(reference) : nullptr;
 }
 
@@ -41,114 +41,114 @@ std::string TypeText(UpgradeableType type) {
 }  // namespace
 
 Sprite EventThemeSettings::CurrencyIcons::icon() const {
-    return Named(_icon);
+    return ThemeAsset(_icon);
 }
 Sprite EventThemeSettings::CurrencyIcons::altIcon() const {
-    return Named(_altIcon);
+    return ThemeAsset(_altIcon);
 }
 Sprite EventThemeSettings::CurrencyIcons::crateIcon() const {
-    return Named(_crateIcon);
+    return ThemeAsset(_crateIcon);
 }
 Sprite EventThemeSettings::CurrencyIcons::promoIcon() const {
-    return Named(_promoIcon);
+    return ThemeAsset(_promoIcon);
 }
 
 Sprite EventThemeSettings::CurrencyCardBacking::cardBacking() const {
-    return Named(_cardBacking);
+    return ThemeAsset(_cardBacking);
 }
 Engine::RoutineHandle EventThemeSettings::CurrencyCardBacking::Preload() {
     return Moorfield::Core::TaskManager::CreateTask(LoadAsTask(&_cardBacking))->Start();
 }
 
 Sprite EventThemeSettings::posterSprite() const {
-    return Named(_posterSprite);
+    return ThemeAsset(_posterSprite);
 }
 Sprite EventThemeSettings::loadingSpinnerBacking() const {
-    return Named(_loadingSpinnerBacking);
+    return ThemeAsset(_loadingSpinnerBacking);
 }
 Sprite EventThemeSettings::iconSM() const {
-    return Named(_iconSM);
+    return ThemeAsset(_iconSM);
 }
 BlueprintPtr EventThemeSettings::customTopCapBlueprint() const {
-    return Named(_customTopCapBlueprint);
+    return ThemeAsset(_customTopCapBlueprint);
 }
 BlueprintPtr EventThemeSettings::customBackgroundBottomCapBlueprint() const {
-    return Named(_customBottomCapBlueprint);
+    return ThemeAsset(_customBottomCapBlueprint);
 }
 Sprite EventThemeSettings::mainCharacterBG() const {
-    return Named(_mainCharacterBG);
+    return ThemeAsset(_mainCharacterBG);
 }
 Sprite EventThemeSettings::bottomMapSpriteCabin() const {
-    return Named(_bottomMapSpriteCabin);
+    return ThemeAsset(_bottomMapSpriteCabin);
 }
 Sprite EventThemeSettings::bottomMapSpriteCabinUnderlay() const {
-    return Named(_bottomMapSpriteCabinUnderlay);
+    return ThemeAsset(_bottomMapSpriteCabinUnderlay);
 }
 Sprite EventThemeSettings::bottomMapSpriteFooter() const {
-    return Named(_bottomMapSpriteFooter);
+    return ThemeAsset(_bottomMapSpriteFooter);
 }
 Sprite EventThemeSettings::bottomMapSpriteOcean() const {
-    return Named(_bottomMapSpriteOcean);
+    return ThemeAsset(_bottomMapSpriteOcean);
 }
 Sprite EventThemeSettings::bottomMapSpriteDock() const {
-    return Named(_bottomMapSpriteDock);
+    return ThemeAsset(_bottomMapSpriteDock);
 }
 Sprite EventThemeSettings::bottomMapSpriteIsland() const {
-    return Named(_bottomMapSpriteIsland);
+    return ThemeAsset(_bottomMapSpriteIsland);
 }
 Sprite EventThemeSettings::panelSprite() const {
-    return Named(_panelSprite);
+    return ThemeAsset(_panelSprite);
 }
 Sprite EventThemeSettings::baseThemePanel() const {
-    return Named(_baseThemeSprite);
+    return ThemeAsset(_baseThemeSprite);
 }
 Sprite EventThemeSettings::cashPerSecSprite() const {
-    return Named(_cashPerSecSprite);
+    return ThemeAsset(_cashPerSecSprite);
 }
 std::shared_ptr<CurrencyLootType> EventThemeSettings::cashLootType() const {
-    return Named(_cashLootType);
+    return ThemeAsset(_cashLootType);
 }
 std::shared_ptr<CurrencyLootType> EventThemeSettings::liquorLootType() const {
-    return Named(_liquorLootType);
+    return ThemeAsset(_liquorLootType);
 }
 Sprite EventThemeSettings::characterCardBacking() const {
-    return Named(_characterCardBacking);
+    return ThemeAsset(_characterCardBacking);
 }
 Sprite EventThemeSettings::characterCardBackingLocked() const {
-    return Named(_characterCardBackingLocked);
+    return ThemeAsset(_characterCardBackingLocked);
 }
 Sprite EventThemeSettings::characterCardBackingMini() const {
-    return Named(_characterCardBackingMini);
+    return ThemeAsset(_characterCardBackingMini);
 }
 Sprite EventThemeSettings::businessCardBacking() const {
-    return Named(_businessCardBacking);
+    return ThemeAsset(_businessCardBacking);
 }
 Sprite EventThemeSettings::businessCardBackingMini() const {
-    return Named(_businessCardBackingMini);
+    return ThemeAsset(_businessCardBackingMini);
 }
 Sprite EventThemeSettings::costumeCardBacking() const {
-    return Named(_costumeCardBacking);
+    return ThemeAsset(_costumeCardBacking);
 }
 Sprite EventThemeSettings::costumeCardBackingMini() const {
-    return Named(_costumeCardBackingMini);
+    return ThemeAsset(_costumeCardBackingMini);
 }
 Sprite EventThemeSettings::repeaterCardBacking() const {
-    return Named(_repeaterCardBacking);
+    return ThemeAsset(_repeaterCardBacking);
 }
 Sprite EventThemeSettings::repeaterCardBackingMini() const {
-    return Named(_repeaterCardBackingMini);
+    return ThemeAsset(_repeaterCardBackingMini);
 }
 Sprite EventThemeSettings::rarityBacking() const {
-    return Named(_rarityBacking);
+    return ThemeAsset(_rarityBacking);
 }
 Sprite EventThemeSettings::cardCorners() const {
-    return Named(_cardCorners);
+    return ThemeAsset(_cardCorners);
 }
 Sprite EventThemeSettings::videoAdScreen() const {
-    return Named(_videoAdScreen);
+    return ThemeAsset(_videoAdScreen);
 }
 BlueprintPtr EventThemeSettings::leaderboardBackgroundBlueprint() const {
-    return Named(_leaderboardBackgroundBlueprint);
+    return ThemeAsset(_leaderboardBackgroundBlueprint);
 }
 
 namespace {

@@ -14,7 +14,7 @@ namespace {
 
 // A reference with no path names nothing: no load is tried.
 template <class R>
-auto Named(const R& reference) -> decltype(LoadedAsset(reference)) {
+auto UIAsset(const R& reference) -> decltype(LoadedAsset(reference)) {
     return reference.IsAssetPathAssigned() ? LoadedAsset(reference) : nullptr;
 }
 
@@ -27,50 +27,50 @@ std::optional<std::string> TextOf(const Moorfield::Services::Localization::Local
 }  // namespace
 
 BlueprintPtr EventUISettings::RewardDisplay::blueprint() const {
-    return Named(_blueprint);
+    return UIAsset(_blueprint);
 }
 
 std::shared_ptr<Engine::Sprite> EventUISettings::goalIcon() const {
-    return Named(_goalIcon);
+    return UIAsset(_goalIcon);
 }
 BlueprintPtr EventUISettings::eventStartDialog() const {
-    return Named(_eventStartDialog);
+    return UIAsset(_eventStartDialog);
 }
 BlueprintPtr EventUISettings::eventInfoDialog() const {
-    return Named(_eventInfoDialog);
+    return UIAsset(_eventInfoDialog);
 }
 BlueprintPtr EventUISettings::eventCompleteDialog() const {
-    return Named(_eventCompleteDialog);
+    return UIAsset(_eventCompleteDialog);
 }
 BlueprintPtr EventUISettings::eventLeaveDialog() const {
-    return Named(_eventLeaveDialog);
+    return UIAsset(_eventLeaveDialog);
 }
 BlueprintPtr EventUISettings::eventLoadingDialog() const {
-    return Named(_eventLoadingDialog);
+    return UIAsset(_eventLoadingDialog);
 }
 BlueprintPtr EventUISettings::eventComingSoonDialog() const {
-    return Named(_eventComingSoonDialog);
+    return UIAsset(_eventComingSoonDialog);
 }
 BlueprintPtr EventUISettings::collectPreviousRewardsDialog() const {
-    return Named(_collectPreviousRewardsDialog);
+    return UIAsset(_collectPreviousRewardsDialog);
 }
 BlueprintPtr EventUISettings::eventEnterButton() const {
-    return Named(_eventEnterButton);
+    return UIAsset(_eventEnterButton);
 }
 BlueprintPtr EventUISettings::eventCompleteButton() const {
-    return Named(_eventCompleteButton);
+    return UIAsset(_eventCompleteButton);
 }
 BlueprintPtr EventUISettings::eventLeaveButton() const {
-    return Named(_eventLeaveButton);
+    return UIAsset(_eventLeaveButton);
 }
 BlueprintPtr EventUISettings::eventComingSoonButton() const {
-    return Named(_eventComingSoonButton);
+    return UIAsset(_eventComingSoonButton);
 }
 BlueprintPtr EventUISettings::waitingForEventResultsButton() const {
-    return Named(_waitingForEventResultsButton);
+    return UIAsset(_waitingForEventResultsButton);
 }
 BlueprintPtr EventUISettings::collectPreviousRewardsButton() const {
-    return Named(_collectPreviousRewardsButton);
+    return UIAsset(_collectPreviousRewardsButton);
 }
 
 BlueprintPtr EventUISettings::GetRewardCardBlueprint(const Moorfield::Core::Type* type) const {
