@@ -37,7 +37,8 @@ EventMilestoneListCacheManager::File* EventMilestoneListCacheManager::encryptedS
         _file = std::make_unique<File>(location.directory, CACHE_FILENAME, location.passphrase,
                                        location.hashSecretKey);
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("There was an error instantiating EncryptedSerializedFile: \n ") + e.what());
+        Debug::LogError(std::string("There was an error instantiating EncryptedSerializedFile: \n ") +
+                        e.what());
         _file.reset();
     }
     return _file.get();
@@ -78,8 +79,9 @@ void EventMilestoneListCacheManager::SaveCache(const EventMilestoneListCache& ca
             Engine::Files::WriteAtomic(_directory + CACHE_FILENAME + "-debug-decrypted",
                                        Engine::WriteJson(json, Engine::JsonStyle::Indented));
         } catch (const std::exception& e) {
-            Debug::LogError(std::string("EventMilestoneListCacheManager: the readable copy was not written: ") +
-                            e.what());
+            Debug::LogError(
+                std::string("EventMilestoneListCacheManager: the readable copy was not written: ") +
+                e.what());
         }
     }
 }
@@ -90,6 +92,7 @@ void EventMilestoneListCacheManager::ClearCache() {
     try {
         Engine::Files::Remove(_file->Path());
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("EventMilestoneListCacheManager: the cache file was not deleted: ") + e.what());
+        Debug::LogError(std::string("EventMilestoneListCacheManager: the cache file was not deleted: ") +
+                        e.what());
     }
 }

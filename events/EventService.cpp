@@ -120,10 +120,15 @@ void EventService::Initialize() {
     TimeLimitedEvents::SetInstance(this);
     IResettableExtensions::RegisterForReset(this);
     if (ContentMode* content = ContentMode::instance())
-        _contentSubscription =
-            content->onContentChanged().Subscribe([this](UserDataContent, UserDataContent) { DelayedEvalulateState(); });
+        _contentSubscription = content->onContentChanged().Subscribe(
+            [this](UserDataContent, UserDataContent) { DelayedEvalulateState(); });
+    const EventServiceHooks& installed = hooks();
+    if (installed.subscribeResetAfterAscension)
+        _ascensionSubscription = installed.subscribeResetAfterAscension([this] { OnResetAfterAscension(); });
     _milestoneListCache = _cacheManager.LoadCache();
     StartRoutine(WaitForController());
+    if (installed.subscribeGameInitialized)
+        _gameInitializedSubscription = installed.subscribeGameInitialized([this] { OnGameInitialized(); });
 }
 
 void EventService::Start() {
@@ -132,6 +137,8 @@ void EventService::Start() {
 
 void EventService::OnDestroy() {
     _contentSubscription.Reset();
+    _gameInitializedSubscription.Reset();
+    _ascensionSubscription.Reset();
     if (runningEventService == this) {
         runningEventService = nullptr;
         if (TimeLimitedEvents::instance() == this)
@@ -146,6 +153,8 @@ void EventService::Reset() {
             TimeLimitedEvents::SetInstance(nullptr);
     }
     _contentSubscription.Reset();
+    _gameInitializedSubscription.Reset();
+    _ascensionSubscription.Reset();
 }
 
 Engine::Routine EventService::WaitForController() {
@@ -210,7 +219,8 @@ EventState EventService::EvaluateState() {
     in.playerMainGameSeasonIndex = permanent ? permanent->seasonIndex() : -1;
     in.currentEventId = _sources.scheduledEventId ? _sources.scheduledEventId().value_or("") : "";
     in.isCurrentEventComplete = user != nullptr && user->IsEventPreviouslyCompleted(in.currentEventId);
-    in.currentEventMinSeasonRequirement = _sources.minimumRequiredSeason ? _sources.minimumRequiredSeason() : 0;
+    in.currentEventMinSeasonRequirement =
+        _sources.minimumRequiredSeason ? _sources.minimumRequiredSeason() : 0;
 
     const std::shared_ptr<EventSummaryState> summary = user ? user->eventSummaryState() : nullptr;
     in.cachedEventId = summary ? summary->eventID() : "";
@@ -225,8 +235,8 @@ EventState EventService::EvaluateState() {
             in.doCachedLeaderboardRewardsExist = false;
         }
     }
-    in.isCachedEventComplete = user != nullptr && !in.cachedEventId.empty() &&
-                               user->IsEventPreviouslyCompleted(in.cachedEventId);
+    in.isCachedEventComplete =
+        user != nullptr && !in.cachedEventId.empty() && user->IsEventPreviouslyCompleted(in.cachedEventId);
     in.hasCollectedRewards = summary && summary->hasCollectedRewards();
     in.hasCollectedLeaderboardRewards = summary && summary->hasCollectedLeaderboardRewards();
     in.hasBeenBucketed = summary && summary->hasBeenBucketed();
@@ -466,7 +476,8 @@ std::optional<IEventMilestoneList::RewardList> EventService::GetCollectedRewards
     const int32_t projected =
         summary ? summary->projectedMilestoneProgress() : EventSummaryState::DEFAULT_MILESTONE_PROGRESS;
     if (summary && projected == -1 && !summary->milestoneListPath().empty()) {
-        if (const std::shared_ptr<EventMilestoneList> own = SummaryMilestoneList(summary->milestoneListPath()))
+        if (const std::shared_ptr<EventMilestoneList> own =
+                SummaryMilestoneList(summary->milestoneListPath()))
             return own->GetCollectedRewardsAtIndex(own->GetIndexOfThresholdAtValue(value));
         Debug::LogError("EventService: the summary's milestone list \"" + summary->milestoneListPath() +
                         "\" cannot be loaded; the list in force gives its rewards.");
@@ -515,7 +526,8 @@ std::shared_ptr<EconomyVariable> EventService::GetEventGoalVariable() {
 void EventService::FetchEventMilestoneLists(const std::string& eventId) {
     EventBackend* backend = EventBackend::instance();
     if (backend == nullptr) {
-        OnEventMilestoneListError(BackendError(BackendError::BackendErrorTypeKey::WWW, "no backend"), eventId);
+        OnEventMilestoneListError(BackendError(BackendError::BackendErrorTypeKey::WWW, "no backend"),
+                                  eventId);
         return;
     }
     std::weak_ptr<bool> alive = _alive;
@@ -535,8 +547,8 @@ void EventService::OnEventMilestoneListReceived(const Engine::Json& reply, const
     std::optional<std::vector<EventMilestoneResponseData>> entries = EventReplies::ReadMilestones(reply);
     if (!entries) {
         // A reply that does not read is a failed request.
-        OnEventMilestoneListError(BackendError(BackendError::BackendErrorTypeKey::UNKNOWN, "unreadable reply"),
-                                  eventId);
+        OnEventMilestoneListError(
+            BackendError(BackendError::BackendErrorTypeKey::UNKNOWN, "unreadable reply"), eventId);
         return;
     }
     _refetchDelaySeconds = kRefetchFirstDelaySeconds;
@@ -593,7 +605,8 @@ void EventService::SetEventRewardsFromResponse(const std::shared_ptr<IEventMiles
     if (list == nullptr)
         return;
     if (const std::shared_ptr<EventSummaryState> summary = Summary())
-        summary->cachedBackendMilestoneList = std::dynamic_pointer_cast<const EventSummaryState::MilestoneList>(list);
+        summary->cachedBackendMilestoneList =
+            std::dynamic_pointer_cast<const EventSummaryState::MilestoneList>(list);
     auto rewards = std::make_shared<EventRewards>(*list);
     rewards->GenerateRewards();
     _rewards = std::move(rewards);
@@ -650,7 +663,8 @@ void EventService::ScheduleRefetch(const std::string& eventId) {
         return;
     const double delay = _refetchDelaySeconds;
     _refetchDelaySeconds = std::min(_refetchDelaySeconds * 2, kRefetchLongestDelaySeconds);
-    Debug::LogWarning("EventService: no milestone list; asking again in " + std::to_string(int(delay)) + " s.");
+    Debug::LogWarning("EventService: no milestone list; asking again in " + std::to_string(int(delay)) +
+                      " s.");
     _refetchRoutine = StartRoutine(Refetch(eventId, delay));
 }
 

@@ -52,12 +52,20 @@ class UserData;
 
 // What the event service asks of the rest of the game that the boot provides:
 // the loading dialog that takes the player out of the event (nothing until
-// the event's dialogs install it; `onDone` is then never called).
+// the event's dialogs install it; `onDone` is then never called), and the
+// game controller's end of start-up and the season's ascension reset (each
+// handler runs while the subscription lives; at once when the start-up is
+// already over).
 struct EventServiceHooks {
+    using Subscribe = std::function<Engine::Subscription(std::function<void()> handler)>;
     std::function<void(const std::string& messageKey, std::function<void()> onDone)> openLoadingDialog;
+    Subscribe subscribeGameInitialized;
+    Subscribe subscribeResetAfterAscension;
 };
 
-class EventService : public StateMachineService<EventGameState>, public TimeLimitedEvents, public IResettable {
+class EventService : public StateMachineService<EventGameState>,
+                     public TimeLimitedEvents,
+                     public IResettable {
 public:
     enum class EventDateSource : int32_t { None = 0, ServerCache = 1, DebugOverrides = 2 };
 
@@ -140,8 +148,12 @@ public:
     void RefreshManifestAndButton() { RefreshActiveManifestWithOverrides(); }
     void OnEventDataReceivedHandler(const Engine::Json& reply);
     void OnEventDataErrorHandler(const BackendError& error);
-    const EventManifest* activeEventManifest() const override { return _activeEvent ? &*_activeEvent : nullptr; }
-    const EventManifest* serverEventManifest() const { return _serverEventManifest ? &*_serverEventManifest : nullptr; }
+    const EventManifest* activeEventManifest() const override {
+        return _activeEvent ? &*_activeEvent : nullptr;
+    }
+    const EventManifest* serverEventManifest() const {
+        return _serverEventManifest ? &*_serverEventManifest : nullptr;
+    }
     EventDateSource activeEventDateSource() const { return _activeEventDateSource; }
     Engine::TimeSpan GetTimeToStart(bool shouldUseNewTimerService = false) const override;
     Engine::TimeSpan GetTimeRemaining(bool shouldUseNewTimerService = false) const override;
@@ -174,8 +186,8 @@ public:
     void FetchEventMilestoneLists(const std::string& eventId);
     void OnEventMilestoneListReceived(const Engine::Json& reply, const std::string& eventId);
     void OnEventMilestoneListError(const BackendError& error, const std::string& eventId);
-    std::shared_ptr<EventMilestoneThreshold> GenerateMilestoneThreshold(const EventMilestoneResponseData& entry,
-                                                                        const std::string& eventId) const;
+    std::shared_ptr<EventMilestoneThreshold> GenerateMilestoneThreshold(
+        const EventMilestoneResponseData& entry, const std::string& eventId) const;
     void SetEventRewardsFromResponse(const std::shared_ptr<IEventMilestoneList>& list);
     void UpdateEventMilestoneListCache(const std::vector<EventMilestoneResponseData>& entries,
                                        const std::string& eventId);
@@ -191,7 +203,9 @@ public:
     void RequestEventStartDialog() override { _requestEventStartDialog.Invoke(); }
     void UnloadEvent(std::function<void()> onDone) override;
     LeaderboardResults GetLeaderboardResults() const override { return _leaderboardResults; }
-    void SetLeaderboardResults(LeaderboardResults results) override { _leaderboardResults = std::move(results); }
+    void SetLeaderboardResults(LeaderboardResults results) override {
+        _leaderboardResults = std::move(results);
+    }
     void ClearCache();
 
     // --- events ---
@@ -243,5 +257,7 @@ private:
     std::string _summaryListPath;
     std::shared_ptr<EventMilestoneList> _summaryList;
     Engine::Subscription _contentSubscription;
+    Engine::Subscription _gameInitializedSubscription;
+    Engine::Subscription _ascensionSubscription;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -26,7 +26,8 @@ public:
     static void SetInstance(EventBackend* backend);
 
     virtual void GetEventData(const std::string& playerId, ReplyAction onReply, ErrorAction onError) = 0;
-    virtual void GetEventTeaserData(const std::string& playerId, ReplyAction onReply, ErrorAction onError) = 0;
+    virtual void GetEventTeaserData(const std::string& playerId, ReplyAction onReply,
+                                    ErrorAction onError) = 0;
     virtual void GetEventMilestoneList(const std::string& eventId, MilestoneAction onReply,
                                        ErrorAction onError) = 0;
 };

@@ -27,8 +27,8 @@ std::string GoalFollower::Name() const {
 Engine::Subscription GoalFollower::Subscribe(std::function<void()> handler) {
     if (!_variableSubscription)
         if (const std::shared_ptr<EconomyVariable> variable = Variable())
-            _variableSubscription =
-                variable->onDependencyValueChanged.Subscribe([this](IEconomyDependency&) { _changed.Invoke(); });
+            _variableSubscription = variable->onDependencyValueChanged.Subscribe(
+                [this](IEconomyDependency&) { _changed.Invoke(); });
     return _changed.Subscribe(std::move(handler));
 }
 
@@ -124,11 +124,12 @@ void RegisterEventMilestoneListTypes() {
         Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
         using T = EventMilestoneThreshold;
         Engine::Fields::Register<EventMilestoneThreshold>(
-            "EventMilestoneThreshold",
-            {Engine::Fields::Field("_requiredAmount", &T::_requiredAmount),
-             Engine::Fields::Field("_isFeatured", &T::_isFeatured), Engine::Fields::Field("_reward", &T::_reward),
-             Engine::Fields::Field("_altReward", &T::_altReward),
-             Engine::Fields::Field("_plotPointSequenceAssetReference", &T::_plotPointSequenceAssetReference)});
+            "EventMilestoneThreshold", {Engine::Fields::Field("_requiredAmount", &T::_requiredAmount),
+                                        Engine::Fields::Field("_isFeatured", &T::_isFeatured),
+                                        Engine::Fields::Field("_reward", &T::_reward),
+                                        Engine::Fields::Field("_altReward", &T::_altReward),
+                                        Engine::Fields::Field("_plotPointSequenceAssetReference",
+                                                              &T::_plotPointSequenceAssetReference)});
         Engine::Fields::Register<EventMilestoneList, Engine::Asset>(
             "EventMilestoneList",
             {Engine::Fields::Field("_milestoneThresholds", &EventMilestoneList::_milestoneThresholds)});

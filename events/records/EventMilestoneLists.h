@@ -147,7 +147,8 @@ private:
     bool _isSorted = false;
 };
 
-class EventMilestoneListResponseData final : public IEventMilestoneList, public EventSummaryState::MilestoneList {
+class EventMilestoneListResponseData final : public IEventMilestoneList,
+                                             public EventSummaryState::MilestoneList {
 public:
     explicit EventMilestoneListResponseData(std::vector<std::shared_ptr<EventMilestoneThreshold>> thresholds)
         : _milestoneThresholds(std::move(thresholds)) {}

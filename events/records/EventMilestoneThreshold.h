@@ -36,7 +36,9 @@ public:
     bool isFeatured() const { return _isFeatured; }
     AssetReferenceCrateItemDataBase& rewardReference() { return _reward; }
     AssetReferenceCrateItemDataBase& altRewardReference() { return _altReward; }
-    AssetReferencePlotPointSequenceData& plotPointSequenceReference() { return _plotPointSequenceAssetReference; }
+    AssetReferencePlotPointSequenceData& plotPointSequenceReference() {
+        return _plotPointSequenceAssetReference;
+    }
     // Loaded on first read; null without one.
     std::shared_ptr<CrateItemDataBase> reward();
     std::shared_ptr<CrateItemDataBase> altReward();

@@ -56,7 +56,8 @@ std::optional<int32_t> WholeNumber(const Engine::Json* value) {
         return std::nullopt;
     const std::string text = value->get<std::string>();
     size_t i = 0;
-    const bool negative = !text.empty() && (text[0] == '-' || text[0] == '+') ? (i = 1, text[0] == '-') : false;
+    const bool negative =
+        !text.empty() && (text[0] == '-' || text[0] == '+') ? (i = 1, text[0] == '-') : false;
     if (i >= text.size() || text.size() - i > 10)
         return std::nullopt;
     int64_t number = 0;
@@ -92,8 +93,9 @@ Engine::DateTime ReadUtcDate(const std::string& text) {
     int32_t day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
     const bool shaped = text.size() == 19 && text[2] == '/' && text[5] == '/' && text[10] == ' ' &&
                         text[13] == ':' && text[16] == ':';
-    if (shaped && ReadDigits(text, 0, 2, day) && ReadDigits(text, 3, 2, month) && ReadDigits(text, 6, 4, year) &&
-        ReadDigits(text, 11, 2, hour) && ReadDigits(text, 14, 2, minute) && ReadDigits(text, 17, 2, second)) {
+    if (shaped && ReadDigits(text, 0, 2, day) && ReadDigits(text, 3, 2, month) &&
+        ReadDigits(text, 6, 4, year) && ReadDigits(text, 11, 2, hour) && ReadDigits(text, 14, 2, minute) &&
+        ReadDigits(text, 17, 2, second)) {
         try {
             return Engine::DateTime(year, month, day, hour, minute, second, Engine::DateTimeKind::Utc);
         } catch (const std::exception&) {
@@ -186,8 +188,8 @@ std::optional<std::vector<EventMilestoneResponseData>> ReadMilestones(const Engi
         return std::nullopt;
     }
     if (list->size() > kMaxMilestones) {
-        Debug::LogError("EventReplies: the milestone reply holds more than " + std::to_string(kMaxMilestones) +
-                        " milestones; it is not used.");
+        Debug::LogError("EventReplies: the milestone reply holds more than " +
+                        std::to_string(kMaxMilestones) + " milestones; it is not used.");
         return std::nullopt;
     }
     std::vector<EventMilestoneResponseData> entries;

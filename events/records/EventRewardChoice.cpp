@@ -23,7 +23,8 @@ std::shared_ptr<CrateItemDataBase> Choose(const std::shared_ptr<CrateItemDataBas
     const EventMilestoneSources& sources = EventMilestoneSources::Installed();
     if (alternative == nullptr) {
         if (!sources.fallback) {
-            Debug::LogError("EventRewardChoice: no fallback generator for a reward the player cannot receive.");
+            Debug::LogError(
+                "EventRewardChoice: no fallback generator for a reward the player cannot receive.");
             return nullptr;
         }
         return sources.fallback(primary);

@@ -24,7 +24,8 @@ struct EventMilestoneSources {
     std::function<std::shared_ptr<EconomyVariable>()> goalVariable;
     // What replaces a primary reward the player can no longer receive and that
     // has no alternative (cards instead of an owned character, say).
-    std::function<std::shared_ptr<CrateItemDataBase>(const std::shared_ptr<CrateItemDataBase>& primary)> fallback;
+    std::function<std::shared_ptr<CrateItemDataBase>(const std::shared_ptr<CrateItemDataBase>& primary)>
+        fallback;
     // The item given when neither the primary nor the alternative can be.
     std::function<std::shared_ptr<CrateItemDataBase>()> backup;
     // The crate item of one reward entry of a backend reply; null when it names nothing known.

@@ -31,7 +31,8 @@ EventGameState EventState::Evaluate(const EventStateInput& in) {
     const bool inTeaserWindow = in.teaserStartDate < in.utcNow && in.utcNow < in.teaserEndDate;
     const bool leaderboardRewardsPending = in.hasBeenBucketed && !in.hasCollectedLeaderboardRewards;
     const bool allRewardsCollected = in.hasCollectedRewards && !leaderboardRewardsPending;
-    const bool noOpenCachedEvent = in.cachedEventId.empty() || in.isCachedEventComplete || allRewardsCollected;
+    const bool noOpenCachedEvent =
+        in.cachedEventId.empty() || in.isCachedEventComplete || allRewardsCollected;
     const bool sameEvent = in.currentEventId == in.cachedEventId;
 
     if (!in.hasEventMilestoneList)

@@ -111,7 +111,8 @@ TEST(EventMilestoneThreshold, TheRewardGivenIsOneThePlayerCanStillReceive) {
     EXPECT_EQ(EventMilestoneThreshold(1, false, owned, nullptr, nullptr).GetReward(), sources.fallback);
     EXPECT_EQ(sources.fellBack, (std::vector<const CrateItemDataBase*>{owned.get()}));
     EXPECT_EQ(EventMilestoneThreshold(1, false, owned, alternative, nullptr).GetReward(), alternative);
-    EXPECT_EQ(EventMilestoneThreshold(1, false, owned, ownedAlternative, nullptr).GetReward(), sources.backup);
+    EXPECT_EQ(EventMilestoneThreshold(1, false, owned, ownedAlternative, nullptr).GetReward(),
+              sources.backup);
 }
 
 TEST(EventRewards, EachEntryDrawsItsChosenRewardAndTheFeaturedAreKeptApart) {
@@ -146,7 +147,8 @@ TEST(EventMilestoneListResponseData, KeepsTheBackendsOrder) {
     Sources sources;
     std::vector<std::shared_ptr<EventMilestoneThreshold>> thresholds;
     for (double amount : {300.0, 100.0})
-        thresholds.push_back(std::make_shared<EventMilestoneThreshold>(amount, false, Item(amount), nullptr, nullptr));
+        thresholds.push_back(
+            std::make_shared<EventMilestoneThreshold>(amount, false, Item(amount), nullptr, nullptr));
     EventMilestoneListResponseData list(std::move(thresholds));
     EXPECT_EQ(list.requiredAmounts(), (std::vector<double>{300, 100}));
     EXPECT_EQ(Quantities(list.GetCollectedRewardsAtIndex(1)), (std::vector<double>{300}));
@@ -161,11 +163,11 @@ TEST(EventMilestoneSettings, AGoalChangeReportsEveryThresholdItPasses) {
 
     const auto list = List();
     EventMilestoneSettings settings;
-    settings._milestones =
-        Testing::LoadedReference<AssetReferenceEventMilestoneList, EventMilestoneList>(list, "events/milestones");
+    settings._milestones = Testing::LoadedReference<AssetReferenceEventMilestoneList, EventMilestoneList>(
+        list, "events/milestones");
     std::vector<double> passed;
-    Engine::Subscription watch =
-        settings.onThresholdPassed.Subscribe([&](EventMilestoneThreshold& t) { passed.push_back(t.requiredAmount()); });
+    Engine::Subscription watch = settings.onThresholdPassed.Subscribe(
+        [&](EventMilestoneThreshold& t) { passed.push_back(t.requiredAmount()); });
     settings.Setup();
     EXPECT_EQ(list->GoalVariableType(), "lifeTimeCashEarned");
     EXPECT_EQ(list->goalVariable(), 50);

@@ -63,8 +63,9 @@ Engine::Json Window(const std::string& id, const std::string& start = "01/03/202
 }
 
 Engine::Json Entry(double threshold, double count, bool withFallback = false) {
-    Engine::Json reward{{"rewardType", "softCurrency"}, {"cardType", "none"}, {"gameType", "main"},
-                        {"dataId", "cash"},             {"displayName", "Cash"}, {"count", std::to_string(count)}};
+    Engine::Json reward{{"rewardType", "softCurrency"}, {"cardType", "none"},
+                        {"gameType", "main"},           {"dataId", "cash"},
+                        {"displayName", "Cash"},        {"count", std::to_string(count)}};
     return Engine::Json{{"threshold", std::to_string(threshold)},
                         {"isFeatured", "True"},
                         {"plotpointId", nullptr},
@@ -130,7 +131,8 @@ protected:
         s.playerId = [] { return std::string("player-1"); };
         service->SetSources(std::move(s));
         service->SetCacheManager(EventMilestoneListCacheManager([this] {
-            return EventMilestoneListCacheManager::Location{driver.dataFolder() + "/", "player-1", "file-secret"};
+            return EventMilestoneListCacheManager::Location{driver.dataFolder() + "/", "player-1",
+                                                            "file-secret"};
         }));
         controller = service->onChangeState().Subscribe([this](State from, State to) {
             changes.emplace_back(from, to);
@@ -191,8 +193,8 @@ TEST_F(EventServiceTest, AnotherEventsWindowClearsTheCacheAndAMissingWindowChang
     EXPECT_EQ(service->currentState(), State::Playable);
 
     int manifests = 0;
-    Engine::Subscription watch =
-        service->onEventManifestChange().Subscribe([&](const TimeLimitedEvents::EventManifest&) { ++manifests; });
+    Engine::Subscription watch = service->onEventManifestChange().Subscribe(
+        [&](const TimeLimitedEvents::EventManifest&) { ++manifests; });
     service->OnEventDataReceivedHandler(Engine::Json{{"other", 1}});
     service->OnEventDataReceivedHandler(Engine::Json{{"eventUrls", nullptr}});
     EXPECT_EQ(manifests, 0);
@@ -388,7 +390,8 @@ TEST_F(EventServiceTest, TheCacheFileOutlivesTheServiceAndABrokenOneIsTheEmptyCa
     EXPECT_TRUE(cache->eventMilestones()[2].isFeatured);
     EXPECT_FALSE(cache->eventMilestones()[2].hasFallback);
 
-    const std::string path = driver.dataFolder() + "/" + EventMilestoneListCacheManager::CACHE_FILENAME + ".json";
+    const std::string path =
+        driver.dataFolder() + "/" + EventMilestoneListCacheManager::CACHE_FILENAME + ".json";
     ASSERT_TRUE(Engine::Files::Exists(path));
     Engine::Files::WriteAtomic(path, "{\"data\": \"not what was written\", \"signature\": \"x\"}");
     Engine::Testing::LogCapture log;
@@ -406,7 +409,8 @@ TEST_F(EventServiceTest, TheCacheFileOutlivesTheServiceAndABrokenOneIsTheEmptyCa
         return EventMilestoneListCacheManager::Location{driver.dataFolder() + "/", "", "file-secret"};
     });
     EXPECT_FALSE(nobody.LoadCache());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "There was an error instantiating EncryptedSerializedFile"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Error, "There was an error instantiating EncryptedSerializedFile"));
 }
 
 TEST_F(EventServiceTest, AnEmptyListUsesTheDesignListAndAnUnreadableOneIsAFailure) {
@@ -430,7 +434,8 @@ TEST_F(EventServiceTest, AFailingBackendIsAskedAgainAfterDoublingWaits) {
         ASSERT_TRUE(backend.Fail("milestones"));
         driver.Step(2);
         EXPECT_EQ(Requests("milestones"), asked) << "asked again at once";
-        ASSERT_TRUE(StepUntil(driver, [&] { return Requests("milestones") > asked; }, 400));
+        ASSERT_TRUE(StepUntil(
+            driver, [&] { return Requests("milestones") > asked; }, 400));
     }
     const auto asked = backend.Of("milestones");
     ASSERT_EQ(asked.size(), 5u);

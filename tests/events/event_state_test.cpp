@@ -64,14 +64,15 @@ const std::vector<Case> kCases = {
      },
      State::RetrievingMilestoneList},
     {"no manifest", [](EventStateInput& in) { in.isEventManifestLoaded = false; }, State::Idle},
-    {"the current event is complete", [](EventStateInput& in) { in.isCurrentEventComplete = true; }, State::Idle},
+    {"the current event is complete", [](EventStateInput& in) { in.isCurrentEventComplete = true; },
+     State::Idle},
     {"now exactly at the start is outside", [](EventStateInput& in) { in.utcNow = kStart; }, State::Idle},
     {"now exactly at the end is outside", [](EventStateInput& in) { in.utcNow = kEnd; }, State::Idle},
-    {"one tick after the start is inside", [](EventStateInput& in) { in.utcNow = DateTime(kStart.Ticks() + 1); },
-     State::Playable},
+    {"one tick after the start is inside",
+     [](EventStateInput& in) { in.utcNow = DateTime(kStart.Ticks() + 1); }, State::Playable},
     {"after the end", [](EventStateInput& in) { in.utcNow = kAfter; }, State::Idle},
-    {"season equal to the minimum may play",
-     [](EventStateInput& in) { in.playerMainGameSeasonIndex = 3; }, State::Playable},
+    {"season equal to the minimum may play", [](EventStateInput& in) { in.playerMainGameSeasonIndex = 3; },
+     State::Playable},
     {"one season below in the window, outside the teaser",
      [](EventStateInput& in) { in.playerMainGameSeasonIndex = 2; }, State::Idle},
     {"inside the teaser window at the teaser's season",
@@ -106,8 +107,7 @@ const std::vector<Case> kCases = {
      },
      State::Idle},
     {"no player season", [](EventStateInput& in) { in.playerMainGameSeasonIndex = -1; }, State::Idle},
-    {"entered this event, window open",
-     [](EventStateInput& in) { Cached(in, "spring"); }, State::Playing},
+    {"entered this event, window open", [](EventStateInput& in) { Cached(in, "spring"); }, State::Playing},
     {"entered this event, window closed, rewards not collected",
      [](EventStateInput& in) {
          Cached(in, "spring");
@@ -189,7 +189,9 @@ TEST_P(EventStateRule, GivesItsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EventStateRule, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return "line" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return "line" + std::to_string(info.index);
+                         });
 
 TEST(EventStateRule, TheStatesKeepTheirNumbers) {
     EXPECT_EQ(int(State::Idle), 0);

@@ -40,7 +40,8 @@ public:
     void GetEventTeaserData(const std::string& playerId, ReplyAction onReply, ErrorAction onError) override {
         requests.push_back({"teaser", playerId, std::move(onReply), nullptr, std::move(onError), clock()});
     }
-    void GetEventMilestoneList(const std::string& eventId, MilestoneAction onReply, ErrorAction onError) override {
+    void GetEventMilestoneList(const std::string& eventId, MilestoneAction onReply,
+                               ErrorAction onError) override {
         requests.push_back({"milestones", eventId, nullptr, std::move(onReply), std::move(onError), clock()});
     }
 

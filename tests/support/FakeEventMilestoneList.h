@@ -24,7 +24,8 @@ public:
         if (made_.size() != amounts.size() || !Same()) {
             made_.clear();
             for (double amount : amounts)
-                made_.push_back(std::make_unique<EventMilestoneThreshold>(amount, false, nullptr, nullptr, nullptr));
+                made_.push_back(
+                    std::make_unique<EventMilestoneThreshold>(amount, false, nullptr, nullptr, nullptr));
         }
         ThresholdList list;
         for (const auto& threshold : made_)
