@@ -1,6 +1,5 @@
 #include "boot/BootHooks.h"
 
-#include "boot/EventsStartUp.h"
 #include "rewards/GameRewardGrants.h"
 
 #include <cstdio>
@@ -115,8 +114,6 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     CardPorts::Install({&data, &data, &data, &data, &data});
     // The businesses read the game data's ad bonus through their port.
     InstallAdBonus();
-    // The time-limited event's service and the player's look-ups of it.
-    EventsStartUp::Install(data);
     // The program's reward grants book into the player's wallet, cards and account.
     GameRewardGrants::Install({.wallet = [&data]() -> Wallet* { return &data; },
                                .cards = [&data]() -> PlayerCards* { return &data; },

@@ -54,6 +54,20 @@ void RegisterGameScenes(GameSceneParts parts) {
         GameController* controller = controllerNode->AddComponent<GameController>();
         controller->welcomeBack = welcomeBack;
         controller->creditSequences = sequences;
+        // The event service reads the window and the backend's announcement once the controller's start-up is
+        // over.
+        EventService::hooks().subscribeGameInitialized =
+            [owner = Engine::Ref<GameController>(controller)](
+                std::function<void()> handler) -> Engine::Subscription {
+            GameController* running = owner.Get();
+            if (running == nullptr)
+                return {};
+            if (running->isInitialized) {
+                handler();
+                return {};
+            }
+            return running->onInitialized.Subscribe(std::move(handler));
+        };
         Services::GameWelcomeBackService::hooks().gameControllerReady =
             [owner = Engine::Ref<GameController>(controller)] {
                 const GameController* running = owner.Get();

@@ -2,15 +2,11 @@
 
 #include "engine/Wiring.h"
 #include "events/EventContent.h"
-#include "events/EventService.h"
 #include "events/records/EventData.h"
-#include "events/records/EventRewardChoice.h"
 
 void SetUpEvents() {
     Engine::Wiring::Program().SetUpOnce("events", [] {
         RegisterEventDataTypes();
         RegisterEventContentSteps();
-        // The milestone lists read the running event's goal through the service's look-up.
-        EventMilestoneSources::Installed().goalVariable = EventService::GetEventGoalVariable;
     });
 }

@@ -302,6 +302,11 @@ void PlayerProgress::AddCrate(CrateType type, int32_t amount) {
 
 namespace {
 
+// The game data the timer crate reads.
+const DataManager* TimerCrateData() {
+    return DataManager::instance();
+}
+
 // The timer crate's interval in whole seconds: the event balance's own in the event.
 double TimerCrateIntervalSeconds(const DataManager& design, UserDataContent mode) {
     if (design.storeConfigurationData == nullptr)
@@ -320,7 +325,7 @@ void PlayerProgress::ScheduleTimerCrateNotification() const {
         return;
     const auto& schedule = EventLookups::Installed().scheduleNotification;
     const std::shared_ptr<UserData> data = worlds_.userData();
-    const DataManager* design = DataManager::instance();
+    const DataManager* design = TimerCrateData();
     if (!schedule || data == nullptr || design == nullptr || design->storeConfigurationData == nullptr)
         return;
     const std::shared_ptr<NotificationState> notifications = data->notificationState();
@@ -335,7 +340,7 @@ void PlayerProgress::ScheduleTimerCrateNotification() const {
 double PlayerProgress::timeUntilFreeCrate() const {
     const std::shared_ptr<UserProgressData> record = worlds_.current();
     const TimerService* clock = TimerService::instance();
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = TimerCrateData();
     if (record == nullptr || clock == nullptr || data == nullptr)
         return 0;
     const StoreConfigurationData* store = data->storeConfigurationData.get();

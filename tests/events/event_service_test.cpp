@@ -130,6 +130,7 @@ protected:
         };
         s.playerId = [] { return std::string("player-1"); };
         service->SetSources(std::move(s));
+        service->SetBackend(&backend);
         service->SetCacheManager(EventMilestoneListCacheManager([this] {
             return EventMilestoneListCacheManager::Location{driver.dataFolder() + "/", "player-1",
                                                             "file-secret"};
@@ -464,7 +465,7 @@ TEST_F(EventServiceTest, UnloadingTellsItsListenersAndOpensTheInstalledDialog) {
     EXPECT_EQ(opened, "loadingMainPark");
     EXPECT_TRUE(finished);
     EventService::hooks().openLoadingDialog = nullptr;
-    EXPECT_EQ(TimeLimitedEvents::instance(), service);
+    EXPECT_EQ(TimeLimitedEvents::running(), service);
     EXPECT_EQ(EventService::main(), service);
 }
 
