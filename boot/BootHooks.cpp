@@ -1,4 +1,5 @@
 #include "boot/BootHooks.h"
+
 #include "rewards/GameRewardGrants.h"
 
 #include <cstdio>

@@ -42,6 +42,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/WebForm.h"
+#include "events/EventService.h"
 #include "map/GameMapScreen.h"
 #include "map/LiquorAdController.h"
 #include "platform/ports/LocalNotifications.h"
@@ -843,8 +844,11 @@ void GameController::SimulateTime(int hours, int minutes) {
     if (GameMapScreen* map = GameMapScreen::instance())
         if (LiquorAdController* liquorAd = map->liquorAdController.Get())
             liquorAd->SimulateTime(double(lastSimulatedSeconds));
-    // The ad bonus, the welcome-back check, the timer crate, the store and
-    // the events move with the skipped time when their subsystems come.
+    // The event's debug times move back with the skipped time.
+    if (EventService* events = EventService::main())
+        events->SimulateTime(span);
+    // The ad bonus, the welcome-back check, the timer crate and the store
+    // move with the skipped time when their subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------

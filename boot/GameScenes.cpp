@@ -12,6 +12,7 @@
 #include "boot/PreloaderScreen.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
+#include "events/EventService.h"
 #include "map/GameBadgeNotificationService.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "ui/ports/BasicDialog.h"
@@ -43,6 +44,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         services->AddComponent<GameBadgeNotificationService>();
         // The welcome back on every return; the game controller's readiness gates its resume.
         auto* welcomeBack = services->AddComponent<Services::GameWelcomeBackService>();
+        // The time-limited event's phase for this player, its window and milestones.
+        services->AddComponent<EventService>();
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();
@@ -51,6 +54,20 @@ void RegisterGameScenes(GameSceneParts parts) {
         GameController* controller = controllerNode->AddComponent<GameController>();
         controller->welcomeBack = welcomeBack;
         controller->creditSequences = sequences;
+        // The event service reads the window and the backend's announcement once the controller's start-up is
+        // over.
+        EventService::hooks().subscribeGameInitialized =
+            [owner = Engine::Ref<GameController>(controller)](
+                std::function<void()> handler) -> Engine::Subscription {
+            GameController* running = owner.Get();
+            if (running == nullptr)
+                return {};
+            if (running->isInitialized) {
+                handler();
+                return {};
+            }
+            return running->onInitialized.Subscribe(std::move(handler));
+        };
         Services::GameWelcomeBackService::hooks().gameControllerReady =
             [owner = Engine::Ref<GameController>(controller)] {
                 const GameController* running = owner.Get();

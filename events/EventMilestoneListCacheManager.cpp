@@ -3,30 +3,18 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/records/CredentialsInfo.h"
 #include "core/Debug.h"
 #include "core/PlatformUtility.h"
-#include "core/files/PlayerID.h"
-#include "engine/Application.h"
 #include "engine/Files.h"
 
 using Moorfield::Core::Debug;
 
-EventMilestoneListCacheManager::EventMilestoneListCacheManager(LocationSource location)
-    : _location(location ? std::move(location) : LocationSource(DefaultLocation)) {}
-
-EventMilestoneListCacheManager::Location EventMilestoneListCacheManager::DefaultLocation() {
-    Location location;
-    location.directory = Engine::Application::persistentDataPath() + "/";
-    location.passphrase = Moorfield::Services::PlayerID::PlayerID::GetPlayerID();
-    if (const CredentialsInfo* credentials = CredentialsInfo::instance())
-        location.hashSecretKey = credentials->encryptedFileSecretKey;
-    return location;
-}
-
 EventMilestoneListCacheManager::File* EventMilestoneListCacheManager::encryptedSerializedFile() {
     if (_file)
         return _file.get();
+    // Without a place (a program that gives none) there is no cache file.
+    if (!_location)
+        return nullptr;
     try {
         const Location location = _location();
         if (location.passphrase.empty())

@@ -27,8 +27,9 @@ class EventMilestoneListCacheManager {
 public:
     static constexpr const char* CACHE_FILENAME = "milestoneListCacheRegistry";
 
-    // Where the file lives and its two keys. The default: the persistent data
-    // folder, the player's id and the credentials' file secret.
+    // Where the file lives and its two keys: the persistent data folder, the
+    // player's id and the credentials' file secret (the boot's source). Without a
+    // source there is no file.
     struct Location {
         std::string directory;  // ends with "/"
         std::string passphrase;
@@ -36,13 +37,12 @@ public:
     };
     using LocationSource = std::function<Location()>;
 
-    explicit EventMilestoneListCacheManager(LocationSource location = nullptr);
+    explicit EventMilestoneListCacheManager(LocationSource location = nullptr)
+        : _location(std::move(location)) {}
 
     std::optional<EventMilestoneListCache> LoadCache();
     void SaveCache(const EventMilestoneListCache& cache);
     void ClearCache();
-
-    static Location DefaultLocation();
 
 private:
     using File = Moorfield::Core::EncryptedSerializedFile<EventMilestoneListCache>;

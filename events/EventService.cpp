@@ -4,13 +4,9 @@
 #include <climits>
 #include <exception>
 
-#include "app/TimerService.h"
-#include "app/UnixTimerService.h"
+#include "app/ResetQueue.h"
 #include "app/ports/IResettable.h"
-#include "core/BugSnagHelper.h"
 #include "core/Debug.h"
-#include "core/PlatformUtility.h"
-#include "core/files/PlayerID.h"
 #include "data/DataManager.h"
 #include "economy/records/Economy.h"
 #include "economy/records/EconomyVariable.h"
@@ -19,9 +15,7 @@
 #include "engine/Wiring.h"
 #include "events/ports/EventBackend.h"
 #include "events/ports/EventLeaderboards.h"
-#include "events/records/EventData.h"
 #include "events/records/EventRewardChoice.h"
-#include "player/ports/ContentMode.h"
 #include "player/records/EventServerCache.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
@@ -40,69 +34,29 @@ Engine::DateTime EndOf(const std::optional<TimeLimitedEvents::EventManifest>& ma
     return manifest ? manifest->utcEndTime : Engine::DateTime::MinValue();
 }
 
-std::shared_ptr<ScheduledEventData> ScheduledEvent() {
-    const DataManager* data = DataManager::instance();
-    return data ? data->scheduledEventData : nullptr;
-}
-
 }  // namespace
-
-// --- the game's sources ---
-
-EventService::Sources EventService::Sources::Game() {
-    Sources s;
-    s.utcNow = []() -> std::optional<Engine::DateTime> {
-        if (const TimerService* clock = TimerService::instance())
-            return clock->utcNow();
-        return std::nullopt;
-    };
-    s.safeUtcNow = [] { return UnixTimerService::SafeNow(true); };
-    s.userData = [] { return UserData::current(); };
-    s.scheduledEventId = []() -> std::optional<std::string> {
-        if (const std::shared_ptr<ScheduledEventData> event = ScheduledEvent())
-            return event->eventID();
-        return std::nullopt;
-    };
-    s.minimumRequiredSeason = [] {
-        const DataManager* data = DataManager::instance();
-        return data && data->eventCommonData ? data->eventCommonData->minimumRequiredSeason() : 0;
-    };
-    s.frontEndMilestoneList = []() -> std::shared_ptr<EventMilestoneList> {
-        if (const std::shared_ptr<ScheduledEventData> event = ScheduledEvent())
-            if (const std::shared_ptr<EventMilestoneSettings> settings = event->rewards())
-                return settings->milestones();
-        return nullptr;
-    };
-    s.loadMilestoneList = [](const std::string& path) -> std::shared_ptr<EventMilestoneList> {
-        AssetReferenceEventMilestoneList reference(path);
-        return reference.asset();
-    };
-    s.plotpointByName = [](const std::string& name) -> std::shared_ptr<Engine::Asset> {
-        if (const std::shared_ptr<ScheduledEventData> event = ScheduledEvent())
-            return event->GetMilestonePlotpointReferenceByName(name);
-        return nullptr;
-    };
-    // The leaderboards' reward tiers are not read yet: no summary has leaderboard rewards.
-    s.summaryHasLeaderboardRewards = [](EventSummaryState& summary) {
-        return summary.HasLeaderboardRewards([](const std::string&) { return nullptr; });
-    };
-    s.playerId = [] { return Moorfield::Services::PlayerID::PlayerID::GetPlayerID(); };
-    s.isProduction = PlatformUtility::isProd;
-    return s;
-}
 
 // --- life ---
 
-EventService::EventService() : _sources(Sources::Game()) {
+EventService::EventService()
+    : _sources(hooks().sources),
+      _backend(hooks().backend),
+      _leaderboards(hooks().leaderboards),
+      _cacheManager(hooks().cacheLocation) {
     SetUpdateEnabled(true);
+}
+
+EventLeaderboards& EventService::Leaderboards() const {
+    return _leaderboards != nullptr ? *_leaderboards : EventLeaderboards::Standing();
 }
 
 EventService::~EventService() {
     *_alive = false;
+    ResetQueue::Dequeue(this);
     if (runningEventService == this) {
         runningEventService = nullptr;
-        if (TimeLimitedEvents::instance() == this)
-            TimeLimitedEvents::SetInstance(nullptr);
+        if (TimeLimitedEvents::running() == this)
+            TimeLimitedEvents::SetRunning(nullptr);
     }
 }
 
@@ -117,13 +71,17 @@ EventServiceHooks& EventService::hooks() {
 void EventService::Initialize() {
     InitLogBreadCrumb("EventService");
     runningEventService = this;
-    TimeLimitedEvents::SetInstance(this);
+    TimeLimitedEvents::SetRunning(this);
     IResettableExtensions::RegisterForReset(this);
-    if (ContentMode* content = ContentMode::instance())
-        _contentSubscription = content->onContentChanged().Subscribe(
-            [this](UserDataContent, UserDataContent) { DelayedEvalulateState(); });
+    if (_sources.subscribeContentChanged)
+        _contentSubscription = _sources.subscribeContentChanged([this] { DelayedEvalulateState(); });
+    const EventServiceHooks& installed = hooks();
+    if (installed.subscribeResetAfterAscension)
+        _ascensionSubscription = installed.subscribeResetAfterAscension([this] { OnResetAfterAscension(); });
     _milestoneListCache = _cacheManager.LoadCache();
     StartRoutine(WaitForController());
+    if (installed.subscribeGameInitialized)
+        _gameInitializedSubscription = installed.subscribeGameInitialized([this] { OnGameInitialized(); });
 }
 
 void EventService::Start() {
@@ -131,21 +89,26 @@ void EventService::Start() {
 }
 
 void EventService::OnDestroy() {
+    ResetQueue::Dequeue(this);
     _contentSubscription.Reset();
+    _gameInitializedSubscription.Reset();
+    _ascensionSubscription.Reset();
     if (runningEventService == this) {
         runningEventService = nullptr;
-        if (TimeLimitedEvents::instance() == this)
-            TimeLimitedEvents::SetInstance(nullptr);
+        if (TimeLimitedEvents::running() == this)
+            TimeLimitedEvents::SetRunning(nullptr);
     }
 }
 
 void EventService::Reset() {
     if (runningEventService == this) {
         runningEventService = nullptr;
-        if (TimeLimitedEvents::instance() == this)
-            TimeLimitedEvents::SetInstance(nullptr);
+        if (TimeLimitedEvents::running() == this)
+            TimeLimitedEvents::SetRunning(nullptr);
     }
     _contentSubscription.Reset();
+    _gameInitializedSubscription.Reset();
+    _ascensionSubscription.Reset();
 }
 
 Engine::Routine EventService::WaitForController() {
@@ -158,7 +121,7 @@ Engine::Routine EventService::WaitForController() {
 
 void EventService::OnGameInitialized() {
     RefreshActiveManifestWithOverrides();
-    if (EventBackend* backend = EventBackend::instance()) {
+    if (EventBackend* backend = _backend) {
         std::weak_ptr<bool> alive = _alive;
         backend->GetEventData(
             _sources.playerId ? _sources.playerId() : std::string(),
@@ -406,7 +369,7 @@ void EventService::SimulateTime(Engine::TimeSpan span) {
 void EventService::UpdateTeaserData() {
     if (_isUpdatingTeaserData)
         return;
-    EventBackend* backend = EventBackend::instance();
+    EventBackend* backend = _backend;
     if (backend == nullptr)
         return;
     _isUpdatingTeaserData = true;
@@ -504,8 +467,7 @@ void EventService::ClearRuntimeMilestoneCache() {
     _rewards = nullptr;
 }
 
-std::shared_ptr<EconomyVariable> EventService::GetEventGoalVariable() {
-    const DataManager* data = DataManager::instance();
+std::shared_ptr<EconomyVariable> EventService::GetEventGoalVariable(const DataManager* data) {
     if (data == nullptr || data->eventBalance == nullptr)
         return nullptr;
     const std::shared_ptr<Economy> economy = data->eventBalance->economy();
@@ -515,7 +477,7 @@ std::shared_ptr<EconomyVariable> EventService::GetEventGoalVariable() {
 // --- milestone lists ---
 
 void EventService::FetchEventMilestoneLists(const std::string& eventId) {
-    EventBackend* backend = EventBackend::instance();
+    EventBackend* backend = _backend;
     if (backend == nullptr) {
         OnEventMilestoneListError(BackendError(BackendError::BackendErrorTypeKey::WWW, "no backend"),
                                   eventId);
@@ -671,7 +633,7 @@ Engine::Routine EventService::PollForLeaderboardResults() {
     while (!_leaderboardResults.HasResults()) {
         auto answered = std::make_shared<bool>(false);
         std::weak_ptr<bool> alive = _alive;
-        EventLeaderboards::instance().RequestLatestBucketResults(
+        Leaderboards().RequestLatestBucketResults(
             [this, alive, answered](const LeaderboardResults& results) {
                 *answered = true;
                 if (!alive.expired())
@@ -691,13 +653,13 @@ Engine::Routine EventService::PollForLeaderboardResults() {
             co_yield nullptr;
         DelayedEvalulateState();
         co_yield Engine::WaitForSecondsRealtime{
-            double(std::max(1, EventLeaderboards::instance().resultsPollFrequencySeconds()))};
+            double(std::max(1, Leaderboards().resultsPollFrequencySeconds()))};
     }
 }
 
 void EventService::ClearCache() {
     _leaderboardResults = LeaderboardResults{};
-    EventLeaderboards::instance().ClearCache();
+    Leaderboards().ClearCache();
 }
 
 // --- requests ---

@@ -16,11 +16,11 @@
 // evaluation. The per-second watch is paced by the engine's real time, not the
 // device clock, and reads the game clock's UTC now like the rule.
 //
-// A service component on the "ServiceManager" node; it installs itself as the
-// TimeLimitedEvents port and EventService::main() while it runs. What it reads
-// of the game comes through Sources (the game's by default; tests give their
-// own), the backend through the EventBackend port, the leaderboards through
-// EventLeaderboards.
+// A service component on the "ServiceManager" node; it fills the
+// TimeLimitedEvents slot and EventService::main() while it runs. What it reads
+// of the game, the backend's routes and the leaderboards come from the table
+// the boot fills (EventServiceHooks), read when the service is made; tests
+// give their own.
 //
 // Threading: main thread only; backend replies arrive there.
 
@@ -50,11 +50,53 @@ class EconomyVariable;
 class EventSummaryState;
 class UserData;
 
-// What the event service asks of the rest of the game that the boot provides:
-// the loading dialog that takes the player out of the event (nothing until
-// the event's dialogs install it; `onDone` is then never called).
+class DataManager;
+class EventBackend;
+class EventLeaderboards;
+
+// What the event service reads of the game. Unset parts read as "nothing".
+struct EventServiceSources {
+    // The game clock's UTC now; none without a game clock.
+    std::function<std::optional<Engine::DateTime>()> utcNow;
+    // The server-safe UTC now (the trusted server clock, UTC forced).
+    std::function<Engine::DateTime()> safeUtcNow;
+    // The loaded player's root record; null before a player is loaded.
+    std::function<std::shared_ptr<UserData>()> userData;
+    // The scheduled event's id; none without a scheduled event.
+    std::function<std::optional<std::string>()> scheduledEventId;
+    // The lowest permanent season (index) that may play an event.
+    std::function<int32_t()> minimumRequiredSeason;
+    // The scheduled event's design-data milestone list.
+    std::function<std::shared_ptr<EventMilestoneList>()> frontEndMilestoneList;
+    // A milestone list asset by its path (an earlier event's); null when it cannot be loaded.
+    std::function<std::shared_ptr<EventMilestoneList>(const std::string& path)> loadMilestoneList;
+    // The scheduled event's story scene of that name; null without one.
+    std::function<std::shared_ptr<Engine::Asset>(const std::string& name)> plotpointByName;
+    // Whether the summary's event has leaderboard rewards; throws count as no.
+    std::function<bool(EventSummaryState& summary)> summaryHasLeaderboardRewards;
+    std::function<std::string()> playerId;
+    // The handler runs after each switch of the player's world while the subscription lives.
+    std::function<Engine::Subscription(std::function<void()> handler)> subscribeContentChanged;
+    // Whether this is a production build (debug event times are ignored there).
+    bool isProduction = false;
+};
+
+// What the boot hands the event service: what it reads of the game, the
+// backend's event routes and the leaderboards (the stand-in without them),
+// where its cache file lives, the loading dialog that takes the player out of
+// the event (nothing until the event's dialogs install it; `onDone` is then
+// never called), and the game controller's end of start-up and the season's
+// ascension reset (each handler runs while the subscription lives; at once when
+// the start-up is already over). A service reads the table when it is made.
 struct EventServiceHooks {
+    using Subscribe = std::function<Engine::Subscription(std::function<void()> handler)>;
+    EventServiceSources sources;
+    EventBackend* backend = nullptr;
+    EventLeaderboards* leaderboards = nullptr;
+    EventMilestoneListCacheManager::LocationSource cacheLocation;
     std::function<void(const std::string& messageKey, std::function<void()> onDone)> openLoadingDialog;
+    Subscribe subscribeGameInitialized;
+    Subscribe subscribeResetAfterAscension;
 };
 
 class EventService : public StateMachineService<EventGameState>,
@@ -70,33 +112,7 @@ public:
         int32_t seasonIndex = 0;
     };
 
-    // What the service reads of the game. Unset parts read as "nothing".
-    struct Sources {
-        // The game clock's UTC now; none without a game clock.
-        std::function<std::optional<Engine::DateTime>()> utcNow;
-        // The server-safe UTC now (UnixTimerService::SafeNow with UTC forced).
-        std::function<Engine::DateTime()> safeUtcNow;
-        // The loaded player's root record; null before a player is loaded.
-        std::function<std::shared_ptr<UserData>()> userData;
-        // The scheduled event's id; none without a scheduled event.
-        std::function<std::optional<std::string>()> scheduledEventId;
-        // The lowest permanent season (index) that may play an event.
-        std::function<int32_t()> minimumRequiredSeason;
-        // The scheduled event's design-data milestone list.
-        std::function<std::shared_ptr<EventMilestoneList>()> frontEndMilestoneList;
-        // A milestone list asset by its path (an earlier event's); null when it cannot be loaded.
-        std::function<std::shared_ptr<EventMilestoneList>(const std::string& path)> loadMilestoneList;
-        // The scheduled event's story scene of that name; null without one.
-        std::function<std::shared_ptr<Engine::Asset>(const std::string& name)> plotpointByName;
-        // Whether the summary's event has leaderboard rewards; throws count as no.
-        std::function<bool(EventSummaryState& summary)> summaryHasLeaderboardRewards;
-        std::function<std::string()> playerId;
-        // Whether this is a production build (debug event times are ignored there).
-        bool isProduction = false;
-
-        // The game's: the timer services, the loaded player, the game data.
-        static Sources Game();
-    };
+    using Sources = EventServiceSources;
 
     static constexpr const char* LIFE_TIME_IDLE_CURRENCY_EARNED_GOAL_TYPE = "lifeTimeCashEarned";
     // The first wait before a milestone list is asked for again, and the longest.
@@ -112,6 +128,8 @@ public:
 
     // Replaces what the service reads (tests); before Initialize.
     void SetSources(Sources sources) { _sources = std::move(sources); }
+    void SetBackend(EventBackend* backend) { _backend = backend; }
+    void SetLeaderboards(EventLeaderboards* leaderboards) { _leaderboards = leaderboards; }
     // Replaces the cache file's object (tests); before Initialize.
     void SetCacheManager(EventMilestoneListCacheManager manager) { _cacheManager = std::move(manager); }
 
@@ -123,7 +141,7 @@ public:
 
     // --- the phase ---
     EventGameState currentState() const override { return StateMachineService::currentState(); }
-    EventState EvaluateState();
+    EventState EvaluateState() override;
     void DelayedEvalulateState() override;
     bool WaitingForEvaluation() const override { return static_cast<bool>(_evaluateStateRoutine); }
 
@@ -173,8 +191,8 @@ public:
     std::shared_ptr<EventRewards> rewards() const override { return _rewards; }
     std::shared_ptr<IEventMilestoneList> milestoneList() const override { return _milestoneList; }
     void ClearRuntimeMilestoneCache() override;
-    // The event economy's "lifeTimeCashEarned"; null without an event economy.
-    static std::shared_ptr<EconomyVariable> GetEventGoalVariable();
+    // The event economy's "lifeTimeCashEarned" in that game data; null without an event economy.
+    static std::shared_ptr<EconomyVariable> GetEventGoalVariable(const DataManager* data);
 
     // --- milestone lists ---
     void FetchEventMilestoneLists(const std::string& eventId);
@@ -221,7 +239,11 @@ private:
     Engine::Routine PollForLeaderboardResults();
     Engine::Routine Refetch(std::string eventId, double delaySeconds);
 
+    EventLeaderboards& Leaderboards() const;
+
     Sources _sources;
+    EventBackend* _backend = nullptr;
+    EventLeaderboards* _leaderboards = nullptr;
     EventMilestoneListCacheManager _cacheManager;
 
     Engine::Event<> _loadRequested;
@@ -251,5 +273,7 @@ private:
     std::string _summaryListPath;
     std::shared_ptr<EventMilestoneList> _summaryList;
     Engine::Subscription _contentSubscription;
+    Engine::Subscription _gameInitializedSubscription;
+    Engine::Subscription _ascensionSubscription;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

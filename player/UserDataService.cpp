@@ -17,7 +17,9 @@
 #include "economy/records/CharacterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "engine/Wiring.h"
+#include "player/ports/EventLookups.h"
 #include "player/ports/GameActions.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/StoreState.h"
 #include "player/records/UserData.h"
@@ -292,17 +294,26 @@ Engine::Routine UserDataService::TimerCrateRoutine(Engine::LifetimeWatch alive) 
 void UserDataService::SetContentMode(UserDataContent mode) {
     if (mode == contentMode())
         return;
+    // The event's phase depends on the world: it is evaluated again on a later frame.
+    if (const auto& evaluate = EventLookups::Installed().delayedEvaluateState)
+        evaluate();
     Guarded("UserData: exception occured while deactivating ", contentMode(),
             [&] { DeactivateCurrentContent(); });
     const UserDataContent previous = contentMode();
     worlds_.SetMode(mode);
     worlds_.SetCurrent(GetUserProgressDataFromContent(mode));
     Guarded("UserData: exception occured while activating ", mode, [&] { ActivateCurrentContent(); });
-    GameActions::Report("SwitchWorld", mode == UserDataContent::TimeLimitedEvent
-                                           ? eventProgressContentName().value_or("")
-                                           : "main");
-    Guarded("UserData: exception occured while refreshing services for ", mode,
-            [&] { contentRefresh_.Invoke(mode, previous); });
+    GameActions::Report("SwitchWorld",
+                        mode == UserDataContent::TimeLimitedEvent ? ScheduledEventId() : "main");
+    Guarded("UserData: exception occured while refreshing services for ", mode, [&] {
+        contentRefresh_.Invoke(mode, previous);
+        // The event's first start is reported to the analytics; the rest of
+        // the first start (season intro, starting cash) comes with the event's flow.
+        if (mode == UserDataContent::TimeLimitedEvent)
+            if (const std::shared_ptr<UserProgressData> record = currentUserDataProgress();
+                record != nullptr && record->isFirstStart())
+                TrackEventStartFireBase();
+    });
     if (!contentChanged_.empty())
         Guarded("UserData: exception occured while notifing content changed to ", mode, [&] {
             Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(
@@ -310,6 +321,27 @@ void UserDataService::SetContentMode(UserDataContent mode) {
                 "destinationContent=" + ContentName(mode) + " previousContent=" + ContentName(previous));
             contentChanged_.Invoke(mode, previous);
         });
+}
+
+std::string UserDataService::ScheduledEventId() const {
+    if (const auto& scheduled = EventLookups::Installed().scheduledEventId)
+        if (const std::optional<std::string> id = scheduled())
+            return *id;
+    return eventProgressContentName().value_or("");
+}
+
+void UserDataService::TrackEventStartFireBase() {
+    const EventLookups& events = EventLookups::Installed();
+    if (!events.setUserProperty)
+        return;
+    const std::optional<std::string> scheduled =
+        events.scheduledEventId ? events.scheduledEventId() : std::optional<std::string>();
+    const std::shared_ptr<UserData> data = userData();
+    const std::shared_ptr<EventSummaryState> summary = data ? data->eventSummaryState() : nullptr;
+    const bool waiting = summary != nullptr && !summary->IsForCurrentEvent(scheduled) &&
+                         events.hasRewardsToCollect && events.hasRewardsToCollect();
+    events.setUserProperty("eventId", scheduled.value_or(""));
+    events.setUserProperty("hasEventRewardsToCollect", waiting ? "True" : "False");
 }
 
 void UserDataService::DeactivateCurrentContent() {

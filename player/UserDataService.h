@@ -289,6 +289,12 @@ public:
     // Walks the current event's milestones up to `currentIndex` from the
     // event record's stored index and stores the result there.
     void RefreshMilestoneProgress(int32_t currentIndex) { progress_.RefreshMilestoneProgress(currentIndex); }
+    // The same up to the running event's current milestone index (EventLookups).
+    void RefreshMilestoneProgress() { progress_.RefreshMilestoneProgress(); }
+    // The analytics user properties "eventId" (the scheduled event) and
+    // "hasEventRewardsToCollect" ("True" when the summary is of an earlier event
+    // whose rewards wait).
+    void TrackEventStartFireBase();
     void Fix0Cash() { timeAway_.Fix0Cash(); }
 
     // --- crates and lookups ---------------------------------------------------
@@ -397,6 +403,8 @@ public:
     }
 
 private:
+    // The scheduled event's id (the event record's id without one).
+    std::string ScheduledEventId() const;
     void SwitchTemporarily(UserDataContent mode, std::shared_ptr<UserProgressData> record);
     void ActivateCurrentContent(bool payTimeAway);
     // Follows the current world's records (the wallet's balances, the

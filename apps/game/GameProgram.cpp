@@ -40,9 +40,11 @@
 #include "apps/game/Terminal.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "backend/BackendClient.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
 #include "boot/DeveloperScreens.h"
+#include "boot/EventsStartUp.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
@@ -89,6 +91,7 @@
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
+#include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "save/GenericStore.h"
@@ -109,6 +112,7 @@ GameProgram::GameProgram(Options given)
       gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
+    EventsStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
     GameController::resumeBossFight = nullptr;
@@ -222,6 +226,18 @@ void GameProgram::InstallStandIns() {
     };
     // The season the player is in: its businesses, milestones, trades and goals.
     season = BootSeason::MakeSeasonService(player.get(), playerService.get());
+    // The time-limited event: what its service reads of the game, and what the player asks of it.
+    EventsStartUp::Install(
+        {.player = player.get(),
+         .season = season.get(),
+         .data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .notifications = [] { return NotificationService::instance(); },
+         .fileSecret =
+             [] {
+                 const CredentialsInfo* credentials = CredentialsInfo::instance();
+                 return credentials ? credentials->encryptedFileSecretKey : std::string();
+             }});
     // The season's goals: the map's goal panel reads them.
     // No notification service runs on this device: the cash-goal notification is not planned.
     goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 // The backend's three event routes as the event service calls them: the
 // announced event window, the teaser of the next event and an event's
-// milestone list. The boot installs the backend client's; until then (and in
-// tests that install none) instance() is null and the service asks nothing.
+// milestone list. The boot hands the backend client's to the service
+// (EventServiceHooks::backend); without one the service asks nothing.
 //
 // Each call runs exactly one of its two actions, on the main thread.
 //
@@ -21,9 +21,6 @@ public:
     using ErrorAction = std::function<void(const BackendError& error)>;
 
     virtual ~EventBackend() = default;
-
-    static EventBackend* instance();
-    static void SetInstance(EventBackend* backend);
 
     virtual void GetEventData(const std::string& playerId, ReplyAction onReply, ErrorAction onError) = 0;
     virtual void GetEventTeaserData(const std::string& playerId, ReplyAction onReply,

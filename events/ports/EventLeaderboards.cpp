@@ -3,7 +3,7 @@
 namespace {
 
 // Never has results: every request fails at once.
-class Standing final : public EventLeaderboards {
+class StandingLeaderboards final : public EventLeaderboards {
 public:
     void RequestLatestBucketResults(ResultsAction, ErrorAction onError) override {
         if (onError)
@@ -11,15 +11,10 @@ public:
     }
 };
 
-Standing standingLeaderboards;
-EventLeaderboards* installedLeaderboards = nullptr;
+StandingLeaderboards standingLeaderboards;
 
 }  // namespace
 
-EventLeaderboards& EventLeaderboards::instance() {
-    return installedLeaderboards != nullptr ? *installedLeaderboards : standingLeaderboards;
-}
-
-void EventLeaderboards::SetInstance(EventLeaderboards* leaderboards) {
-    installedLeaderboards = leaderboards;
+EventLeaderboards& EventLeaderboards::Standing() {
+    return standingLeaderboards;
 }

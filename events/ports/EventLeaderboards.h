@@ -39,9 +39,8 @@ public:
 
     virtual ~EventLeaderboards() = default;
 
-    // The installed leaderboards; the stand-in when none is installed.
-    static EventLeaderboards& instance();
-    static void SetInstance(EventLeaderboards* leaderboards);
+    // The stand-in: never has results.
+    static EventLeaderboards& Standing();
 
     // Asks for the entries of the latest finished bucket at the event's end;
     // exactly one of the actions runs, on the main thread.

@@ -1,13 +1,13 @@
 #include "events/ports/TimeLimitedEvents.h"
 
 namespace {
-TimeLimitedEvents* installedEvents = nullptr;
+TimeLimitedEvents* runningEvents = nullptr;
 }  // namespace
 
-TimeLimitedEvents* TimeLimitedEvents::instance() {
-    return installedEvents;
+TimeLimitedEvents* TimeLimitedEvents::running() {
+    return runningEvents;
 }
 
-void TimeLimitedEvents::SetInstance(TimeLimitedEvents* service) {
-    installedEvents = service;
+void TimeLimitedEvents::SetRunning(TimeLimitedEvents* service) {
+    runningEvents = service;
 }

@@ -4,7 +4,7 @@
 // teaser, the rewards and milestone list in force, and the requests other
 // modules make of it (a re-evaluation, the start dialog, the leaderboard
 // results the leaderboards hand back). The events subsystem's EventService
-// implements it and installs itself in the slot while it runs.
+// implements it and fills the slot (running()) while it runs.
 //
 // Threading: main thread.
 
@@ -30,11 +30,13 @@ public:
 
     virtual ~TimeLimitedEvents() = default;
 
-    // The running service; null when none is installed.
-    static TimeLimitedEvents* instance();
-    static void SetInstance(TimeLimitedEvents* service);
+    // The running service; null when none runs.
+    static TimeLimitedEvents* running();
+    static void SetRunning(TimeLimitedEvents* service);
 
     virtual EventGameState currentState() const = 0;
+    // Builds the phase's input now, sets the phase and returns it with its input.
+    virtual EventState EvaluateState() = 0;
     // Raised on every change with (from, to); handlers still read the old currentState.
     virtual Engine::Subscribable<EventGameState, EventGameState>& onChangeState() = 0;
     // Raised with each new active window.

@@ -1,6 +1,7 @@
 #include "player/progress/PlayerProgress.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/TimerService.h"
@@ -8,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/records/StoreConfigurationData.h"
 #include "economy/business/Business.h"
+#include "economy/records/EventBalanceData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/records/TradeData.h"
 #include "economy/records/TradeState.h"
@@ -15,6 +17,7 @@
 #include "player/CurrencyAmounts.h"
 #include "player/PlayerWorlds.h"
 #include "player/collection/PlayerItems.h"
+#include "player/ports/EventLookups.h"
 #include "player/ports/GameActions.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/GoalState.h"
@@ -86,9 +89,12 @@ int32_t PlayerProgress::GetSeasonIndex(UserDataContent content) const {
 }
 
 std::string PlayerProgress::GetContentIDForTelvar() const {
-    if (worlds_.mode() == UserDataContent::TimeLimitedEvent)
-        return eventProgressContentName().value_or("");
-    return "main-game";
+    if (worlds_.mode() != UserDataContent::TimeLimitedEvent)
+        return "main-game";
+    if (const auto& scheduled = EventLookups::Installed().scheduledEventId)
+        if (const std::optional<std::string> id = scheduled())
+            return *id;
+    return eventProgressContentName().value_or("");
 }
 
 // --- goal tracks ---------------------------------------------------------------------
@@ -285,23 +291,60 @@ void PlayerProgress::AddCrate(CrateType type, int32_t amount) {
     if (const std::shared_ptr<UserProgressData> record = worlds_.current()) {
         for (const std::shared_ptr<GoalState>& state : GoalStates(*record))
             state->cratesOpened()->AddCrate(type, amount);
-        if (type == CrateType::Timer)
+        if (type == CrateType::Timer) {
             if (const TimerService* clock = TimerService::instance())
                 record->SetLastCrateCollectTime(clock->now());
-        // The timer crate's notification goes with the platform's notifications.
+            ScheduleTimerCrateNotification();
+        }
     }
     crateOpened_.Invoke(type);
+}
+
+namespace {
+
+// The game data the timer crate reads.
+const DataManager* TimerCrateData() {
+    return DataManager::instance();
+}
+
+// The timer crate's interval in whole seconds: the event balance's own in the event.
+double TimerCrateIntervalSeconds(const DataManager& design, UserDataContent mode) {
+    if (design.storeConfigurationData == nullptr)
+        return 0;
+    const std::optional<float> eventValue =
+        design.eventBalance ? std::optional<float>(design.eventBalance->timerTrunkIntervalSeconds())
+                            : std::nullopt;
+    return std::trunc(double(design.storeConfigurationData->timerTrunkIntervalSeconds(mode, eventValue)));
+}
+
+}  // namespace
+
+void PlayerProgress::ScheduleTimerCrateNotification() const {
+    const UserDataContent mode = worlds_.mode();
+    if (mode != UserDataContent::Permanent && mode != UserDataContent::TimeLimitedEvent)
+        return;
+    const auto& schedule = EventLookups::Installed().scheduleNotification;
+    const std::shared_ptr<UserData> data = worlds_.userData();
+    const DataManager* design = TimerCrateData();
+    if (!schedule || data == nullptr || design == nullptr || design->storeConfigurationData == nullptr)
+        return;
+    const std::shared_ptr<NotificationState> notifications = data->notificationState();
+    if (notifications == nullptr || !notifications->permissionRequested())
+        return;
+    const double interval = TimerCrateIntervalSeconds(*design, mode);
+    if (!std::isfinite(interval) || interval < 0 || interval > double(INT32_MAX))
+        return;
+    schedule(mode == UserDataContent::TimeLimitedEvent ? "EventTimerTrunk" : "TimerTrunk", int64_t(interval));
 }
 
 double PlayerProgress::timeUntilFreeCrate() const {
     const std::shared_ptr<UserProgressData> record = worlds_.current();
     const TimerService* clock = TimerService::instance();
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = TimerCrateData();
     if (record == nullptr || clock == nullptr || data == nullptr)
         return 0;
     const StoreConfigurationData* store = data->storeConfigurationData.get();
-    const double interval =
-        store ? std::trunc(double(store->timerTrunkIntervalSeconds(worlds_.mode(), std::nullopt))) : 0.0;
+    const double interval = store ? TimerCrateIntervalSeconds(*data, worlds_.mode()) : 0.0;
     const double left = (record->lastCrateCollectTime().AddSeconds(interval) - clock->now()).TotalSeconds();
     return std::isfinite(left) && left > 0 ? left : 0.0;
 }
@@ -350,6 +393,12 @@ int32_t PlayerProgress::WalkMilestones(int32_t stored, int32_t current) {
         milestoneCompleted_.Invoke(stored);
     }
     return current;
+}
+
+void PlayerProgress::RefreshMilestoneProgress() {
+    if (const auto& current = EventLookups::Installed().currentMilestoneIndex)
+        if (const std::optional<int32_t> index = current())
+            RefreshMilestoneProgress(*index);
 }
 
 void PlayerProgress::RefreshMilestoneProgress(int32_t currentIndex) {

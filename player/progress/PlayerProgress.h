@@ -93,9 +93,13 @@ public:
                                 const std::function<void()>& startingCash);
     int32_t WalkMilestones(int32_t stored, int32_t current);
     void RefreshMilestoneProgress(int32_t currentIndex);
+    // The same up to the running event's current milestone index (nothing without one).
+    void RefreshMilestoneProgress();
     Engine::Subscribable<int32_t>& OnEventMilestoneCompleted() { return milestoneCompleted_; }
 
 private:
+    // The timer crate's local notification, when the player allowed notifications.
+    void ScheduleTimerCrateNotification() const;
     const PlayerWorlds& worlds_;
     const PlayerWallet& wallet_;
     const PlayerItems& items_;

@@ -12,6 +12,7 @@
 #include "economy/business/Business.h"
 #include "player/CurrencyAmounts.h"
 #include "player/PlayerWorlds.h"
+#include "player/ports/EventLookups.h"
 #include "player/progress/PlayerProgress.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -94,8 +95,18 @@ double TimeAway::GetTimeSkipRewardAmount(Engine::DateTime finishingTime) {
 
 void TimeAway::BusinessAwayReward() {
     startTime_ = now_ ? now_() : Engine::DateTime::Now();
-    // The event's time remaining comes with the events; until then an event
-    // world is paid up to now, like the permanent one.
+    // An event that is over pays up to its end: now plus its (negative) time remaining.
+    if (worlds_.mode() == UserDataContent::TimeLimitedEvent)
+        if (const auto& remaining = EventLookups::Installed().timeRemaining)
+            if (const std::optional<Engine::TimeSpan> left = remaining();
+                left && *left < Engine::TimeSpan::Zero() && *left != Engine::TimeSpan::MinValue()) {
+                try {
+                    startTime_ = startTime_ + *left;
+                } catch (const std::exception&) {
+                    Moorfield::Core::Debug::LogError(
+                        "TimeAway: the event's end is out of range; paid up to now.");
+                }
+            }
     const std::shared_ptr<UserProgressData> record = worlds_.current();
     const std::shared_ptr<UserData> data = worlds_.userData();
     if (record == nullptr || data == nullptr)

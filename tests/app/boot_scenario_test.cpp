@@ -24,6 +24,7 @@
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "events/EventService.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "support/FakeBackendServiceCallManager.h"
@@ -273,6 +274,9 @@ TEST_F(BootScenario, AColdOfflineFirstStartReachesMainThroughTheTermsAndTheIntro
                                         "welcome back", "ad start"}));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[GameController] intro finished"));
     EXPECT_EQ(loadings, 1);
+    // The time-limited event's service runs with the others.
+    ASSERT_NE(EventService::main(), nullptr);
+    EXPECT_EQ(TimeLimitedEvents::running(), EventService::main());
 }
 
 TEST_F(BootScenario, AFailedIntroLoadEndsTheIntroWithoutAReset) {

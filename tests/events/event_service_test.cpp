@@ -130,6 +130,7 @@ protected:
         };
         s.playerId = [] { return std::string("player-1"); };
         service->SetSources(std::move(s));
+        service->SetBackend(&backend);
         service->SetCacheManager(EventMilestoneListCacheManager([this] {
             return EventMilestoneListCacheManager::Location{driver.dataFolder() + "/", "player-1",
                                                             "file-secret"};
@@ -464,8 +465,63 @@ TEST_F(EventServiceTest, UnloadingTellsItsListenersAndOpensTheInstalledDialog) {
     EXPECT_EQ(opened, "loadingMainPark");
     EXPECT_TRUE(finished);
     EventService::hooks().openLoadingDialog = nullptr;
-    EXPECT_EQ(TimeLimitedEvents::instance(), service);
+    EXPECT_EQ(TimeLimitedEvents::running(), service);
     EXPECT_EQ(EventService::main(), service);
+}
+
+// Leaderboards that answer at once, with results or with an error.
+class AnsweringLeaderboards final : public EventLeaderboards {
+public:
+    std::optional<BackendError::BackendErrorTypeKey> failWith;
+    int requests = 0;
+    void RequestLatestBucketResults(ResultsAction onResults, ErrorAction onError) override {
+        ++requests;
+        if (failWith) {
+            onError(BackendError(*failWith, "test"));
+            return;
+        }
+        LeaderboardResults results;
+        results.entries.push_back({"player-1", "Me", 1000, 1});
+        onResults(results);
+    }
+};
+
+TEST_F(EventServiceTest, AnEndedBucketedEventPollsUntilItsResultsArrive) {
+    AnsweringLeaderboards leaderboards;
+    service->SetLeaderboards(&leaderboards);
+    user->eventServerCache()->Set("spring", kStart, kEnd);
+    now = kEnd + TimeSpan::FromHours(1);
+    summary()->Create("spring", "events/spring", "");
+    summary()->SetHasCollectedRewards(true);
+    summary()->SetHasBeenBucketed(true);
+    leaderboards.failWith = BackendError::BackendErrorTypeKey::UNKNOWN;
+    service->RefreshActiveManifestWithOverrides();
+    service->FallbackOnFrontEndMilestoneList();
+    EXPECT_EQ(service->currentState(), State::WaitingForLeaderboardRewards);
+    EXPECT_EQ(leaderboards.requests, 1);
+
+    // The next poll brings the results.
+    leaderboards.failWith.reset();
+    ASSERT_TRUE(StepUntil(
+        driver, [&] { return service->currentState() == State::CollectLeaderboardRewards; }, 200));
+    EXPECT_EQ(leaderboards.requests, 2);
+    EXPECT_TRUE(service->GetLeaderboardResults().HasResults());
+}
+
+TEST_F(EventServiceTest, NoLastLeaderboardMeansTheEventWasNeverBucketed) {
+    AnsweringLeaderboards leaderboards;
+    leaderboards.failWith = BackendError::BackendErrorTypeKey::NO_LAST_LEADERBOARD;
+    service->SetLeaderboards(&leaderboards);
+    user->eventServerCache()->Set("spring", kStart, kEnd);
+    now = kEnd + TimeSpan::FromHours(1);
+    summary()->Create("spring", "events/spring", "");
+    summary()->SetHasCollectedRewards(true);
+    summary()->SetHasBeenBucketed(true);
+    service->RefreshActiveManifestWithOverrides();
+    service->FallbackOnFrontEndMilestoneList();
+    EXPECT_FALSE(summary()->hasBeenBucketed());
+    driver.Step(3);
+    EXPECT_EQ(service->currentState(), State::Idle);
 }
 
 }  // namespace

@@ -8,21 +8,28 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ResetQueue.h"
 #include "app/TimerService.h"
+#include "data/records/StoreConfigurationData.h"
 #include "economy/business/Business.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
+#include "economy/records/EventBalanceData.h"
 #include "economy/records/TradeData.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "player/UserDataService.h"
+#include "player/ports/EventLookups.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/GoalState.h"
+#include "player/records/NotificationState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
@@ -398,6 +405,90 @@ TEST_F(UserDataWorldsTest, TheTimerCrateStampsItsCollectionAndCountsInTheGoals) 
     EXPECT_EQ(service.timeUntilFreeCrate(), 0) << "no interval configured";
     driver.Step(3);
     EXPECT_GE(permanent->secondsSinceLastTimerTrunk(), 2) << "the routine counts the seconds since";
+}
+
+// The player's questions to the event, through the table the boot fills.
+class UserDataEventLookupsTest : public UserDataWorldsTest {
+protected:
+    void TearDown() override {
+        // The hooks hold the test's locals: gone before the base switches the world off.
+        EventLookups::Installed() = saved;
+        UserDataWorldsTest::TearDown();
+    }
+    EventLookups saved = EventLookups::Installed();
+    EventLookups& lookups = EventLookups::Installed();
+};
+
+TEST_F(UserDataEventLookupsTest, AWorldSwitchAsksTheEventToEvaluateAgain) {
+    int asked = 0;
+    lookups.delayedEvaluateState = [&] { ++asked; };
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_EQ(asked, 1);
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_EQ(asked, 1) << "the same world again changes nothing";
+}
+
+TEST_F(UserDataEventLookupsTest, AnEndedEventPaysItsTimeAwayUpToItsEnd) {
+    Automate(event, *stall, 3 * 3600 + 30);
+    lookups.timeRemaining = [] { return std::optional<Engine::TimeSpan>(Engine::TimeSpan::FromHours(-2)); };
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_EQ(service.cashWhileAway(), 60 * 10) << "one hour of one-minute cycles, up to the end";
+
+    // A running event pays up to now; a clock that cannot be read pays up to now too.
+    service.SetContentMode(Content::Permanent);
+    Automate(event, *stall, 3600);
+    lookups.timeRemaining = [] { return std::optional<Engine::TimeSpan>(Engine::TimeSpan::MinValue()); };
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_EQ(service.cashWhileAway(), 60 * 10);
+}
+
+TEST_F(UserDataEventLookupsTest, TheAnalyticsNameTheScheduledEventAndItsWaitingRewards) {
+    lookups.scheduledEventId = [] { return std::optional<std::string>("spring"); };
+    std::map<std::string, std::string> properties;
+    lookups.setUserProperty = [&](const std::string& name, const std::string& value) {
+        properties[name] = value;
+    };
+    lookups.hasRewardsToCollect = [] { return true; };
+    EXPECT_EQ(service.GetContentIDForTelvar(), "main-game");
+    service.SetContentMode(Content::TimeLimitedEvent);
+    EXPECT_EQ(service.GetContentIDForTelvar(), "spring");
+    EXPECT_EQ(properties["eventId"], "spring") << "the first start is reported";
+    user->userData()->eventSummaryState()->Create("winter", "list", "");
+    service.TrackEventStartFireBase();
+    EXPECT_EQ(properties["hasEventRewardsToCollect"], "True");
+    user->userData()->eventSummaryState()->Create("spring", "list", "");
+    service.TrackEventStartFireBase();
+    EXPECT_EQ(properties["hasEventRewardsToCollect"], "False") << "the summary is of this event";
+}
+
+TEST_F(UserDataEventLookupsTest, TheEventsTimerCrateSchedulesItsOwnNotification) {
+    data.storeConfigurationData = std::make_shared<StoreConfigurationData>(
+        Testing::MakeRecord<StoreConfigurationData>({{"_timerTrunkIntervalSeconds", 3600.5}}));
+    data.eventBalance = std::make_shared<EventBalanceData>();
+    data.eventBalance->_timerTrunkIntervalSeconds = 1800.9f;
+    std::vector<std::pair<std::string, int64_t>> scheduled;
+    lookups.scheduleNotification = [&](const std::string& name, int64_t seconds) {
+        scheduled.emplace_back(name, seconds);
+    };
+    service.AddCrate(CrateType::Timer, 1);
+    EXPECT_TRUE(scheduled.empty()) << "no permission asked for";
+    permanent->notificationState()->SetPermissionRequested(true);
+    service.AddCrate(CrateType::Timer, 1);
+    service.SetContentMode(Content::TimeLimitedEvent);
+    service.AddCrate(CrateType::Timer, 1);
+    EXPECT_EQ(scheduled, (std::vector<std::pair<std::string, int64_t>>{{"TimerTrunk", 3600},
+                                                                       {"EventTimerTrunk", 1800}}));
+    EXPECT_EQ(event->lastCrateCollectTime(), clock->now());
+}
+
+TEST_F(UserDataEventLookupsTest, TheMilestoneWalkReadsTheEventsCurrentIndex) {
+    std::optional<int32_t> index;
+    lookups.currentMilestoneIndex = [&] { return index; };
+    service.RefreshMilestoneProgress();
+    EXPECT_EQ(event->lastEventRewardThreshold(), 0);
+    index = 2;
+    service.RefreshMilestoneProgress();
+    EXPECT_EQ(event->lastEventRewardThreshold(), 2);
 }
 
 }  // namespace

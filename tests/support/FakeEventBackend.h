@@ -24,11 +24,7 @@ public:
         bool answered = false;
     };
 
-    FakeEventBackend() { EventBackend::SetInstance(this); }
-    ~FakeEventBackend() override {
-        if (EventBackend::instance() == this)
-            EventBackend::SetInstance(nullptr);
-    }
+    // Handed to the event service under test (EventService::SetBackend).
 
     // The time stamp of each request (the test's clock).
     std::function<double()> clock = [] { return 0.0; };

@@ -1,0 +1,7 @@
+#include "player/ports/EventLookups.h"
+
+#include "engine/Wiring.h"
+
+EventLookups& EventLookups::Installed() {
+    return Engine::Wired<EventLookups>("player");
+}
