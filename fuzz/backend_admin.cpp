@@ -3,9 +3,10 @@
 // body to /admin/<action> with the admin key; "/<route> <text>" posts the text
 // as a form to any route, the way anyone may. Every admin call must answer a
 // JSON object whose "ok" says the status (200 or 400), and an unknown path 404.
-// Then the fuzz device's load, save and the routes that read the settings run:
-// with no fault scripted each must answer a JSON object with "success" and
-// "serverTime". The settings and players are put back between inputs.
+// Then the fuzz device's load, save and the routes that read the settings and
+// the event schedule run: with no fault scripted each must answer a JSON object
+// with "success" and "serverTime". The settings, players and event schedule are
+// put back between inputs.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,12 @@ Loopback& Server() {
     return backend;
 }
 
+// The event schedule as the first start made it, read before the first input changes it.
+const json& FirstSchedule(Loopback& backend) {
+    static const json events = Loopback::Object(backend.Admin("events", "{}"))["events"];
+    return events;
+}
+
 void Restore(Loopback& backend) {
     const char* const calls[][2] = {
         {"clearFaults", "{}"},
@@ -42,6 +49,19 @@ void Restore(Loopback& backend) {
     for (const auto& [action, body] : calls)
         if (backend.Admin(action, body).status != 200)
             std::abort();
+    for (const json& event : FirstSchedule(backend)) {
+        const json& teaser = event["teaser"];
+        const json dates = {{"eventId", event["eventId"]},
+                            {"startDate", event["startDate"]},
+                            {"endDate", event["endDate"]},
+                            {"teaserStartDate", teaser["startDate"]},
+                            {"teaserEndDate", teaser["endDate"]}};
+        const json message = {
+            {"eventId", event["eventId"]}, {"message", teaser["message"]}, {"season", teaser["season"]}};
+        if (backend.Admin("moveEvent", dates.dump()).status != 200 ||
+            backend.Admin("setEventTeaser", message.dump()).status != 200)
+            std::abort();
+    }
     for (const char* sql : {"DELETE FROM saves", "DELETE FROM sessions", "DELETE FROM credits",
                             "DELETE FROM links", "DELETE FROM users WHERE platform_id IS NOT 'fuzz-device'",
                             "UPDATE users SET banned = 0, override_required = 0, season_index = 0, "
@@ -72,6 +92,7 @@ bool IsLetters(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Loopback& backend = Server();
+    (void)FirstSchedule(backend);
     std::string_view input(reinterpret_cast<const char*>(data), size);
     bool faulted = false;
     for (int line = 0; line < 8 && !input.empty(); ++line) {
@@ -117,8 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           faulted);
     const Backend::Wire::Fields common = {{"platform", "android"}, {"clientVersion", "1.0.0"}};
     for (const char* route : {"getServerMetadata", "getFeatureSettings", "getAssetVersion", "getNews",
-                              "getUnixServerTime", "getUserSeason"})
+                              "getUnixServerTime", "getUserSeason", "getEventData", "getEventTeaser"})
         Check(backend.Post(route, common), faulted);
+    for (const char* route : {"getEventMilestoneList", "getLTERewards"}) {
+        Backend::Wire::Fields fields = common;
+        fields.emplace_back("eventId", "LanternFair");
+        Check(backend.Post(route, fields), faulted);
+    }
     Check(backend.Post("addGameServicesID", Loopback::Full(session, {}, FuzzBackend::kGameServiceId)),
           faulted);
     Restore(backend);

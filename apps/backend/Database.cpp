@@ -40,6 +40,31 @@ CREATE TABLE IF NOT EXISTS credits (
 CREATE TABLE IF NOT EXISTS settings (
     key TEXT PRIMARY KEY,
     value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS events (
+    event_id TEXT PRIMARY KEY,
+    start_at INTEGER NOT NULL,
+    end_at INTEGER NOT NULL,
+    teaser_message TEXT NOT NULL DEFAULT '',
+    teaser_season INTEGER NOT NULL DEFAULT 0,
+    teaser_start_at INTEGER NOT NULL DEFAULT 0,
+    teaser_end_at INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS events_by_start ON events (start_at);
+CREATE TABLE IF NOT EXISTS event_milestones (
+    event_id TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    threshold TEXT NOT NULL,
+    featured INTEGER NOT NULL DEFAULT 0,
+    plotpoint_id TEXT,
+    reward TEXT NOT NULL,
+    fallback TEXT,
+    PRIMARY KEY (event_id, position));
+CREATE TABLE IF NOT EXISTS event_reward_tiers (
+    event_id TEXT NOT NULL,
+    position INTEGER NOT NULL,
+    threshold INTEGER NOT NULL,
+    featured INTEGER NOT NULL DEFAULT 0,
+    rewards TEXT NOT NULL,
+    PRIMARY KEY (event_id, position));
 )";
 
 }  // namespace

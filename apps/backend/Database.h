@@ -61,7 +61,7 @@ public:
     // failures, a full disk among them); never throws, so it is safe in a catch.
     void Rollback() noexcept;
 
-    // Server-wide settings (maintenance, clock offset, route times, canned replies).
+    // Server-wide settings (maintenance, clock offset, route times, canned replies, the first start).
     std::optional<std::string> Setting(const std::string& key);
     void SetSetting(const std::string& key, const std::string& value);
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "apps/backend/Events.h"
 #include "apps/backend/Wire.h"
 
 namespace Backend {
@@ -52,13 +53,9 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 // does not model: {"success": 1} plus the canned reply stored for the route.
 const std::set<std::string> kCannedRoutes = {"verifyReceipt",
                                              "saveSwrveIdentification",
-                                             "getEventData",
-                                             "getEventTeaser",
                                              "getFriendsList",
                                              "updateLeaderboardData",
-                                             "getLTERewards",
                                              "getNonFriendsLeaderboard",
-                                             "getEventMilestoneList",
                                              "getLatestLeaderboard",
                                              "getEndOfEventLeaderboard",
                                              "getGlobalPromo",
@@ -326,6 +323,14 @@ Server::Server(ServerOptions options)
         settings_[ToText(row[0])] = ToText(row[1]);
     if (const auto offset = settings_.find("clockOffsetSeconds"); offset != settings_.end())
         clockOffset_ = std::stoll(offset->second);
+    // The first start makes the default event schedule; later starts keep what is stored.
+    try {
+        settings_[Events::kFirstStartSetting] = std::to_string(Events::EnsureSchedule(writer_, Now()));
+    } catch (const DatabaseError& e) {
+        if (!e.Full())
+            throw;
+        Log("[Backend] the database is full: no event schedule until a start with room");
+    }
 
     FrontLimits limits;
     limits.maxConnections = options_.maxConnections;
@@ -356,6 +361,11 @@ Server::Server(ServerOptions options)
             !KeysEqual(req.get_header_value("X-Admin-Key"), options_.adminKey)) {
             Log("[Backend] admin " + Printable(req.matches[1]) + " -> refused");
             res.status = 403;
+            // The reason does not say which of the two checks failed.
+            res.set_content(json{{"ok", false},
+                                 {"error", "refused: the admin routes need the admin key, from this machine"}}
+                                .dump(),
+                            "application/json");
             return;
         }
         std::string text;
@@ -704,7 +714,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
              {"getServerMetadata", "getUnixServerTime", "getServerTime", "getUserSeason", "getAssetVersion",
               "getFeatureSettings", "loadUserData", "saveUserData", "getGameServiceDetails",
               "addGameServicesID", "updateGameServiceIdUser", "removeGameServicesID",
-              "requestAccountDeletion", "requestAccountDeletionStatus"})
+              "requestAccountDeletion", "requestAccountDeletionStatus", "getEventData", "getEventTeaser",
+              "getEventMilestoneList", "getLTERewards"})
             names.insert(name);
         return names;
     }();
@@ -776,6 +787,14 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = RequestAccountDeletion(request);
     } else if (route == "requestAccountDeletionStatus") {
         reply = AccountDeletionStatus(request);
+    } else if (route == "getEventData") {
+        reply = Events::EventData(db, request.now);
+    } else if (route == "getEventTeaser") {
+        reply = Events::Teaser(db, request.now);
+    } else if (route == "getEventMilestoneList") {
+        reply = Events::Milestones(db, request.Field("eventId"));
+    } else if (route == "getLTERewards") {
+        reply = Events::LeaderboardRewards(db, request.Field("eventId"));
     } else {
         reply = Canned(route);
     }
@@ -1110,18 +1129,30 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         if (it == body.end() || !it->is_object())
             throw std::invalid_argument("\"services\" must be an object");
         SetSetting("services", it->dump());
+    } else if (action == "events") {
+        json schedule = Events::Schedule(writer_);
+        return json{{"ok", true},
+                    {"firstStartedAt", std::move(schedule["firstStartedAt"])},
+                    {"events", std::move(schedule["events"])}};
+    } else if (action == "moveEvent") {
+        return json{{"ok", true}, {"event", Events::MoveEvent(writer_, body)}};
+    } else if (action == "setEventTeaser") {
+        return json{{"ok", true}, {"event", Events::SetTeaser(writer_, body)}};
     } else if (action == "override") {
         writer_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
                         {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});
     } else if (action == "setting") {
         // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
-        // minimum lets every client in), "featureSettings" and "reply:<route>" (objects),
+        // minimum lets every client in), "featureSettings" and "reply:<route>" of a canned route (objects),
         // "connectRewardCredit" (the credit entry a first game-services link gives).
         const std::string key = text("key");
         const auto value = body.find("value");
         if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
             value->is_string())
             SetSetting(key, value->get<std::string>());
+        else if (key.rfind("reply:", 0) == 0 && kCannedRoutes.count(key.substr(6)) == 0)
+            throw std::invalid_argument(key.substr(6) +
+                                        " has no canned reply: it answers from what the server keeps");
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())
             SetSetting(key, value->dump());
