@@ -4,7 +4,7 @@
 // "dateStart", "dateEnd") and the milestone list ("eventMilestones"); and the
 // milestone entries as the encrypted cache file keeps them.
 //
-// Nothing here throws: a reply that cannot be read is an empty result. Dates
+// The reply readers never throw: a reply that cannot be read is an empty result. Dates
 // are "dd/MM/yyyy HH:mm:ss" in UTC; a date text that does not read is the
 // minimum date (logged).
 //
