@@ -32,8 +32,8 @@ std::shared_ptr<Engine::Sprite> EventRewardCostumeCardDisplay::GetBackingImage(U
     return PermanentBacking(UpgradeableType::Costume, ShownRarity());
 }
 
-void OpenShardInfoDialog(std::shared_ptr<ShardData> shard, UserDataContent contentMode) {
-    ScreenManager* screens = ScreenManager::instance();
+void OpenShardInfoDialog(ScreenManager* screens, std::shared_ptr<ShardData> shard,
+                         UserDataContent contentMode) {
     if (screens == nullptr || shard == nullptr)
         return;
     screens->ShowDialogAsync("ShardInfoDialog", true, false,

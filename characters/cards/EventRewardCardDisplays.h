@@ -11,6 +11,8 @@
 
 #include "economy/records/ShardData.h"
 
+class ScreenManager;
+
 #include "characters/cards/BusinessCardDisplay.h"
 #include "characters/cards/CharacterCardDisplay.h"
 #include "characters/cards/CostumeCardDisplay.h"
@@ -31,8 +33,10 @@ protected:
     std::shared_ptr<Engine::Sprite> GetBackingImage(UserDataContent contentMode) override;
 };
 
-// Opens the shard's info dialog for the content mode (nothing without a screen manager or a shard).
-void OpenShardInfoDialog(std::shared_ptr<ShardData> shard, UserDataContent contentMode);
+// Opens the shard's info dialog for the content mode through the screen manager (nothing without one or
+// without a shard).
+void OpenShardInfoDialog(ScreenManager* screens, std::shared_ptr<ShardData> shard,
+                         UserDataContent contentMode);
 
 // Registers the three views with the field registry. Idempotent.
 void RegisterEventRewardCardDisplays();

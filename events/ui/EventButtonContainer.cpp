@@ -6,7 +6,6 @@
 #include "events/ports/TimeLimitedEvents.h"
 #include "events/ui/EventButtons.h"
 #include "events/ui/EventUiSources.h"
-#include "player/UserDataService.h"
 
 EventButtonContainer::ButtonKind EventButtonContainer::ButtonFor(EventGameState state, UserDataContent mode) {
     if (mode == UserDataContent::TimeLimitedEvent)
@@ -49,7 +48,7 @@ std::shared_ptr<Engine::Blueprint> EventButtonContainer::BlueprintOf(const Event
 }
 
 void EventButtonContainer::Start() {
-    if (TimeLimitedEvents* events = TimeLimitedEvents::instance()) {
+    if (TimeLimitedEvents* events = EventUiSources::Installed().Events()) {
         // A phase change is its exit (the button goes) and its entry (the next one comes).
         _stateChange = events->onChangeState().Subscribe([this](EventGameState, EventGameState to) {
             ClearButton();
@@ -63,8 +62,8 @@ void EventButtonContainer::Start() {
     if (auto* changed = sources.contentChanged ? sources.contentChanged() : nullptr)
         _contentChanged =
             changed->Subscribe([this](UserDataContent, UserDataContent) { ShowCurrentState(); });
-    if (UserDataService* users = UserDataService::instance())
-        _ascension = users->onAscensionFinished().Subscribe([this] { ShowCurrentState(); });
+    if (auto* ascension = sources.ascensionFinished ? sources.ascensionFinished() : nullptr)
+        _ascension = ascension->Subscribe([this] { ShowCurrentState(); });
     if (Engine::Button* own = _button.Get())
         _ownClick = own->onClick.Subscribe([this] { RaisePressed(); });
     ShowCurrentState();
@@ -80,7 +79,7 @@ void EventButtonContainer::OnDestroy() {
 }
 
 void EventButtonContainer::ShowCurrentState() {
-    const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+    const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     ShowState(events != nullptr ? events->currentState() : EventGameState::Idle);
 }
 

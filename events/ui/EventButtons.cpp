@@ -2,10 +2,8 @@
 
 #include "characters/CharacterTexts.h"
 #include "core/Debug.h"
-#include "data/DataManager.h"
 #include "data/records/EventThemeSettings.h"
 #include "data/records/EventUISettings.h"
-#include "data/records/SocialConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -70,7 +68,7 @@ void EventComingSoonButton::OnInitialize() {
 
 void EventComingSoonButton::UpdateCountdown() {
     Engine::Node* countdown = _countdownTimer.Get();
-    const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+    const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     if (countdown == nullptr || events == nullptr)
         return;
     const auto& sources = EventUiSources::Installed();
@@ -117,10 +115,9 @@ void PreviousEventCompleteButton::OnInitialize() {
 void WaitingForResultsButton::OnInitialize() {
     if (!_text)
         return;
-    const DataManager* data = DataManager::instance();
-    if (data != nullptr && data->leaderboardConfigurationData != nullptr)
-        DialogParts::SetLabel(_text,
-                              data->leaderboardConfigurationData->waitingForLeaderboardResultsButtonTitle());
+    const auto& sources = EventUiSources::Installed();
+    if (sources.waitingForResultsTitle)
+        DialogParts::SetLabel(_text, sources.waitingForResultsTitle());
 }
 
 void EventButton::RegisterTypes() {

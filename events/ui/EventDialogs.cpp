@@ -116,7 +116,7 @@ AbstractEventCompleteDialog::EventResult ResultOfTheListInForce() {
     if (sources.collectedRewardsAtEventEnd)
         if (auto collected = sources.collectedRewardsAtEventEnd())
             result.unlockedRewards = std::move(*collected);
-    if (TimeLimitedEvents* events = TimeLimitedEvents::instance())
+    if (TimeLimitedEvents* events = EventUiSources::Installed().Events())
         if (auto list = events->milestoneList())
             result.milestoneThresholds = list->milestoneThresholds();
     return result;
@@ -147,7 +147,7 @@ void EventComingSoonDialog::Awake() {
 
 void EventComingSoonDialog::Initialize() {
     SetDialogText(_titleText, DialogUiText(EventUiTexts::comingSoonPopupTitle));
-    const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+    const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     DialogParts::SetLabel(_contentText, events != nullptr ? events->activeTeaserMessage() : std::string());
     SetDialogText(_buttonText, DialogUiText(UiTexts::gotIt));
 }
@@ -169,7 +169,7 @@ void EventStartDialog::Initialize(
     SetDialogText(_leaderboardRewardsText, DialogUiText(EventUiTexts::leaderboardRewards));
 
     if (const EventUISettings* settings = DialogSettings()) {
-        const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+        const TimeLimitedEvents* events = EventUiSources::Installed().Events();
         const auto rewards = events != nullptr ? events->rewards() : nullptr;
         if (rewards != nullptr)
             for (const DrawnCrateItem& featured : rewards->featuredRewardCrateItemDatas())
@@ -219,7 +219,7 @@ void EventInfoDialog::Initialize() {
     DialogParts::SetLabel(_rulesContentText, CallText(DialogSources().rulesContent));
     SetDialogText(_okButtonText, DialogUiText(UiTexts::gotIt));
 
-    const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+    const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     const auto list = events != nullptr ? events->milestoneList() : nullptr;
     const auto summary = DialogSources().summary ? DialogSources().summary() : nullptr;
     const int32_t reached =

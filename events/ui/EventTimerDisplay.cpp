@@ -17,7 +17,7 @@ void EventTimerDisplay::OnEnable() {
 }
 
 Engine::TimeSpan EventTimerDisplay::GetRemainingTime() {
-    const TimeLimitedEvents* events = TimeLimitedEvents::instance();
+    const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     if (events == nullptr)
         return Engine::TimeSpan::MinValue();
     switch (_countdownType) {
@@ -72,7 +72,7 @@ std::string EventTimerDisplay::GetCompletedMessage() {
 }
 
 void EventTimerDisplay::UpdateTimerText() {
-    if (TimeLimitedEvents::instance() == nullptr)
+    if (EventUiSources::Installed().Events() == nullptr)
         return;
     TimerDisplay::UpdateTimerText();
     if (Engine::Animator* animator = _animator.Get())

@@ -4,8 +4,9 @@
 // event interface settings and shared texts, the running event's theme, its
 // story name and rule texts, the player's season and the content switch the
 // loading dialog makes. Installed() is the program's table (module "events");
-// the game fills it from the game data and the player's services at set-up,
-// tests give their own. Every part that is unset reads as "nothing".
+// the boot fills it from the game data, the player's services and the screens
+// (boot/EventScreensStartUp.h), tests give their own. Every part that is unset
+// reads as "nothing".
 //
 // Threading: main thread only.
 
@@ -26,6 +27,7 @@ class UILocalizationSettings;
 class CoreConfigurationData;
 class EventSummaryState;
 class ShardData;
+class TimeLimitedEvents;
 class CrateItemDataBase;
 namespace Engine {
 class Asset;
@@ -34,6 +36,8 @@ class Subscribable;
 }  // namespace Engine
 
 struct EventUiSources {
+    // The event service; null while none runs.
+    std::function<TimeLimitedEvents*()> events;
     // The event interface's blueprints and reward cards; null when not loaded.
     std::function<const EventUISettings*()> uiSettings;
     // The texts all events share; null when not loaded.
@@ -53,6 +57,8 @@ struct EventUiSources {
         collectedRewardsAtEventEnd;
     // Opens the shard's info dialog for the permanent game.
     std::function<void(const std::shared_ptr<ShardData>&)> showShardInfo;
+    // The leaderboard's "waiting for results" button title.
+    std::function<std::string()> waitingForResultsTitle;
     // The display name of the scheduled event's story, its start description and its rules.
     std::function<std::string()> storyName;
     std::function<std::string()> startDescription;
@@ -68,6 +74,8 @@ struct EventUiSources {
     std::function<bool()> hasCurrentUser;
     // Raised after every content switch; null when no player service runs.
     std::function<Engine::Subscribable<UserDataContent, UserDataContent>*()> contentChanged;
+    // Raised when a season's ascension has finished; null when no player service runs.
+    std::function<Engine::Subscribable<>*()> ascensionFinished;
     // The content mode the player is in, and its switch.
     std::function<UserDataContent()> contentMode;
     std::function<void(UserDataContent)> setContentMode;
@@ -88,11 +96,10 @@ struct EventUiSources {
     // Leaves a crash-report breadcrumb with its metadata.
     std::function<void(const std::string&, const std::map<std::string, std::string>&)> breadcrumb;
 
-    // The program's table.
+    // The program's table (the boot's start-up of the event's screens fills it).
     static EventUiSources& Installed();
-    // The game's: the game data, the player's services, the screens.
-    static EventUiSources Game();
 
     // Helpers that read through the table; a missing part gives none.
     UserDataContent CurrentContent() const;
+    TimeLimitedEvents* Events() const { return events ? events() : nullptr; }
 };

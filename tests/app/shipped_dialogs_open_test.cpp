@@ -33,6 +33,7 @@
 #include "backend/FacebookLiquorBonus.h"
 #include "backend/LinkDialogs.h"
 #include "boot/BootState.h"
+#include "boot/EventScreensStartUp.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
@@ -131,8 +132,8 @@
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
-#include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
+#include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
@@ -365,14 +366,15 @@ std::shared_ptr<Engine::Texture2D> TownPicture() {
 // and texts. Installed by the first dialog that needs it, until the fixture goes.
 class ShippedEvent {
 public:
-    static void Use() {
+    // With a character: the last prize unlocks one (the player's records must be readable).
+    static void Use(bool withCharacter = false) {
         if (current() != nullptr)
             return;
-        current() = std::make_unique<ShippedEvent>();
+        current() = std::make_unique<ShippedEvent>(withCharacter);
     }
     static void End() { current().reset(); }
 
-    ShippedEvent() {
+    explicit ShippedEvent(bool withCharacter) {
         const auto liquor = [](double amount) {
             auto item = std::make_shared<GameLiquorsCrateItem>();
             item->SetRewardQuantityEquations(amount, amount);
@@ -387,7 +389,7 @@ public:
             {100, liquor(10)}, {500, coins(5)}, {2000, liquor(50)}, {10000, coins(20)}};
         // The last prize: a character the new player has not unlocked, on its own card.
         for (const auto& data : DataManager::instance()->allPermanentCharactersData())
-            if (auto character = std::dynamic_pointer_cast<CharacterData>(data)) {
+            if (auto character = std::dynamic_pointer_cast<CharacterData>(data); character && withCharacter) {
                 auto unlock = std::make_shared<GameCharacterCrateItem>(character);
                 unlock->SetRewardQuantityEquations(1, 1);
                 milestones.emplace_back(25000, unlock);
@@ -407,10 +409,16 @@ public:
         summary->SetProgress(150);
         summary->SetLiquor(240);
         summary->SetConvertedLiquor(24);
-        previous = TimeLimitedEvents::instance();
-        TimeLimitedEvents::SetInstance(&events);
         held = EventUiSources::Installed();
+        EventScreensStartUp::Install({.player = UserDataService::instance(),
+                                      .data = [] { return DataManager::instance(); },
+                                      .events = [this] { return &events; },
+                                      .screens = [] { return GameScreenManager::instance(); },
+                                      .welcomeBack = {}});
         EventUiSources& s = EventUiSources::Installed();
+        // The shared event bundle's settings and texts, as the event's data names them.
+        s.uiSettings = [this] { return uiSettings.asset().get(); };
+        s.texts = [this] { return texts.asset().get(); };
         s.storyName = [] { return std::string("The Lantern Fair"); };
         s.startDescription = [] {
             return std::string("Light lanterns all over the harbour and win prizes for the town!");
@@ -429,10 +437,7 @@ public:
         s.contentMode = [] { return UserDataContent::TimeLimitedEvent; };
         s.setContentMode = [](UserDataContent) {};
     }
-    ~ShippedEvent() {
-        TimeLimitedEvents::SetInstance(previous);
-        EventUiSources::Installed() = held;
-    }
+    ~ShippedEvent() { EventUiSources::Installed() = held; }
 
 private:
     static std::unique_ptr<ShippedEvent>& current() {
@@ -442,8 +447,11 @@ private:
     Testing::FakeTimeLimitedEvents events;
     std::shared_ptr<EventMilestoneList> list;
     std::shared_ptr<EventSummaryState> summary = std::make_shared<EventSummaryState>();
-    TimeLimitedEvents* previous = nullptr;
     EventUiSources held;
+    Moorfield::Services::AssetManagement::AssetReference<EventUISettings> uiSettings{
+        "Assets/AssetBundles/Events/Common/EventUISettings.asset", "eventcommon"};
+    Moorfield::Services::AssetManagement::AssetReference<EventCommonLocalizationSettings> texts{
+        "Assets/AssetBundles/Events/Common/EventCommonTexts.asset", "eventcommon"};
 };
 
 // The event's dialogs the event UI settings name, each filled as the event controller fills it.
@@ -1234,6 +1242,10 @@ protected:
         Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
         ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(DataManager::instance(), BootOf(preloader)))));
         ASSERT_NE(DataManager::instance()->uiLocalizationSettings(), nullptr);
+        // The shared event bundle, as the event's own load brings it after the game data's load.
+        ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+            "eventcommon", [] {}, [&](const AssetError&) { failed = true; })));
+        ASSERT_FALSE(failed) << "eventcommon";
 
         // The season's businesses and automation, as the program installs them.
         // The first season of the shipped seasons, over a progress record of its own.
@@ -1395,10 +1407,12 @@ TEST_F(ShippedDialogs, EachOpensLabelledUnclippedAndWithoutErrors) {
 
 TEST_F(ShippedDialogs, TheEventsDialogsOpenFromTheShippedEventSettingsLabelledAndUnclipped) {
     ASSERT_NE(fonts, nullptr);
+    ReadThePlayersRecord();
     ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    ShippedEvent::Use(true);
     const auto& sources = EventUiSources::Installed();
     const EventUISettings* settings = sources.uiSettings ? sources.uiSettings() : nullptr;
-    ASSERT_NE(settings, nullptr) << "the event UI settings ship with the game";
+    ASSERT_NE(settings, nullptr) << "the event UI settings ship in the shared event bundle";
     const std::map<std::string, std::shared_ptr<Engine::Blueprint>> blueprints = {
         {"EventComingSoonDialog", settings->eventComingSoonDialog()},
         {"EventInfoDialog", settings->eventInfoDialog()},

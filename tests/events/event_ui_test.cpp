@@ -153,15 +153,14 @@ protected:
                                const std::string& button) {
             messages.push_back(title + "|" + message + "|" + button);
         };
+        s.events = [this] { return &events; };
         EventUiSources::Installed() = s;
-        TimeLimitedEvents::SetInstance(&events);
     }
     void TearDown() override {
         for (const auto& node : made)
             if (Engine::Node* live = node.Get())
                 Engine::Node::Destroy(live);
         bundles.driver.Step();
-        TimeLimitedEvents::SetInstance(nullptr);
         EventUiSources::Installed() = saved;
     }
 

@@ -18,6 +18,8 @@ namespace Testing {
 class FakeTimeLimitedEvents final : public TimeLimitedEvents {
 public:
     EventGameState currentState() const override { return state; }
+    // The phase as it stands: the fake computes nothing.
+    EventState EvaluateState() override { return EventState(EventStateInput{}); }
     Engine::Subscribable<EventGameState, EventGameState>& onChangeState() override { return changeState; }
     Engine::Subscribable<const EventManifest&>& onEventManifestChange() override { return manifestChange; }
     Engine::Subscribable<>& onEventLoadRequested() override { return loadRequested; }
