@@ -454,6 +454,13 @@ private:
         "Assets/AssetBundles/Events/Common/EventCommonTexts.asset", "eventcommon"};
 };
 
+// The leaderboard's prize of the shipped event's start dialog.
+std::shared_ptr<CrateItemDataBase> LeaderboardCoins() {
+    auto coins = std::make_shared<GameZoltCoinsCrateItem>();
+    coins->SetRewardQuantityEquations(100, 100);
+    return coins;
+}
+
 // The event's dialogs the event UI settings name, each filled as the event controller fills it.
 const std::vector<std::pair<std::string, Fill>>& EventDialogOpeners() {
     static const std::vector<std::pair<std::string, Fill>> openers = {
@@ -495,8 +502,7 @@ const std::map<std::string, Fill>& Openers() {
         {"ActivityIndicatorDialog", Nothing},
         {"EventStartDialog", As<EventStartDialog>([](EventStartDialog* d) {
              ShippedEvent::Use();
-             d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{
-                                      std::make_shared<GameZoltCoinsCrateItem>()});
+             d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{LeaderboardCoins()});
          })},
         {"AppTrackingWarningDialog", As<AppTrackingWarningDialog>([](AppTrackingWarningDialog* d) {
              d->Initialize(Texts().Get(UiTexts::appTrackingWarningDialogTitle).GetLocalized(),
