@@ -31,6 +31,7 @@
 #include "rewards/RewardParserUtility.h"
 #include "rewards/crates/CrateItemFallbacks.h"
 #include "rewards/records/CrateItemGenerator.h"
+#include "story/records/PlotPointData.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ EventServiceSources GameSources(const EventsStartUp::Parts& parts) {
     };
     s.plotpointByName = [data](const std::string& name) -> std::shared_ptr<Engine::Asset> {
         if (const std::shared_ptr<ScheduledEventData> event = ScheduledEvent(data))
-            return event->GetMilestonePlotpointReferenceByName(name);
+            if (auto reference = event->GetMilestonePlotpointReferenceByName(name))
+                return reference->asset();
         return nullptr;
     };
     // The leaderboards' reward tiers are not read yet: no summary has leaderboard rewards.

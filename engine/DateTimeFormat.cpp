@@ -270,7 +270,8 @@ void ReadTime(Reader& r, Parsed& p, bool allowMeridiem) {
     if ((c == 'A' || c == 'P') && r.i + 1 < r.text.size() &&
         std::toupper(static_cast<unsigned char>(r.text[r.i + 1])) == 'M') {
         r.i += 2;
-        if (p.hour < 1 || p.hour > 12)
+        // Hour 0 before a designator reads as midnight (or noon), as .NET reads it.
+        if (p.hour < 0 || p.hour > 12)
             throw BadDate();
         p.hour = p.hour % 12 + (c == 'P' ? 12 : 0);
     } else {

@@ -125,9 +125,9 @@ void CurrencyBar::ApplyContentLook(UserDataContent newContent, bool skinAddButto
             const EventSkin::AltCurrencyData* alternative =
                 skin != nullptr ? skin->GetAlternativeCurrency(currency()) : nullptr;
             // Without an alternative the pictures stay as they are and the text turns black.
-            currencySprite = alternative != nullptr ? alternative->currencySprite : nullptr;
-            addSprite = alternative != nullptr && skinAddButton ? alternative->addButtonSprite : nullptr;
-            color = alternative != nullptr ? alternative->hudTextColor : Engine::Color{0, 0, 0, 1};
+            currencySprite = alternative != nullptr ? alternative->currencySprite() : nullptr;
+            addSprite = alternative != nullptr && skinAddButton ? alternative->addButtonSprite() : nullptr;
+            color = alternative != nullptr ? alternative->hudTextColor() : Engine::Color{0, 0, 0, 1};
         }
         if (icon != nullptr && currencySprite != nullptr)
             icon->SetSprite(currencySprite);

@@ -135,7 +135,8 @@ void UserDataService::Install(UserDataService* service) {
                 if (business && season->IsBusinessActive(*business))
                     if (const auto* associated = data->GetAssociatedCharacters(business.get()))
                         for (const std::shared_ptr<CharacterData>& character : *associated)
-                            characters.push_back(character.get());
+                            if (character != nullptr)
+                                characters.push_back(character.get());
             return characters;
         };
         sources.accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); };

@@ -10,9 +10,8 @@ std::shared_ptr<PlotPointSequenceData> GetEventIntroPlotpoint(const DataManager&
     const EventSkinMappings* mappings = data.eventSkinMappings();
     if (data.eventSkin == nullptr || mappings == nullptr)
         return nullptr;
-    const EventSkin::Story story = data.eventSkin->GetStoryAtIndex(mappings->story);
+    EventSkin::Story story = data.eventSkin->GetStoryAtIndex(mappings->story);
     if (mappings->introPlotpoint < 0 || size_t(mappings->introPlotpoint) >= story.plotpointList.size())
         return nullptr;
-    return std::dynamic_pointer_cast<PlotPointSequenceData>(
-        story.plotpointList[size_t(mappings->introPlotpoint)]);
+    return story.plotpointList[size_t(mappings->introPlotpoint)].asset();
 }

@@ -94,7 +94,7 @@ std::string CoreConfigurationData::GetCurrencyNameFromCurrency(UserDataCurrency 
     std::string name;
     if (contentMode == UserDataContent::TimeLimitedEvent && eventSkin != nullptr)
         if (const EventSkin::AltCurrencyData* alternative = eventSkin->GetAlternativeCurrency(currency))
-            name = alternative->name;
+            name = alternative->name();
     if (name.empty()) {
         switch (currency) {
             case UserDataCurrency::Liquor:
@@ -258,7 +258,7 @@ Sprite CoreConfigurationData::GetCardBackingForRarity(UpgradeableType type, Item
                                                       const EventThemeSettings* eventTheme) const {
     switch (contentMode) {
         case UserDataContent::TimeLimitedEvent:
-            return eventTheme != nullptr ? eventTheme->GetCardBackingForUpgradeableType(type, rarity)
+            return eventTheme != nullptr ? eventTheme->GetCardBackingForUpgradeableType(type, rarity, this)
                                          : nullptr;
         case UserDataContent::Permanent:
             return GetPermanentModeCardBackingForRarity(type, rarity);

@@ -12,6 +12,7 @@
 #include "core/text/LocalizableString.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
+#include "engine/Math.h"
 
 class IBusinessSkin {
 public:
@@ -24,4 +25,15 @@ public:
     virtual std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() { return {}; }
     // The building's blueprint; null when the skin has none.
     virtual std::shared_ptr<Engine::Blueprint> businessBlueprint() const { return {}; }
+    virtual bool hasFlatBusinessBlueprints() { return !flatBusinessBlueprints().empty(); }
+    virtual std::shared_ptr<Engine::Sprite> smallIconSprite() const { return iconSprite(); }
+    virtual bool isTopBusiness() const { return false; }
+    // The story scene that reveals the business; null when it has none.
+    virtual std::shared_ptr<Engine::Asset> unlockBusinessPlotPoint() const { return nullptr; }
+    // The off-season upgrade dialog's text, as its string (not its localized text).
+    virtual Moorfield::Services::Localization::LocalizableString businessOffSeasonUpgradeDialog() const {
+        return {};
+    }
+    // The building's offset per renovation level: entry 0 belongs to level 1.
+    virtual std::vector<Engine::Vector3> businessRenovationOffsets() const { return {}; }
 };

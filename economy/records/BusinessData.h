@@ -105,24 +105,24 @@ public:
     std::shared_ptr<Engine::Sprite> GetDisplayIcon(const std::shared_ptr<IBusinessSkin>& skin) const;
 
     std::shared_ptr<Engine::Sprite> iconSprite() const override;
-    virtual std::shared_ptr<Engine::Sprite> smallIconSprite() const { return iconSprite(); }
+    std::shared_ptr<Engine::Sprite> smallIconSprite() const override { return iconSprite(); }
     std::shared_ptr<Engine::Blueprint> businessBlueprint() const override;
     // The flat building pictures, converted from their references on first
     // read and kept; empty (and asked again) while the references are.
     std::vector<std::shared_ptr<Engine::Blueprint>> flatBusinessBlueprints() override;
-    bool hasFlatBusinessBlueprints();
+    bool hasFlatBusinessBlueprints() override;
     // The skin's flat picture at the index clamped to the list; null when the
     // skin has none (or there is no skin).
     static std::shared_ptr<Engine::Blueprint> GetFlatBusinessBlueprint(
         const std::shared_ptr<IBusinessSkin>& skin, int32_t index);
-    const std::vector<Engine::Vector3>& businessRenovationOffsets() const {
+    std::vector<Engine::Vector3> businessRenovationOffsets() const override {
         return _businessRenovationOffsets;
     }
     void SetRenovationOffset(int32_t /*upgradeLevel*/, float /*x*/, float /*y*/) {}
 
     // --- fields ---
     ItemRarity businessRarity() const { return _businessRarity; }
-    bool isTopBusiness() const { return _isTopBusiness; }
+    bool isTopBusiness() const override { return _isTopBusiness; }
     double buyingCost() const { return _buyingCost; }
     bool isPurchasedByDefault() const { return _isPurchasedByDefault; }
     float renovationScale() const { return _renovationScale; }
@@ -210,12 +210,12 @@ public:
     const std::shared_ptr<EconomyVariable>& basePayoutBonus() const { return _basePayoutBonus; }
     int32_t baseTimerDuration() const { return _baseTimerDuration; }
     const std::shared_ptr<EconomyVariable>& baseTimerReduction() const { return _baseTimerReduction; }
-    const LocalizableString& businessOffSeasonUpgradeDialog() const {
+    LocalizableString businessOffSeasonUpgradeDialog() const override {
         return _businessOffSeasonUpgradeDialog;
     }
     // The story scene that reveals the business, as the loader found it; the
     // story's reader takes it as its sequence record (null when none is set).
-    std::shared_ptr<Engine::Asset> unlockBusinessPlotPoint() const;
+    std::shared_ptr<Engine::Asset> unlockBusinessPlotPoint() const override;
 
     // The player's business of this data while a player record is loaded
     // (null when the player has none); without a player record, logged and null.

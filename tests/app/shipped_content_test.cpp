@@ -49,6 +49,7 @@
 #include "engine/Resources.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "events/records/EventData.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
@@ -197,7 +198,7 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_NE(data->permanentAdBonusData, nullptr);
     EXPECT_NE(data->permanentPromoConfigurationData, nullptr);
     EXPECT_NE(data->permanentGlobalPromoConfigurationData, nullptr);
-    // No event ships: the event side stays empty.
+    // The event bundles are not among the boot's: the event side stays empty.
     EXPECT_EQ(data->eventManagerData, nullptr);
 
     // Every data asset the bundles hold is reached through its list.
@@ -270,6 +271,66 @@ void ExpectDrawnPicture(const std::string& what, const std::shared_ptr<Engine::S
     EXPECT_LT(look.clearPixels, size_t(look.width * look.height) * 9 / 10) << what << " is almost empty";
 }
 
+// The shipped event bundles (not among the boot's yet) load through the same
+// data load: the event manager names the Lantern Fair, whose skin dresses the
+// currencies, and the shared event texts read as the player sees them.
+TEST_F(ShippedContent, TheShippedEventLoadsWithItsSkinAndTheSharedTexts) {
+    bool failed = false;
+    ASSERT_TRUE(Run(
+        AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; }, "", false)));
+    preloader.bundles = BootBundles();
+    for (const char* event : {"eventcommon", "eventbalance", "eventcontent"})
+        preloader.bundles.push_back(event);
+    for (const std::string& name : preloader.bundles) {
+        ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+            name, [] {}, [&](const AssetError&) { failed = true; })));
+        ASSERT_FALSE(failed) << name;
+    }
+
+    Engine::Testing::LogCapture log;
+    Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
+    DataManager* data = DataManager::instance();
+    ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(data, BootOf(preloader)))));
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
+    EXPECT_TRUE(data->allDataLoaded());
+
+    ASSERT_NE(data->eventManagerData, nullptr);
+    ASSERT_NE(data->scheduledEventData, nullptr);
+    EXPECT_EQ(data->scheduledEventData->eventID(), "LanternFair");
+    EXPECT_EQ(data->scheduledEventData->displayName(), "The Lantern Fair");
+    EXPECT_FALSE(data->scheduledEventData->eventStartDescription().empty());
+    EXPECT_FALSE(data->scheduledEventData->eventRulesContent().empty());
+    // Its world is still empty: a balance with its formula set and no businesses, characters or seasons.
+    ASSERT_NE(data->eventBalance, nullptr);
+    EXPECT_NE(data->eventEconomy, nullptr);
+    EXPECT_TRUE(data->allEventBusinessesData().empty());
+    EXPECT_TRUE(data->allEventSeasonsData.empty());
+
+    ASSERT_NE(data->eventCommonData, nullptr);
+    EXPECT_EQ(data->eventCommonData->minimumRequiredSeason(), 3);
+    EXPECT_NE(data->eventCommonData->uiSettings(), nullptr);
+    const auto texts = data->eventCommonData->localizationSettings();
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->eventString(), "Event");
+    EXPECT_EQ(texts->letsGo(), "Let's Go!");
+    EXPECT_EQ(texts->backToMainPark(), "Back to Moorfield");
+    for (const auto& text :
+         {texts->complete(), texts->noThanks(), texts->collectRewards(), texts->eventRules(),
+          texts->returnToParkTitle(), texts->returnToParkContent(), texts->stayButton(), texts->leaveButton(),
+          texts->eventComplete(), texts->loading(), texts->loadingEventPark(), texts->loadingMainPark()})
+        EXPECT_TRUE(text.has_value() && !text->empty());
+
+    ASSERT_NE(data->eventSkin, nullptr);
+    EXPECT_EQ(data->eventSkin->GetLocalizaedAltCurrencyName(UserDataCurrency::Cash), "Lantern Tokens");
+    EXPECT_EQ(data->eventSkin->GetLocalizaedAltCurrencyName(UserDataCurrency::Liquor), "Lamp Oil");
+    EXPECT_EQ(data->eventSkin->GetLocalizaedAltCurrencyName(UserDataCurrency::ZoltCoins), std::nullopt);
+    const CoreConfigurationData* core = data->coreConfigurationData();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->GetCurrencyNameFromCurrency(UserDataCurrency::Cash, UserDataContent::TimeLimitedEvent,
+                                                data->eventSkin.get(), data->uiLocalizationSettings()),
+              "LANTERN TOKENS");
+}
 TEST_F(ShippedContent, EveryBusinessAndCurrencyShowsARenderedPicture) {
     BootData();
     DataManager* data = DataManager::instance();

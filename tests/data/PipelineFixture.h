@@ -211,21 +211,23 @@ inline void PipelineTest::AddContent(bool withEvent) {
     const std::string common = "Assets/AssetBundles/Events/Common/";
     const std::string fair = "Assets/AssetBundles/Events/Fair/";
     add("eventcommon", common + "EventManager.asset", "EventManagerData",
-        R"({"_scheduledEvent":)" + Ref(fair + "Fair.asset") + "}");
+        R"({"_event":)" + Ref(fair + "Fair.asset") + "}");
     add("eventcommon", common + "EventCommonSettings.asset", "EventCommonData", "{}");
+    // The event's index pairs: its first character dressed by the skin's first
+    // character skin; its first business with that character at its first slot.
     add("eventbalance", fair + "Fair.asset", "ScheduledEventData",
         R"({"_balance":)" + Ref(fair + "FairBalance.asset") + R"(,"_skin":)" + Ref(fair + "FairSkin.asset") +
-            R"(,"_rewards":)" + Ref(fair + "FairMilestones.asset") + R"(,"_characterMappings":[{"skin":)" +
-            Ref(fair + "FairAvaSkin.asset") + R"(,"balance":)" + Ref(fair + "FairAva.asset") +
-            R"(}],"_associatedCharacters":[{"business":)" + Ref(fair + "FairDiner.asset") +
-            R"(,"characters":)" + Refs({fair + "FairAva.asset"}) + "}]}");
+            R"(,"_rewards":)" + Ref(fair + "FairMilestones.asset") +
+            R"(,"_mappings":{"characters":[{"balance":0,"skin":0}],)" +
+            R"("businesses":[{"business":{"balance":0,"skin":0},"characters":[0,-1]}]}})");
     add("eventbalance", fair + "FairBalance.asset", "EventBalanceData",
         R"({"_economy":)" + Ref(fair + "FairEconomy.asset") + R"(,"_seasons":)" +
             Ref(fair + "FairSeasons.asset") + R"(,"_promoConfiguration":)" + Ref(fair + "FairPromo.asset") +
             R"(,"_globalPromoConfiguration":)" + Ref(fair + "FairGlobalPromo.asset") + R"(,"_adBonusData":)" +
             Ref(fair + "FairAdBonus.asset") + R"(,"_businesses":)" + Ref(fair + "FairBusinesses.asset") +
             R"(,"_characters":)" + Ref(fair + "FairCharacters.asset") + "}");
-    add("eventbalance", fair + "FairSkin.asset", "EventSkin", "{}");
+    add("eventbalance", fair + "FairSkin.asset", "EventSkin",
+        R"({"_characterSkinData":)" + Refs({fair + "FairAvaSkin.asset"}) + "}");
     add("eventbalance", fair + "FairMilestones.asset", "CountingMilestoneSettings", "{}");
     add("eventbalance", fair + "FairEconomy.asset", "Economy", "{}");
     add("eventbalance", fair + "FairPromo.asset", "PromoConfigurationData", "{}");

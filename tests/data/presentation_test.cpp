@@ -13,8 +13,10 @@
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CrateItemKinds.h"
 #include "data/records/EventSkin.h"
+#include "data/records/EventThemeSettings.h"
 #include "data/records/IBusinessSkin.h"
 #include "data/records/MapConfigurationData.h"
+#include "data/records/StorePurchaseData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/RepeaterData.h"
@@ -38,12 +40,21 @@ Json Ref(const std::string& path) {
     return Json{{"_path", path}};
 }
 
-const char* const kSprites[] = {
-    "Art/bronze_closed", "Art/bronze_open", "Art/timer_open",       "Art/promo_closed",  "Art/all_large",
-    "Art/tap",           "Art/timer_perk",  "Art/discount",         "Art/cash",          "Art/cash_alt",
-    "Art/cash_card",     "Art/coins",       "Art/char_common",      "Art/char_mini",     "Art/char_rare",
-    "Art/rep_legendary", "Art/biz_panel",   "Art/biz_card",         "Art/shard_card",    "Art/liquor_reward",
-    "Art/random_biz",    "Art/random_epic", "Art/random_char_epic", "Art/random_costume"};
+const char* const kSprites[] = {"Art/bronze_closed",   "Art/bronze_open",      "Art/timer_open",
+                                "Art/promo_closed",    "Art/all_large",        "Art/tap",
+                                "Art/timer_perk",      "Art/discount",         "Art/cash",
+                                "Art/cash_alt",        "Art/cash_card",        "Art/coins",
+                                "Art/char_common",     "Art/char_mini",        "Art/char_rare",
+                                "Art/rep_legendary",   "Art/biz_panel",        "Art/biz_card",
+                                "Art/shard_card",      "Art/liquor_reward",    "Art/random_biz",
+                                "Art/random_epic",     "Art/random_char_epic", "Art/random_costume",
+                                "Art/costume_rare",    "event/currency",       "event/alt",
+                                "event/card",          "event/mini",           "event/business",
+                                "event/business_mini", "event/backing",        "event/locked",
+                                "event/liquor",        "event/liquor_alt",     "event/liquor_crate",
+                                "event/liquor_promo",  "event/second_liquor",  "event/costume",
+                                "event/costume_mini",  "event/repeater",       "event/repeater_mini",
+                                "event/liquor_backing"};
 
 Json ArtJson() {
     return Json{
@@ -66,6 +77,7 @@ Json ArtJson() {
            {"_cardBackingSprite", Ref("Art/char_common")},
            {"_cardBackingSpriteMini", Ref("Art/char_mini")}},
           {{"_rarity", 1}, {"_cardBackingSprite", Ref("Art/char_rare")}}}},
+        {"_costumeRaritySettings", {{{"_rarity", 1}, {"_cardBackingSprite", Ref("Art/costume_rare")}}}},
         {"_repeaterRaritySettings", {{{"_rarity", 3}, {"_cardBackingSprite", Ref("Art/rep_legendary")}}}},
         {"_businessRaritySettings",
          {{"_rarity", 0},
@@ -80,26 +92,37 @@ Json ArtJson() {
     };
 }
 
-class Theme final : public EventThemeSettings {
-public:
-    Sprite Named(const std::string& name) const {
-        auto sprite = std::make_shared<Engine::Sprite>();
-        sprite->name = name;
-        return sprite;
-    }
-    Sprite GetCurrencySpriteFromCurrency(UserDataCurrency) const override { return Named("event/currency"); }
-    Sprite GetAltCurrencySpriteFromCurrency(UserDataCurrency) const override { return Named("event/alt"); }
-    Sprite GetCardBackingForUpgradeableType(UpgradeableType, ItemRarity) const override {
-        return Named("event/card");
-    }
-    Sprite GetCardBackingMiniForUpgradeableType(UpgradeableType) const override {
-        return Named("event/mini");
-    }
-    Sprite businessCardBacking() const override { return Named("event/business"); }
-    Sprite businessCardBackingMini() const override { return Named("event/business_mini"); }
-    Sprite GetCurrencyBacking(UserDataCurrency) const override { return Named("event/backing"); }
-    std::vector<std::shared_ptr<StoreLiquorCardData>> GetStoreLiquorCards() const override { return {}; }
-};
+// The event theme the tests dress the event world in: every look-up has an entry,
+// except costumes, which fall back to the permanent game's backing.
+Json ThemeJson() {
+    return Json{
+        {"_currencyIcons",
+         {{{"_currency", 0}, {"_icon", Ref("event/currency")}, {"_altIcon", Ref("event/alt")}},
+          {{"_currency", 3},
+           {"_icon", Ref("event/liquor")},
+           {"_altIcon", Ref("event/liquor_alt")},
+           {"_crateIcon", Ref("event/liquor_crate")},
+           {"_promoIcon", Ref("event/liquor_promo")}},
+          {{"_currency", 3},
+           {"_icon", Ref("event/second_liquor")},
+           {"_altIcon", Ref("event/second_liquor")},
+           {"_crateIcon", Ref("event/second_liquor")},
+           {"_promoIcon", Ref("event/second_liquor")}}}},
+        {"_characterCardBacking", Ref("event/card")},
+        {"_characterCardBackingLocked", Ref("event/locked")},
+        {"_characterCardBackingMini", Ref("event/mini")},
+        {"_businessCardBacking", Ref("event/business")},
+        {"_businessCardBackingMini", Ref("event/business_mini")},
+        {"_repeaterCardBacking", Ref("event/repeater")},
+        {"_repeaterCardBackingMini", Ref("event/repeater_mini")},
+        {"_currencyCardBackings",
+         {{{"_currency", 0}, {"_cardBacking", Ref("event/backing")}},
+          {{"_currency", 3}, {"_cardBacking", Ref("event/liquor_backing")}},
+          {{"_currency", 3}, {"_cardBacking", Ref("event/second_liquor")}}}},
+        {"_liquorCards",
+         {Ref("Data/LiquorCardA.asset"), Ref("Data/Missing.asset"), Ref("Data/LiquorCardB.asset")}},
+    };
+}
 
 class PresentationTest : public ::testing::Test {
 protected:
@@ -109,14 +132,18 @@ protected:
         for (const char* path : kSprites)
             art.push_back({path, "Sprite", "{}"});
         art.push_back({"Data/ArtSettings.asset", "ArtConfigurationData", ArtJson().dump()});
+        art.push_back({"Data/LiquorCardA.asset", "StoreLiquorCardData", "{}"});
+        art.push_back({"Data/LiquorCardB.asset", "StoreLiquorCardData", "{}"});
+        RegisterEventThemeTypes();
         ASSERT_TRUE(bundles.Load({{"art", art}}));
         config = Testing::MakeRecord<CoreConfigurationData>(
             {{"_artConfigurationData", Ref("Data/ArtSettings.asset")}});
         ASSERT_NE(config.artConfigurationData(), nullptr);
+        theme = Testing::MakeRecord<EventThemeSettings>(ThemeJson());
     }
     Testing::ShippedBundles bundles;
     CoreConfigurationData config;
-    Theme theme;
+    EventThemeSettings theme;
 };
 
 TEST_F(PresentationTest, ChestIcons) {
@@ -295,6 +322,90 @@ TEST_F(PresentationTest, CrateItemBackings) {
     cards.data = nullptr;
     EXPECT_EQ(config.GetCardBackingForCrateItemData(&cards, UserDataContent::Permanent, &theme), nullptr);
     EXPECT_EQ(config.GetCardBackingForCrateItemData(nullptr, UserDataContent::Permanent, &theme), nullptr);
+}
+
+TEST_F(PresentationTest, TheEventThemeAnswersEachCurrencyFromItsFirstEntry) {
+    struct Case {
+        UserDataCurrency currency;
+        std::string icon, alt, crate, promo, backing;
+    };
+    const Case cases[] = {
+        {UserDataCurrency::Liquor, "event/liquor", "event/liquor_alt", "event/liquor_crate",
+         "event/liquor_promo", "event/liquor_backing"},
+        {UserDataCurrency::Cash, "event/currency", "event/alt", "none", "none", "event/backing"},
+        {UserDataCurrency::ZoltCoins, "none", "none", "none", "none", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.currency));
+        EXPECT_EQ(NameOf(theme.GetCurrencySpriteFromCurrency(c.currency)), c.icon);
+        EXPECT_EQ(NameOf(theme.GetAltCurrencySpriteFromCurrency(c.currency)), c.alt);
+        EXPECT_EQ(NameOf(theme.GetCrateCurrencySpriteFromCurrency(c.currency)), c.crate);
+        EXPECT_EQ(NameOf(theme.GetPromoCurrencySpriteFromCurrency(c.currency)), c.promo);
+        EXPECT_EQ(NameOf(theme.GetCurrencyBacking(c.currency)), c.backing);
+    }
+    EXPECT_EQ(NameOf(theme.goalIcon()), "event/alt");
+    const auto noCash = Testing::MakeRecord<EventThemeSettings>(
+        {{"_currencyIcons", {{{"_currency", 3}, {"_altIcon", Ref("event/liquor_alt")}}}}});
+    EXPECT_EQ(noCash.goalIcon(), nullptr);
+    // In the event world the configuration passes the theme's answer on, none included.
+    EXPECT_EQ(NameOf(config.GetAltCurrencySpriteFromCurrency(UserDataCurrency::Liquor,
+                                                             UserDataContent::TimeLimitedEvent, &theme)),
+              "event/liquor_alt");
+    EXPECT_EQ(config.GetCurrencySpriteFromCurrency(UserDataCurrency::ZoltCoins,
+                                                   UserDataContent::TimeLimitedEvent, &theme),
+              nullptr);
+    EXPECT_EQ(config.GetCardBackingForCurrency(UserDataCurrency::ZoltCoins, UserDataContent::TimeLimitedEvent,
+                                               &theme),
+              nullptr);
+}
+
+TEST_F(PresentationTest, TheEventThemesCardBackingsByType) {
+    struct Case {
+        UpgradeableType type;
+        ItemRarity rarity;
+        std::string backing, mini;
+    };
+    const Case cases[] = {
+        {UpgradeableType::Business, ItemRarity::Rare, "event/business", "event/business_mini"},
+        {UpgradeableType::Character, ItemRarity::Common, "event/card", "event/mini"},
+        {UpgradeableType::Character, ItemRarity::None, "event/locked", "event/mini"},
+        {UpgradeableType::Repeater, ItemRarity::Legendary, "event/repeater", "event/repeater_mini"},
+        // No costume backing of its own: the permanent game's at that rarity, the small one none.
+        {UpgradeableType::Costume, ItemRarity::Rare, "Art/costume_rare", "none"},
+        {UpgradeableType::Costume, ItemRarity::Epic, "none", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type) * 10 + int(c.rarity));
+        EXPECT_EQ(NameOf(theme.GetCardBackingForUpgradeableType(c.type, c.rarity, &config)), c.backing);
+        EXPECT_EQ(NameOf(theme.GetCardBackingMiniForUpgradeableType(c.type)), c.mini);
+        EXPECT_EQ(NameOf(config.GetCardBackingForRarity(c.type, c.rarity, UserDataContent::TimeLimitedEvent,
+                                                        &theme)),
+                  c.backing);
+    }
+    EXPECT_EQ(theme.GetCardBackingForUpgradeableType(UpgradeableType::Costume, ItemRarity::Rare), nullptr);
+    const auto ownCostume =
+        Testing::MakeRecord<EventThemeSettings>({{"_costumeCardBacking", Ref("event/costume")},
+                                                 {"_costumeCardBackingMini", Ref("event/costume_mini")}});
+    EXPECT_EQ(NameOf(ownCostume.GetCardBackingForUpgradeableType(UpgradeableType::Costume, ItemRarity::Rare,
+                                                                 &config)),
+              "event/costume");
+    for (int32_t type : {0, 5, -1}) {
+        SCOPED_TRACE(type);
+        EXPECT_THROW(
+            theme.GetCardBackingForUpgradeableType(static_cast<UpgradeableType>(type), ItemRarity::Common),
+            Engine::NotImplementedException);
+        EXPECT_THROW(theme.GetCardBackingMiniForUpgradeableType(static_cast<UpgradeableType>(type)),
+                     Engine::NotImplementedException);
+    }
+}
+
+TEST_F(PresentationTest, TheEventThemesLiquorCardsAreTheOnesThatLoadInOrder) {
+    const Engine::Testing::LogCapture log;
+    const std::vector<std::shared_ptr<StoreLiquorCardData>> cards = theme.GetStoreLiquorCards();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0]->name, "Data/LiquorCardA.asset");
+    EXPECT_EQ(cards[1]->name, "Data/LiquorCardB.asset");
+    EXPECT_EQ(theme.GetStoreLiquorCards(), cards);
 }
 
 class RandomCards final : public RandomCardCrateItemData {

@@ -330,6 +330,8 @@ TEST(DateTimeTest, ParseReadsTheTextFormsBack) {
     EXPECT_EQ(zoned.Kind(), DateTimeKind::Local);
     EXPECT_EQ(zoned, DateTime(2026, 12, 6, 21, 5, 3));
     EXPECT_EQ(DateTime::Parse("2026-12-06T20:05:03+02:00"), DateTime(2026, 12, 6, 19, 5, 3));
+    EXPECT_EQ(DateTime::Parse("6/6/2017 00:00:00 AM"), DateTime(2017, 6, 6));
+    EXPECT_EQ(DateTime::Parse("6/6/2017 00:15:00 PM"), DateTime(2017, 6, 6, 12, 15, 0));
     // Round-trip keeps the kind.
     const DateTime utc(2026, 12, 6, 20, 5, 3, DateTimeKind::Utc);
     EXPECT_EQ(DateTime::ParseRoundtrip(utc.ToString("o")).Kind(), DateTimeKind::Utc);

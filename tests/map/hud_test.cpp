@@ -329,7 +329,7 @@ class PunchSkin final : public EventSkin {
 public:
     const AltCurrencyData* GetAlternativeCurrency(UserDataCurrency currency) const override {
         for (const AltCurrencyData& entry : entries)
-            if (entry.currency == currency)
+            if (entry.currency() == currency)
                 return &entry;
         return nullptr;
     }
