@@ -90,12 +90,14 @@
 #include "goals/GoalDeveloperTools.h"
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
+#include "goals/ports/GoalProgress.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "rewards/ports/LootExplosion.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
@@ -241,7 +243,13 @@ void GameProgram::InstallStandIns() {
              [] {
                  const CredentialsInfo* credentials = CredentialsInfo::instance();
                  return credentials ? credentials->encryptedFileSecretKey : std::string();
-             }});
+             },
+         .screens = [] { return GameScreenManager::instance(); },
+         .sequences = [] { return SequenceService::instance(); },
+         .clock = gameClock,
+         .goals = [this]() -> GoalProgress* { return goals.get(); },
+         .saves = [this] { return playerService.get(); },
+         .lootExplosion = [] { return LootExplosion::instance(); }});
     // The event's screens: the map's event slot, the event dialogs, cards and timers.
     EventScreensStartUp::Install(
         {.player = player.get(),
