@@ -86,18 +86,20 @@ std::shared_ptr<Engine::Blueprint> DialogCardBlueprint(const EventUISettings& se
 }
 
 // Whether the player already got this reward: the same id and the same kind of content (a fallback is
-// made anew at each read, so the object itself never matches).
-bool IsRewardUnlocked(const std::vector<std::shared_ptr<CrateItemDataBase>>& unlocked,
-                      const CrateItemDataBase& reward) {
+// made anew at each read, so the object itself never matches). The match is taken from `unlocked`, so
+// two milestones of the same reward tick once each reward got, not both for one.
+bool TakeUnlockedReward(std::vector<std::shared_ptr<CrateItemDataBase>>& unlocked,
+                        const CrateItemDataBase& reward) {
     const std::string id = RewardIdOf(reward);
-    for (const auto& item : unlocked) {
-        if (item == nullptr)
+    for (auto item = unlocked.begin(); item != unlocked.end(); ++item) {
+        if (*item == nullptr)
             continue;
-        if (item.get() == &reward)
+        if (item->get() == &reward ||
+            (!id.empty() && (*item)->GetCrateContentType() == reward.GetCrateContentType() &&
+             RewardIdOf(**item) == id)) {
+            unlocked.erase(item);
             return true;
-        if (!id.empty() && item->GetCrateContentType() == reward.GetCrateContentType() &&
-            RewardIdOf(*item) == id)
-            return true;
+        }
     }
     return false;
 }
@@ -371,12 +373,13 @@ Engine::Routine EventLoadingDialog::FakeLoad(UserDataContent target) {
 void AbstractEventCompleteDialog::Initialize() {
     UpdateUI();
     EventResult result = CreateEventResult();
+    std::vector<std::shared_ptr<CrateItemDataBase>> unlockedLeft = result.unlockedRewards;
     if (const EventUISettings* settings = DialogSettings()) {
         for (EventMilestoneThreshold* threshold : result.milestoneThresholds) {
             const auto reward = threshold != nullptr ? threshold->GetReward() : nullptr;
             if (reward == nullptr)
                 break;
-            const bool unlocked = IsRewardUnlocked(result.unlockedRewards, *reward);
+            const bool unlocked = TakeUnlockedReward(unlockedLeft, *reward);
             if (Engine::Node* card =
                     MakeEventRewardCard(*settings, _rewardsContainer.Get(),
                                         {reward, reward->GetMaxRewardQuantity()}, !unlocked, unlocked))

@@ -505,6 +505,19 @@ TEST_F(CompleteDialogTest, CardsStopAtAMilestoneWithoutARewardAndTickTheRewardsG
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "The primary reward is null"));
 }
 
+TEST_F(CompleteDialogTest, TwoMilestonesOfTheSameRewardAreTickedOnceForEachRewardGot) {
+    Milestones milestones({{100, Liquor(10)}, {200, Coins(5)}, {300, Liquor(10)}});
+    events.list = milestones.list;
+    // Only the first milestone was reached: one liquor reward got.
+    collected = std::vector<std::shared_ptr<CrateItemDataBase>>{Liquor(10)};
+    EventCompleteDialog* dialog = Open();
+    ASSERT_EQ(dialog->cards().size(), 3u);
+    std::vector<bool> ticked;
+    for (const auto& card : dialog->cards())
+        ticked.push_back(card->GetComponent<EventRewardCard>()->_checkIcon->activeSelf());
+    EXPECT_EQ(ticked, (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(CompleteDialogTest, TheCollectWaitsForTheAnimationAndRaisesOnceWhenPressedTwice) {
     Milestones milestones({{100, Liquor(10)}});
     events.list = milestones.list;
