@@ -87,20 +87,8 @@ std::string RewardContentTypeName(CrateContentType type) {
 }
 
 std::string RewardRarityName(ItemRarity rarity) {
-    switch (rarity) {
-        case ItemRarity::Common:
-            return "Common";
-        case ItemRarity::Rare:
-            return "Rare";
-        case ItemRarity::Epic:
-            return "Epic";
-        case ItemRarity::Legendary:
-            return "Legendary";
-        case ItemRarity::Costume:
-            return "Costume";
-        default:
-            return "None";
-    }
+    const char* name = ItemRarityName(rarity);
+    return name != nullptr ? name : "None";
 }
 
 std::string EventRewardName(CrateItemDataBase& item) {

@@ -18,21 +18,8 @@
 using Moorfield::Core::Debug;
 
 std::string ShardInfoDialog::RarityName(ItemRarity rarity) {
-    switch (rarity) {
-        case ItemRarity::None:
-            return "None";
-        case ItemRarity::Common:
-            return "Common";
-        case ItemRarity::Rare:
-            return "Rare";
-        case ItemRarity::Epic:
-            return "Epic";
-        case ItemRarity::Legendary:
-            return "Legendary";
-        case ItemRarity::Costume:
-            return "Costume";
-    }
-    return std::to_string(int(rarity));
+    const char* name = ItemRarityName(rarity);
+    return name != nullptr ? name : std::to_string(int(rarity));
 }
 
 void ShardInfoDialog::Awake() {

@@ -19,21 +19,8 @@ CrateData::CashItemFactory& CashFactory() {
 }
 
 const char* RarityName(ItemRarity rarity) {
-    switch (rarity) {
-        case ItemRarity::None:
-            return "None";
-        case ItemRarity::Common:
-            return "Common";
-        case ItemRarity::Rare:
-            return "Rare";
-        case ItemRarity::Epic:
-            return "Epic";
-        case ItemRarity::Legendary:
-            return "Legendary";
-        case ItemRarity::Costume:
-            return "Costume";
-    }
-    return "Unknown";
+    const char* name = ItemRarityName(rarity);
+    return name != nullptr ? name : "Unknown";
 }
 
 // A design value brought to a whole count for a label: nearest integer, halves
