@@ -628,7 +628,8 @@ void Fields::RegisterAbstract(std::string name, void* (*downcast)(Record*)) {
     info.type = typeid(I);
     if constexpr (!std::is_void_v<Base>)
         info.baseName = Detail::TypeNameOf(typeid(Base));
-    info.downcast = downcast != nullptr ? downcast : [](Record* record) -> void* { return dynamic_cast<I*>(record); };
+    info.downcast =
+        downcast != nullptr ? downcast : [](Record* record) -> void* { return dynamic_cast<I*>(record); };
     Add(std::move(info));
 }
 

@@ -13,8 +13,8 @@ std::string CrateItemAsset::GetRewardName() const {
 }
 
 void CrateItemAsset::RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
-                                  const std::string& itemType, const std::string& itemName, int32_t itemAmount,
-                                  UserDataContent contentMode) {
+                                  const std::string& itemType, const std::string& itemName,
+                                  int32_t itemAmount, UserDataContent contentMode) {
     if (_item)
         _item->RewardPlayer(quantity, source, subSource, itemType, itemName, itemAmount, contentMode);
 }

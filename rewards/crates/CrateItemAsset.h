@@ -21,11 +21,15 @@ public:
     const std::shared_ptr<CrateItemDataBase>& item() const { return _item; }
     void SetItem(std::shared_ptr<CrateItemDataBase> item) { _item = std::move(item); }
 
-    bool CanReward(UserDataContent contentMode) const override { return _item && _item->CanReward(contentMode); }
+    bool CanReward(UserDataContent contentMode) const override {
+        return _item && _item->CanReward(contentMode);
+    }
     bool IsUnlock() const override { return _item && _item->IsUnlock(); }
     CrateContentType GetCrateContentType() const override;
     std::string GetRewardName() const override;
-    std::shared_ptr<CrateItemDataBase> GenerateReward() override { return _item ? _item->GenerateReward() : nullptr; }
+    std::shared_ptr<CrateItemDataBase> GenerateReward() override {
+        return _item ? _item->GenerateReward() : nullptr;
+    }
     double GetRewardItemQuantity() override { return _item ? _item->GetRewardItemQuantity() : 0; }
     void RewardPlayer(double quantity, const std::string& source, const std::string& subSource,
                       const std::string& itemType, const std::string& itemName, int32_t itemAmount,
@@ -36,7 +40,9 @@ public:
     void SetRewardQuantityEquations(double minimum, double maximum) override;
     ItemRarity GetRarity() const override { return _item ? _item->GetRarity() : ItemRarity::None; }
     double GetMaxRewardQuantity() override { return _item ? _item->GetMaxRewardQuantity() : 0; }
-    const IProgressData* GetProgressData() const override { return _item ? _item->GetProgressData() : nullptr; }
+    const IProgressData* GetProgressData() const override {
+        return _item ? _item->GetProgressData() : nullptr;
+    }
     UnlockSlot GetUnlockSlot() const override { return _item ? _item->GetUnlockSlot() : UnlockSlot::None; }
     bool IsRandomItem() const override { return _item && _item->IsRandomItem(); }
     bool IsValidCrateContent(bool ignoreUnlockFiltering) const override {

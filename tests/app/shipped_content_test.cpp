@@ -27,6 +27,7 @@
 #include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
+#include "data/records/EventThemeSettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
@@ -57,7 +58,6 @@
 #include "events/records/EventMilestoneLists.h"
 #include "events/records/EventMilestoneSettings.h"
 #include "events/records/SkinData.h"
-#include "data/records/EventThemeSettings.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
@@ -517,7 +517,6 @@ INSTANTIATE_TEST_SUITE_P(PlayerStates, ShippedCrateOdds,
                              return std::string("Unknown");
                          });
 
-
 namespace {
 
 // The boot's bundles and the event's content, loaded as the event's loading does.
@@ -553,13 +552,15 @@ TEST_F(ShippedEvent, TheEventWorldIsThereWithItsSkinsMilestonesAndTheme) {
         const std::shared_ptr<IBusinessSkin> skin =
             EconomyContent::GetSkin(*data, std::shared_ptr<AbstractBusinessData>(business));
         ASSERT_NE(skin, nullptr) << business->name;
-        ASSERT_NE(skin.get(), static_cast<IBusinessSkin*>(business.get())) << business->name << " has no event skin";
+        ASSERT_NE(skin.get(), static_cast<IBusinessSkin*>(business.get()))
+            << business->name << " has no event skin";
         names.push_back(skin->displayName());
         ExpectDrawnPicture(skin->displayName(), skin->iconSprite());
         if (auto sprite = skin->iconSprite())
             images.insert(sprite->metadata.value("image", std::string()));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Lantern Stall", "Toffee Cart", "Ferris Wheel", "Lantern Parade"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Lantern Stall", "Toffee Cart", "Ferris Wheel", "Lantern Parade"}));
     EXPECT_EQ(images.size(), businesses.size()) << "each business has a picture of its own";
     EXPECT_TRUE(businesses[0]->isPurchasedByDefault()) << "the player starts with a stall";
 
@@ -638,9 +639,10 @@ TEST_F(ShippedEvent, TheEventWorldIsThereWithItsSkinsMilestonesAndTheme) {
         ExpectDrawnPicture("a currency's alt icon", theme->GetAltCurrencySpriteFromCurrency(currency));
         ExpectDrawnPicture("a currency card", theme->GetCurrencyBacking(currency));
     }
-    for (UpgradeableType type : {UpgradeableType::Business, UpgradeableType::Character, UpgradeableType::Costume,
-                                 UpgradeableType::Repeater}) {
-        ExpectDrawnPicture("a card backing", theme->GetCardBackingForUpgradeableType(type, ItemRarity::Common));
+    for (UpgradeableType type : {UpgradeableType::Business, UpgradeableType::Character,
+                                 UpgradeableType::Costume, UpgradeableType::Repeater}) {
+        ExpectDrawnPicture("a card backing",
+                           theme->GetCardBackingForUpgradeableType(type, ItemRarity::Common));
         ExpectDrawnPicture("a small card backing", theme->GetCardBackingMiniForUpgradeableType(type));
     }
     ExpectDrawnPicture("a locked card", theme->characterCardBackingLocked());
@@ -660,7 +662,8 @@ TEST_F(ShippedEvent, AnActivePlayerReachesTheMilestonesInTime) {
     const CoreConfigurationData* core = data->coreConfigurationData();
     const auto& businesses = data->allEventBusinessesData();
     ASSERT_EQ(businesses.size(), 4u);
-    const std::vector<double> milestones = data->scheduledEventData->rewards()->milestones()->requiredAmounts();
+    const std::vector<double> milestones =
+        data->scheduledEventData->rewards()->milestones()->requiredAmounts();
     ASSERT_EQ(milestones.size(), 5u);
 
     struct Stand {
