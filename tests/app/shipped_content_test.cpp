@@ -43,6 +43,7 @@
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
+#include "economy/records/EconomyBindingProviderReference.h"
 #include "economy/records/EconomyVariable.h"
 #include "economy/records/EventBalanceData.h"
 #include "engine/Application.h"
@@ -183,11 +184,12 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
 
     EXPECT_TRUE(data->allDataLoaded());
     EXPECT_TRUE(data->isInitialized());
-    // Every step of the data stage ended and counted; the three lists twice.
-    EXPECT_EQ(data->totalFilesLoading(), 21);
-    EXPECT_EQ(data->currentFilesLoaded(), 24);
+    // The last stage is the event's (the boot loads its data): every step of
+    // it ended and counted, the two lists with their own loads.
+    EXPECT_EQ(data->totalFilesLoading(), 3);
+    EXPECT_EQ(data->currentFilesLoaded(), 6);
     ASSERT_NE(data->uiLocalizationSettings(), nullptr);
-    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->Get(DataTexts::loadingDatas).GetLocalized());
+    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->Get(DataTexts::loadingEvents).GetLocalized());
     EXPECT_FALSE(data->loadStage().empty());
 
     const CoreConfigurationData* core = data->coreConfigurationData();
@@ -587,7 +589,7 @@ TEST_F(ShippedEvent, TheEventWorldIsThereWithItsSkinsMilestonesAndTheme) {
     ASSERT_NE(settings, nullptr);
     const std::shared_ptr<EventMilestoneList> list = settings->milestones();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GoalVariableType(), "lifeTimeCashEarned");
+    EXPECT_EQ(data->eventEconomy->GetVariable(EventMilestoneList::LIFE_TIME_CASH_EARNED_GOAL_TYPE), goal);
     EXPECT_EQ(list->requiredAmounts(), (std::vector<double>{1e5, 1e7, 1e9, 1e11, 1e13}));
     struct Wanted {
         UserDataCurrency currency;  // None: Baker cards
