@@ -8,30 +8,51 @@
 #include <vector>
 
 #include "analytics/ports/Telvar.h"
+#include "app/SequenceService.h"
+#include "app/TimerService.h"
 #include "app/UnixTimerService.h"
 #include "backend/BackendClient.h"
+#include "boot/BaseGameController.h"
 #include "core/PlatformUtility.h"
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/ScreenID.h"
+#include "economy/records/EventBalanceData.h"
 #include "engine/Application.h"
 #include "engine/Wiring.h"
+#include "events/EventController.h"
 #include "events/EventService.h"
 #include "events/ports/EventBackend.h"
 #include "events/records/EventData.h"
 #include "events/records/EventMilestoneSettings.h"
 #include "events/records/EventRewardChoice.h"
+#include "events/ui/EventButtonContainer.h"
+#include "events/ui/EventControllerScreens.h"
+#include "goals/ports/GoalProgress.h"
 #include "goals/season/GameSeasonService.h"
+#include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
+#include "map/RewardTrackerDisplay.h"
 #include "platform/ports/NotificationService.h"
+#include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/ports/EventLookups.h"
+#include "player/ports/PlayerCollection.h"
+#include "player/ports/PlayerCrates.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/UserData.h"
 #include "rewards/RewardParserUtility.h"
 #include "rewards/crates/CrateItemFallbacks.h"
+#include "rewards/loot/LootBurst.h"
+#include "rewards/ports/LootExplosion.h"
+#include "rewards/presenters/RewardEffects.h"
 #include "rewards/records/CrateItemGenerator.h"
 #include "story/records/PlotPointData.h"
+#include "ui/GameScreenManager.h"
 
 namespace {
 
@@ -126,6 +147,120 @@ EventServiceSources GameSources(const EventsStartUp::Parts& parts) {
     return s;
 }
 
+// What the event controller reads of the game.
+void InstallController(const EventsStartUp::Parts& parts) {
+    EventController::Hooks& hooks = EventController::hooks();
+    const std::function<const DataManager*()> data = parts.data;
+    hooks.scheduledEventId = [data]() -> std::string {
+        const std::shared_ptr<ScheduledEventData> event = ScheduledEvent(data);
+        return event != nullptr ? event->eventID() : "";
+    };
+    hooks.milestonesPath = [data]() -> std::string {
+        const std::shared_ptr<ScheduledEventData> event = ScheduledEvent(data);
+        const auto settings = event != nullptr ? event->rewards() : nullptr;
+        return settings != nullptr ? settings->milestonesPath() : "";
+    };
+    hooks.leaderboardRewardsPath = [data]() -> std::string {
+        const std::shared_ptr<ScheduledEventData> event = ScheduledEvent(data);
+        const auto settings = event != nullptr ? event->rewards() : nullptr;
+        return settings != nullptr ? settings->leaderboardRewardsPath() : "";
+    };
+    hooks.convertEventLiquor = [data](double liquor) {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr && game->eventBalance != nullptr
+                   ? game->eventBalance->ConvertEventLiquorToPermanentLiquor(liquor)
+                   : 0.0;
+    };
+    UserDataService* player = parts.player;
+    hooks.content = [player]() -> ContentMode* { return player; };
+    hooks.crates = [player]() -> PlayerCrates* { return player; };
+    hooks.collection = [player]() -> PlayerCollection* { return player; };
+    hooks.goals = parts.goals;
+    hooks.screens = parts.screens;
+    const std::function<SequenceService*()> sequences = parts.sequences;
+    hooks.sequenceActive = [sequences] {
+        const SequenceService* queue = sequences ? sequences() : nullptr;
+        return queue != nullptr && queue->isSequenceActive();
+    };
+    const std::function<TimerService*()> clock = parts.clock;
+    hooks.utcNow = [clock]() -> std::optional<Engine::DateTime> {
+        const TimerService* timer = clock ? clock() : nullptr;
+        return timer ? std::optional<Engine::DateTime>(timer->utcNow()) : std::nullopt;
+    };
+    hooks.serverOffset = [clock] {
+        const TimerService* timer = clock ? clock() : nullptr;
+        return timer ? timer->serverOffset() : Engine::TimeSpan();
+    };
+    const std::function<GameScreenManager*()> screens = parts.screens;
+    const auto mapScreen = [screens]() -> GameMapScreen* {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        return shown ? dynamic_cast<GameMapScreen*>(shown->GetScreenFromScreenID(ScreenID::Map)) : nullptr;
+    };
+    hooks.subscribeEventButton = [mapScreen](std::function<void()> handler) -> Engine::Subscription {
+        GameMapScreen* map = mapScreen();
+        EventButtonContainer* slot = map ? map->eventButtonContainer.Get() : nullptr;
+        return slot ? slot->onEventButtonPressed.Subscribe(std::move(handler)) : Engine::Subscription();
+    };
+    hooks.subscribeInfoButton = [mapScreen](std::function<void()> handler) -> Engine::Subscription {
+        GameMapScreen* map = mapScreen();
+        RewardTrackerDisplay* tracker = map ? map->rewardTrackerDisplay() : nullptr;
+        return tracker ? tracker->OnInfoButtonPressed.Subscribe(std::move(handler)) : Engine::Subscription();
+    };
+    hooks.showMapScreen = [screens] {
+        if (GameScreenManager* shown = screens ? screens() : nullptr)
+            shown->ShowScreen(ScreenID::Map);
+    };
+    hooks.minUploadSeconds = [] {
+        const auto settings = BaseGameController::currentSettings();
+        return settings ? settings->minRemoteUpdateLeaderboardDataAttemptSeconds : 5.0f;
+    };
+    hooks.maxUploadSeconds = [] {
+        const auto settings = BaseGameController::currentSettings();
+        return settings ? settings->maxRemoteUpdateLeaderboardDataAttemptSeconds : 60.0f;
+    };
+    hooks.savingBlocked = [] {
+        const auto settings = BaseGameController::currentSettings();
+        return settings && settings->blockSaving.load();
+    };
+    const std::function<BackendClient*()> backendClient = parts.backendClient;
+    hooks.uploadLeaderboardData = [backendClient](EventSummaryState& summary) {
+        BackendClient* client = backendClient ? backendClient() : nullptr;
+        if (client == nullptr)
+            return;
+        BackendClient::EventSummary sent;
+        sent.eventId = summary.eventID();
+        sent.cashPerSecond = summary.cashPerSecond();
+        sent.lifeTimeCashEarned = summary.progress();
+        sent.adBonusValue = summary.adBonusValue();
+        sent.adBonusEndTimeTicks = summary.adBonusEndTime().Ticks();
+        sent.updatedAtTicks = summary.updatedAt().Ticks();
+        // The reply and any error are not read: the next trigger sends again.
+        client->UpdateLeaderboardData(
+            sent, [](const Engine::Json&) {}, [](const BackendError&) {});
+    };
+    const std::function<LootExplosion*()> loot = parts.lootExplosion;
+    hooks.showRewardEffect = [loot, player](const CrateItemDataBase& item, double quantity,
+                                            const Engine::Vector3& at) {
+        RewardEffects::Services services;
+        services.explosion = dynamic_cast<GameLootExplosion*>(loot ? loot() : nullptr);
+        services.offsets = player;
+        RewardEffects::CreateRewardEffect(item, quantity, at, services);
+    };
+    // Saved at once, locally and to the cloud: the rewards and the summary's "collected" go together.
+    const std::function<GameUserService*()> saves = parts.saves;
+    hooks.saveRemote = [saves] {
+        if (GameUserService* store = saves ? saves() : nullptr)
+            store->SaveData(Moorfield::GenericStore::StoreServiceType::Both);
+    };
+    // Its dialogs, through the screen manager.
+    InstallEventControllerScreens(parts.screens, parts.data);
+    const std::function<NotificationService*()> notifications = parts.notifications;
+    hooks.cancelNotification = [notifications](const std::string& name) {
+        if (NotificationService* service = notifications ? notifications() : nullptr)
+            service->CancelNotification(name);
+    };
+}
+
 }  // namespace
 
 namespace EventsStartUp {
@@ -210,6 +345,7 @@ void Install(Parts parts) {
     lookups.setUserProperty = [](const std::string& name, const std::string& value) {
         Moorfield::Services::Telvar::Telvar::Instance().SetUserProperty(name, value);
     };
+    InstallController(parts);
 }
 
 void Clear() {
@@ -222,6 +358,7 @@ void Clear() {
     EventMilestoneSources::Installed() = {};
     GoalDisplay::rules().milestoneList = nullptr;
     EventLookups::Installed() = {};
+    EventController::hooks() = {};
     backendEventRoutes.client = nullptr;
 }
 

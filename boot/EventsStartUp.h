@@ -19,7 +19,13 @@
 
 class BackendClient;
 class DataManager;
+class GameScreenManager;
 class GameSeasonService;
+class GameUserService;
+class GoalProgress;
+class LootExplosion;
+class SequenceService;
+class TimerService;
 class NotificationService;
 class UserDataService;
 
@@ -36,6 +42,14 @@ struct Parts {
     std::function<NotificationService*()> notifications;
     // The credentials' secret the cache file is signed with.
     std::function<std::string()> fileSecret;
+    // What the event controller needs besides: the screens, the sequence queue, the game clock, the
+    // goals, the saves and the loot burst; each null while none runs.
+    std::function<GameScreenManager*()> screens;
+    std::function<SequenceService*()> sequences;
+    std::function<TimerService*()> clock;
+    std::function<GoalProgress*()> goals;
+    std::function<GameUserService*()> saves;
+    std::function<LootExplosion*()> lootExplosion;
 };
 
 void Install(Parts parts);

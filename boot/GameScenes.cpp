@@ -12,6 +12,7 @@
 #include "boot/PreloaderScreen.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
+#include "events/EventController.h"
 #include "events/EventService.h"
 #include "map/GameBadgeNotificationService.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
@@ -133,8 +134,11 @@ void RegisterGameScenes(GameSceneParts parts) {
     });
     Engine::SceneManager::Register("Main", [parts] {
         Engine::Node::Create("Main");
-        if (!parts.addDialog)  // the tests' doubles run without screens
+        if (!parts.addDialog) {  // the tests' doubles run without screens
             BuildMainScreens();
+            // The event's button, dialogs, world switch and rewards.
+            Engine::Node::Create("EventController")->AddComponent<EventController>();
+        }
         if (parts.buildMain)
             parts.buildMain();
     });

@@ -98,7 +98,8 @@ void GameMapScreen::RegisterType() {
                       Engine::Fields::Field("businessSmokeAnimator", &GameMapScreen::businessSmokeAnimator),
                       Engine::Fields::Field("characterSparkles", &GameMapScreen::characterSparkles),
                       Engine::Fields::Field("goalDisplay", &GameMapScreen::goalDisplay),
-                      Engine::Fields::Field("liquorAdController", &GameMapScreen::liquorAdController)});
+                      Engine::Fields::Field("liquorAdController", &GameMapScreen::liquorAdController),
+                      Engine::Fields::Field("eventButtonContainer", &GameMapScreen::eventButtonContainer)});
 }
 
 bool GameMapScreen::DelaySequence() const {
@@ -921,6 +922,23 @@ void GameMapScreen::SetupGoalDisplay() {
 void GameMapScreen::ToggleMapHudElements(bool state) {
     if (GoalDisplay* goals = goalDisplay.Get())
         goals->SetGoalActive(state);
+    SetEventButtonActive(state);
+}
+
+void GameMapScreen::SetEventButtonActive(bool state) {
+    if (EventButtonContainer* slot = eventButtonContainer.Get())
+        slot->node()->SetActive(state);
+}
+
+void GameMapScreen::RestartAllPanelsProduction() {
+    const std::function<void(Engine::Node*)> restart = [&restart](Engine::Node* node) {
+        if (auto* panel = node->GetComponent<MapPanelItem>())
+            panel->StartBusinessProduction();
+        for (Engine::Node* child : node->children())
+            restart(child);
+    };
+    if (MapScreenPanelList* list = mapBusinessList.Get())
+        restart(list->node());
 }
 
 RewardTrackerDisplay* GameMapScreen::rewardTrackerDisplay() const {

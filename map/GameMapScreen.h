@@ -28,6 +28,7 @@
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "events/ui/EventButtonContainer.h"
 #include "map/ports/MapPanelHost.h"
 #include "map/ports/MapScreen.h"
 #include "map/ports/MapServices.h"
@@ -98,6 +99,8 @@ public:
     Engine::ComponentReference<UpgradeFloatingText> upgradeFloatingText;
     Engine::ComponentReference<GoalDisplay> goalDisplay;
     Engine::ComponentReference<LiquorAdController> liquorAdController;
+    // The event's button slot on the HUD.
+    Engine::ComponentReference<EventButtonContainer> eventButtonContainer;
 
     // Shared by every map screen: the boot installs them before the map is first shown.
     static Hooks& hooks();
@@ -138,6 +141,10 @@ public:
     Engine::Subscribable<>& onScrollMap() override;
     void ScrollToFrame(Engine::Node* target) override;
     void ToggleMapHudElements(bool state) override;
+    // Shows or hides the event's button slot (when the HUD has one).
+    void SetEventButtonActive(bool state);
+    // Starts the production of every business panel again (after an event's rewards were collected).
+    void RestartAllPanelsProduction();
     const MapServices& services() const override { return _services; }
 
     // --- the HUD elements ---

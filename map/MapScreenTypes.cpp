@@ -1,4 +1,6 @@
 #include "map/MapScreenTypes.h"
+
+#include "events/ui/EventButtonContainer.h"
 #include "map/GameNewBusinessDialog.h"
 #include "map/GameOffSeasonUpgradeDialog.h"
 #include "map/SwagScreen.h"
@@ -33,6 +35,8 @@ void RegisterMapScreenTypes() {
         RegisterMapPanelTypes();
         RegisterMapTypes();
         GameMapScreen::RegisterType();
+        // The event's slot on the map's HUD.
+        EventButtonContainer::RegisterType();
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScreenTopCap::RegisterType();

@@ -267,4 +267,31 @@ TrunkOpenedEvent::TrunkOpenedEvent(const std::string& source, const std::string&
     _fields["reward"] = Cut(GenerateRewardString(cashReward, rewards), REWARDS_SIZE);
 }
 
+std::string EventRewardEvent::ClientDetails(Engine::DateTime utcNow, Engine::TimeSpan serverOffset,
+                                            bool connected) {
+    return utcNow.ToString() + "|" + serverOffset.ToString() + "|" + (connected ? "True" : "False");
+}
+
+EventRewardEvent::EventRewardEvent(const std::string& eventId, int32_t rewardTier,
+                                   const std::vector<RewardedItem>& rewards, int32_t eventLiquorConverted,
+                                   int32_t liquorGained, Engine::TimeSpan serverOffset, bool connected)
+    : GameTelvarEvent("eventReward") {
+    _fields["eventId"] = eventId;
+    _fields["rewardTier"] = rewardTier;
+    _fields["rewards"] = GenerateRewardString(0, rewards);
+    _fields["eventLiquorConverted"] = eventLiquorConverted;
+    _fields["liquorGained"] = liquorGained;
+    _fields["clientDetails"] = ClientDetails(Engine::DateTime::UtcNow(), serverOffset, connected);
+}
+
+LeaderboardRewardEvent::LeaderboardRewardEvent(const std::string& eventId, int32_t rewardTier,
+                                               const std::vector<RewardedItem>& rewards,
+                                               int32_t leaderboardStanding)
+    : GameTelvarEvent("leaderboardReward") {
+    _fields["eventId"] = Cut(eventId, EVENT_ID_SIZE);
+    _fields["rewardTier"] = rewardTier;
+    _fields["rewards"] = Cut(GenerateRewardString(0, rewards), REWARDS_SIZE);
+    _fields["leaderboardStanding"] = leaderboardStanding;
+}
+
 }  // namespace Moorfield::Services::Telvar

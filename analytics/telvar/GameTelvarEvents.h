@@ -14,6 +14,8 @@
 
 #include "analytics/ports/Telvar.h"
 #include "data/records/UserDataCurrency.h"
+#include "engine/DateTime.h"
+#include "engine/TimeSpan.h"
 
 namespace Moorfield::Services::Telvar {
 
@@ -177,6 +179,25 @@ public:
     TrunkOpenedEvent(const std::string& source, const std::string& subSource, const std::string& itemType,
                      const std::string& itemName, double cashReward,
                      const std::vector<RewardedItem>& rewards);
+};
+
+// "eventReward": an event's milestone rewards collected, with the liquor it converted.
+class EventRewardEvent : public GameTelvarEvent {
+public:
+    EventRewardEvent(const std::string& eventId, int32_t rewardTier, const std::vector<RewardedItem>& rewards,
+                     int32_t eventLiquorConverted, int32_t liquorGained, Engine::TimeSpan serverOffset,
+                     bool connected);
+    // "<UTC now, en-US general date>|<server offset>|<True or False>".
+    static std::string ClientDetails(Engine::DateTime utcNow, Engine::TimeSpan serverOffset, bool connected);
+};
+
+// "leaderboardReward": an event's leaderboard reward tier collected.
+class LeaderboardRewardEvent : public GameTelvarEvent {
+public:
+    static constexpr int32_t EVENT_ID_SIZE = 64;
+    static constexpr int32_t REWARDS_SIZE = 256;
+    LeaderboardRewardEvent(const std::string& eventId, int32_t rewardTier,
+                           const std::vector<RewardedItem>& rewards, int32_t leaderboardStanding);
 };
 
 }  // namespace Moorfield::Services::Telvar

@@ -44,6 +44,7 @@
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
 #include "boot/DeveloperScreens.h"
+#include "boot/EventScreensStartUp.h"
 #include "boot/EventsStartUp.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
@@ -85,15 +86,19 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/render/WindowHost.h"
+#include "events/ports/TimeLimitedEvents.h"
 #include "goals/GoalDeveloperTools.h"
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
+#include "goals/ports/GoalProgress.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "rewards/ports/LootExplosion.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
 #include "sdk/analytics/AnalyticsClient.h"
@@ -112,6 +117,7 @@ GameProgram::GameProgram(Options given)
       gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
+    EventScreensStartUp::Clear();
     EventsStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
@@ -237,7 +243,20 @@ void GameProgram::InstallStandIns() {
              [] {
                  const CredentialsInfo* credentials = CredentialsInfo::instance();
                  return credentials ? credentials->encryptedFileSecretKey : std::string();
-             }});
+             },
+         .screens = [] { return GameScreenManager::instance(); },
+         .sequences = [] { return SequenceService::instance(); },
+         .clock = gameClock,
+         .goals = [this]() -> GoalProgress* { return goals.get(); },
+         .saves = [this] { return playerService.get(); },
+         .lootExplosion = [] { return LootExplosion::instance(); }});
+    // The event's screens: the map's event slot, the event dialogs, cards and timers.
+    EventScreensStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .events = [] { return TimeLimitedEvents::running(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .welcomeBack = [] { return Services::GameWelcomeBackService::instance(); }});
     // The season's goals: the map's goal panel reads them.
     // No notification service runs on this device: the cash-goal notification is not planned.
     goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player, nullptr);

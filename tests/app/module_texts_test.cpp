@@ -24,6 +24,7 @@
 #include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/testing/LogCapture.h"
+#include "events/ui/EventUiTexts.h"
 #include "goals/GoalTexts.h"
 #include "map/MapTexts.h"
 #include "rewards/RewardTexts.h"
@@ -51,6 +52,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("characters", CharacterTexts::fields),
             List("rewards", RewardTexts::fields),
             List("goals", GoalTexts::fields),
+            List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
             List("boot", BootTexts::fields)};
 }
@@ -60,7 +62,6 @@ std::vector<ModuleList> EveryModulesList() {
 const std::set<std::string_view> kNotInTheAssetYet = {
     "_clockOutOfSync",
     "_seasonPassTimerFinishedText",
-    "_event",
     "_buyCards",
     "_buyTrunks",
     "_appliesToAllBusiness",

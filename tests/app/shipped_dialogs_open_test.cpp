@@ -33,6 +33,7 @@
 #include "backend/FacebookLiquorBonus.h"
 #include "backend/LinkDialogs.h"
 #include "boot/BootState.h"
+#include "boot/EventScreensStartUp.h"
 #include "boot/FinaleSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
@@ -66,6 +67,7 @@
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
+#include "data/records/EventUISettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
@@ -94,6 +96,11 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
+#include "events/ports/TimeLimitedEvents.h"
+#include "events/records/EventMilestoneLists.h"
+#include "events/records/EventRewards.h"
+#include "events/ui/EventDialogs.h"
+#include "events/ui/EventUiSources.h"
 #include "goals/GoalService.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
@@ -117,6 +124,7 @@
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/User.h"
@@ -125,6 +133,7 @@
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
+#include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
@@ -144,6 +153,7 @@
 #include "story/stage/PlotPointTemplate.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
+#include "support/FakeTimeLimitedEvents.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
 #include "support/LoopbackServer.h"
@@ -351,12 +361,149 @@ std::shared_ptr<Engine::Texture2D> TownPicture() {
     return picture;
 }
 
+// A running event as the event's dialogs read it: four milestones of the
+// shipped currencies, the first one reached, a teaser, the fair's story name
+// and texts. Installed by the first dialog that needs it, until the fixture goes.
+class ShippedEvent {
+public:
+    // With a character: the last prize unlocks one (the player's records must be readable).
+    static void Use(bool withCharacter = false) {
+        if (current() != nullptr)
+            return;
+        current() = std::make_unique<ShippedEvent>(withCharacter);
+    }
+    static void End() { current().reset(); }
+
+    explicit ShippedEvent(bool withCharacter) {
+        const auto liquor = [](double amount) {
+            auto item = std::make_shared<GameLiquorsCrateItem>();
+            item->SetRewardQuantityEquations(amount, amount);
+            return item;
+        };
+        const auto coins = [](double amount) {
+            auto item = std::make_shared<GameZoltCoinsCrateItem>();
+            item->SetRewardQuantityEquations(amount, amount);
+            return item;
+        };
+        std::vector<std::pair<double, std::shared_ptr<CrateItemDataBase>>> milestones = {
+            {100, liquor(10)}, {500, coins(5)}, {2000, liquor(50)}, {10000, coins(20)}};
+        // The last prize: a character the new player has not unlocked, on its own card.
+        for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+            if (auto character = std::dynamic_pointer_cast<CharacterData>(data); character && withCharacter) {
+                auto unlock = std::make_shared<GameCharacterCrateItem>(character);
+                unlock->SetRewardQuantityEquations(1, 1);
+                milestones.emplace_back(25000, unlock);
+                break;
+            }
+        list = std::make_shared<EventMilestoneList>();
+        std::vector<EventReward> rewards;
+        for (const auto& [amount, item] : milestones) {
+            list->_milestoneThresholds.emplace_back(amount, true, item, nullptr, nullptr);
+            rewards.emplace_back(true, amount, nullptr, item, nullptr);
+        }
+        events.eventRewards = std::make_shared<EventRewards>(std::move(rewards));
+        events.eventRewards->GenerateRewards();
+        events.list = list;
+        events.state = EventGameState::Playing;
+        events.teaser = "The Lantern Fair opens on Friday: lanterns, music and a market by the harbour.";
+        summary->SetProgress(150);
+        summary->SetLiquor(240);
+        summary->SetConvertedLiquor(24);
+        held = EventUiSources::Installed();
+        EventScreensStartUp::Install({.player = UserDataService::instance(),
+                                      .data = [] { return DataManager::instance(); },
+                                      .events = [this] { return &events; },
+                                      .screens = [] { return GameScreenManager::instance(); },
+                                      .welcomeBack = {}});
+        EventUiSources& s = EventUiSources::Installed();
+        // The shared event bundle's settings and texts, as the event's data names them.
+        s.uiSettings = [this] { return uiSettings.asset().get(); };
+        s.texts = [this] { return texts.asset().get(); };
+        s.storyName = [] { return std::string("The Lantern Fair"); };
+        s.startDescription = [] {
+            return std::string("Light lanterns all over the harbour and win prizes for the town!");
+        };
+        s.rulesContent = [] {
+            return std::string(
+                "Earn fair cash in the harbour's stalls. Each prize below is yours as soon as "
+                "your fair earnings reach it.");
+        };
+        s.summary = [summary = summary] { return summary; };
+        s.collectedRewardsAtEventEnd = [first = milestones[0].second] {
+            return std::optional<std::vector<std::shared_ptr<CrateItemDataBase>>>({first});
+        };
+        s.convertEventLiquor = [](double amount) { return std::floor(amount / 10); };
+        // The loading dialog's switch is the test's to see, not the program's.
+        s.contentMode = [] { return UserDataContent::TimeLimitedEvent; };
+        s.setContentMode = [](UserDataContent) {};
+    }
+    ~ShippedEvent() { EventUiSources::Installed() = held; }
+
+private:
+    static std::unique_ptr<ShippedEvent>& current() {
+        static std::unique_ptr<ShippedEvent> event;
+        return event;
+    }
+    Testing::FakeTimeLimitedEvents events;
+    std::shared_ptr<EventMilestoneList> list;
+    std::shared_ptr<EventSummaryState> summary = std::make_shared<EventSummaryState>();
+    EventUiSources held;
+    Moorfield::Services::AssetManagement::AssetReference<EventUISettings> uiSettings{
+        "Assets/AssetBundles/Events/Common/EventUISettings.asset", "eventcommon"};
+    Moorfield::Services::AssetManagement::AssetReference<EventCommonLocalizationSettings> texts{
+        "Assets/AssetBundles/Events/Common/EventCommonTexts.asset", "eventcommon"};
+};
+
+// The leaderboard's prize of the shipped event's start dialog.
+std::shared_ptr<CrateItemDataBase> LeaderboardCoins() {
+    auto coins = std::make_shared<GameZoltCoinsCrateItem>();
+    coins->SetRewardQuantityEquations(100, 100);
+    return coins;
+}
+
+// The event's dialogs the event UI settings name, each filled as the event controller fills it.
+const std::vector<std::pair<std::string, Fill>>& EventDialogOpeners() {
+    static const std::vector<std::pair<std::string, Fill>> openers = {
+        {"EventComingSoonDialog", As<EventComingSoonDialog>([](EventComingSoonDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventInfoDialog", As<EventInfoDialog>([](EventInfoDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventLeaveDialog", As<EventLeaveDialog>([](EventLeaveDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+         })},
+        {"EventLoadingDialog", As<EventLoadingDialog>([](EventLoadingDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize("Heading back to town...", [] {});
+         })},
+        {"EventCompleteDialog", As<EventCompleteDialog>([](EventCompleteDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+             d->EnableButton();
+         })},
+        {"PreviousEventCompleteDialog", As<PreviousEventCompleteDialog>([](PreviousEventCompleteDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize();
+             d->EnableButton();
+         })},
+    };
+    return openers;
+}
+
 // The dialogs that open in the shipped program, each filled as its opener
 // fills it. A name the code asks for that is not here must be in
 // kNotReachable.
 const std::map<std::string, Fill>& Openers() {
     static const std::map<std::string, Fill> openers = {
         {"ActivityIndicatorDialog", Nothing},
+        {"EventStartDialog", As<EventStartDialog>([](EventStartDialog* d) {
+             ShippedEvent::Use();
+             d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{LeaderboardCoins()});
+         })},
         {"AppTrackingWarningDialog", As<AppTrackingWarningDialog>([](AppTrackingWarningDialog* d) {
              d->Initialize(Texts().Get(UiTexts::appTrackingWarningDialogTitle).GetLocalized(),
                            Texts().Get(UiTexts::appTrackingWarningDialogBody).GetLocalized(),
@@ -1030,6 +1177,7 @@ protected:
             Engine::Application::SetUrlOpener([this](const std::string& url) { urls.push_back(url); });
     }
     ~ShippedDialogs() override {
+        ShippedEvent::End();
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
         if (readsRecord) {
@@ -1100,6 +1248,10 @@ protected:
         Host* host = Engine::Node::Create("Preloader")->AddComponent<Host>();
         ASSERT_TRUE(Run(host->StartRoutine(LoadAndStart(DataManager::instance(), BootOf(preloader)))));
         ASSERT_NE(DataManager::instance()->uiLocalizationSettings(), nullptr);
+        // The shared event bundle, as the event's own load brings it after the game data's load.
+        ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+            "eventcommon", [] {}, [&](const AssetError&) { failed = true; })));
+        ASSERT_FALSE(failed) << "eventcommon";
 
         // The season's businesses and automation, as the program installs them.
         // The first season of the shipped seasons, over a progress record of its own.
@@ -1131,20 +1283,23 @@ protected:
 
     // Opens the dialog by its key as the game does, fills it as its opener
     // does, lets it settle and says what is wrong with it; closes it after.
-    std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill) {
+    // With a blueprint, the dialog is made from it (as the event's dialogs are) and named by the key.
+    std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill,
+                                          std::shared_ptr<const Engine::Blueprint> blueprint = nullptr) {
         std::vector<std::string> faults;
         Engine::Testing::LogCapture log;
         DialogBase* opened = nullptr;
         bool ready = false;
-        screens->ShowDialogAsync(
-            key, true, false,
-            [&](Engine::Component* dialog) {
-                ready = true;
-                opened = dynamic_cast<DialogBase*>(dialog);
-                if (opened != nullptr)
-                    fill(opened);
-            },
-            -1);
+        const auto onReady = [&](Engine::Component* dialog) {
+            ready = true;
+            opened = dynamic_cast<DialogBase*>(dialog);
+            if (opened != nullptr)
+                fill(opened);
+        };
+        if (blueprint != nullptr)
+            screens->ShowDialogSync(blueprint, true, false, onReady);
+        else
+            screens->ShowDialogAsync(key, true, false, onReady, -1);
         for (int i = 0; i < 20 && !ready; ++i)
             driver.Step();
         if (opened == nullptr)
@@ -1252,6 +1407,31 @@ TEST_F(ShippedDialogs, EachOpensLabelledUnclippedAndWithoutErrors) {
         EXPECT_NE(std::find(shipped.begin(), shipped.end(), key), shipped.end())
             << key << " is opened by the game but not in the shipped dialog list";
         for (const std::string& fault : OpenAndCheck(key, fill))
+            ADD_FAILURE() << key << ": " << fault;
+    }
+}
+
+TEST_F(ShippedDialogs, TheEventsDialogsOpenFromTheShippedEventSettingsLabelledAndUnclipped) {
+    ASSERT_NE(fonts, nullptr);
+    ReadThePlayersRecord();
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    ShippedEvent::Use(true);
+    const auto& sources = EventUiSources::Installed();
+    const EventUISettings* settings = sources.uiSettings ? sources.uiSettings() : nullptr;
+    ASSERT_NE(settings, nullptr) << "the event UI settings ship in the shared event bundle";
+    const std::map<std::string, std::shared_ptr<Engine::Blueprint>> blueprints = {
+        {"EventComingSoonDialog", settings->eventComingSoonDialog()},
+        {"EventInfoDialog", settings->eventInfoDialog()},
+        {"EventLeaveDialog", settings->eventLeaveDialog()},
+        {"EventLoadingDialog", settings->eventLoadingDialog()},
+        {"EventCompleteDialog", settings->eventCompleteDialog()},
+        {"PreviousEventCompleteDialog", settings->collectPreviousRewardsDialog()},
+    };
+    ASSERT_NE(settings->eventStartDialog(), nullptr);
+    for (const auto& [key, fill] : EventDialogOpeners()) {
+        const auto blueprint = blueprints.at(key);
+        ASSERT_NE(blueprint, nullptr) << key;
+        for (const std::string& fault : OpenAndCheck(key, fill, blueprint))
             ADD_FAILURE() << key << ": " << fault;
     }
 }
@@ -1466,6 +1646,7 @@ TEST_F(ShippedDialogs, TheMapDrawsItsSpritesWithTheirPictures) {
 const std::map<std::string, std::string>& NotOpenedByAControl() {
     static const std::map<std::string, std::string> names = {
         {"AppTrackingWarningDialog", "the leaderboard button that opens it is not on the shipped HUD"},
+        {"EventStartDialog", "the event controller opens it from the map's event button; no event ships"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},
