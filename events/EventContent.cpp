@@ -107,33 +107,38 @@ Engine::Routine LoadEventAdBonusDataAsync(Self self) {
     co_return;
 }
 
+void Entered(bool added, const char* kind) {
+    if (!added)
+        Debug::LogError(std::string("DataManager: an event ") + kind +
+                        " mapping names data that already has a skin; it is skipped.");
+}
+
+// The skins' pairs of the event's world.
+void EnterSkinPairs(DataManager& self, ScheduledEventData& event) {
+    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "character");
+    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "costume");
+    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "business");
+    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "season");
+}
+
 void PopulateEventContentMappings(DataManager& self) {
     if (self.scheduledEventData == nullptr)
         return;
     ScheduledEventData& event = *self.scheduledEventData;
-    auto entered = [](bool added, const char* kind) {
-        if (!added)
-            Debug::LogError(std::string("DataManager: an event ") + kind +
-                            " mapping names data that already has a skin; it is skipped.");
-    };
     for (const BusinessAssociatedCharactersMapping& m : EventSkinUtils::GetAssoicatedCharacters(event))
         if (m.business != nullptr)
-            entered(self.AssociateCharacters(m.business.get(), m.characters), "associated-characters");
+            Entered(self.AssociateCharacters(m.business.get(), m.characters), "associated-characters");
     // The skins' pairs wait for the event's content.
-    if (!EventContentLoaded(event))
-        return;
-    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "character");
-    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "costume");
-    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "business");
-    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "season");
+    if (EventContentLoaded(event))
+        EnterSkinPairs(self, event);
 }
 
 }  // namespace
@@ -148,4 +153,18 @@ void RegisterEventContentSteps() {
         return true;
     }();
     (void)once;
+}
+
+void TakeEventPresentation(DataManager& data) {
+    if (data.scheduledEventData == nullptr || data.eventSkin != nullptr || !data.allDataLoaded())
+        return;
+    ScheduledEventData& event = *data.scheduledEventData;
+    if (!EventContentLoaded(event))
+        return;
+    data.eventSkin = event.skin();
+    if (data.eventSkin == nullptr) {
+        Debug::LogError("DataManager: the event's skin " + event.skinAssetPath() + " did not load.");
+        return;
+    }
+    EnterSkinPairs(data, event);
 }

@@ -55,6 +55,7 @@
 #include "engine/Resources.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "events/EventContent.h"
 #include "events/records/EventData.h"
 #include "events/records/EventMilestoneLists.h"
 #include "events/records/EventMilestoneSettings.h"
@@ -189,7 +190,8 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_EQ(data->totalFilesLoading(), 3);
     EXPECT_EQ(data->currentFilesLoaded(), 6);
     ASSERT_NE(data->uiLocalizationSettings(), nullptr);
-    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->Get(DataTexts::loadingEvents).GetLocalized());
+    EXPECT_EQ(data->loadStage(),
+              data->uiLocalizationSettings()->Get(DataTexts::loadingEvents).GetLocalized());
     EXPECT_FALSE(data->loadStage().empty());
 
     const CoreConfigurationData* core = data->coreConfigurationData();
@@ -729,6 +731,34 @@ TEST_F(ShippedEvent, AnActivePlayerReachesTheMilestonesInTime) {
     // Not a sprint: the last milestone takes the better part of a day of play.
     EXPECT_GT(reachedAt.back(), 6 * 3600);
     EXPECT_LE(reachedAt.back(), 2 * 24 * 3600) << "the last milestone wants more than two days";
+}
+
+// The player enters the event: its loading loads the event's content, and
+// the game data takes the skin and dresses the event's businesses then.
+TEST_F(ShippedContent, TheEventsSkinIsTakenOnceItsContentIsLoaded) {
+    BootData();
+    DataManager* data = DataManager::instance();
+    ASSERT_NE(data->scheduledEventData, nullptr);
+    ASSERT_EQ(data->allEventBusinessesData().size(), 4u);
+    const auto stall = std::shared_ptr<AbstractBusinessData>(data->allEventBusinessesData()[0]);
+    TakeEventPresentation(*data);  // nothing yet: the bundle is not loaded
+    EXPECT_EQ(data->eventSkin, nullptr);
+    EXPECT_FALSE(AssetManager::Instance().IsBundleLoaded("eventcontent"));
+
+    Engine::Testing::LogCapture log;
+    bool failed = false;
+    ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+        "eventcontent", [] {}, [&](const AssetError&) { failed = true; })));
+    ASSERT_FALSE(failed);
+    TakeEventPresentation(*data);
+    ASSERT_NE(data->eventSkin, nullptr);
+    EXPECT_NE(data->eventSkin->themeSettings(), nullptr);
+    const std::shared_ptr<IBusinessSkin> skin = EconomyContent::GetSkin(*data, stall);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->displayName(), "Lantern Stall");
+    TakeEventPresentation(*data);  // once only: no second entry of the pairs
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
 }
 
 }  // namespace shipped_content_test
