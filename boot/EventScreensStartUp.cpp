@@ -14,6 +14,7 @@
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/SocialConfigurationData.h"
 #include "engine/Wiring.h"
+#include "events/EventContent.h"
 #include "events/EventService.h"
 #include "events/records/EventData.h"
 #include "events/ui/EventUiSources.h"
@@ -140,11 +141,18 @@ void Install(Parts parts) {
         if (player != nullptr)
             player->SetContentMode(mode);
     };
-    s.loadEventContent = [](std::function<void()> onLoaded,
-                            std::function<void(const std::string&)> onFailed) {
+    s.loadEventContent = [data](std::function<void()> onLoaded,
+                                std::function<void(const std::string&)> onFailed) {
         using namespace Moorfield::Services::AssetManagement;
+        // The game data takes the event's skin once its bundle is loaded.
         AssetManager::Instance().LoadBundle(
-            "eventcontent", std::move(onLoaded),
+            "eventcontent",
+            [data, onLoaded = std::move(onLoaded)] {
+                if (DataManager* game = data ? data() : nullptr)
+                    TakeEventPresentation(*game);
+                if (onLoaded)
+                    onLoaded();
+            },
             [onFailed = std::move(onFailed)](const AssetError& error) { onFailed(error.message); });
     };
     s.delayWelcomeBack = [welcomeBack = parts.welcomeBack](bool delay) {

@@ -25,7 +25,8 @@ namespace EventScreensStartUp {
 
 struct Parts {
     UserDataService* player = nullptr;
-    std::function<const DataManager*()> data;
+    // The game data (the event's loading hands it the event's skin once its bundle is loaded).
+    std::function<DataManager*()> data;
     std::function<TimeLimitedEvents*()> events;
     std::function<GameScreenManager*()> screens;
     std::function<Services::GameWelcomeBackService*()> welcomeBack;

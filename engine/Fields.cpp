@@ -286,7 +286,8 @@ const std::vector<bool>& FreshAtDefault(const TypeLayout& layout) {
 }
 
 std::unique_ptr<Record> CreateOf(const TypeLayout& layout) {
-    if (layout.type == nullptr)
+    // An abstract type (Fields::RegisterAbstract) has no factory: nothing is built of it.
+    if (layout.type == nullptr || !layout.type->create)
         return nullptr;
     const std::vector<bool>& fresh = FreshAtDefault(layout);
     auto record = layout.type->create();

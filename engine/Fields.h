@@ -159,6 +159,15 @@ public:
     static void RegisterKeepingOtherMembers(std::string name, std::vector<FieldDescription> fields,
                                             Map T::*members);
 
+    // Registers an abstract type I (an interface that records of registered
+    // types derive from as well as from Base): no fields and no factory, so
+    // nothing is built of it by name; types registered with I as their base
+    // count as its subclasses. `downcast` gives a record as I (default: the
+    // record's own I subobject); a record type may hand out another object
+    // of I it owns, which lives as long as the record.
+    template <class I, class Base>
+    static void RegisterAbstract(std::string name, void* (*downcast)(Record*) = nullptr);
+
     // One field of T backed by a data member.
     template <class T, class M>
     static FieldDescription Field(std::string name, M T::*member, M defaultValue = M{});
@@ -609,6 +618,19 @@ TypeInfo Fields::Describe(std::string name, std::vector<FieldDescription> fields
 template <class T, class Base>
 void Fields::Register(std::string name, std::vector<FieldDescription> fields) {
     Add(Describe<T, Base>(std::move(name), std::move(fields)));
+}
+
+template <class I, class Base>
+void Fields::RegisterAbstract(std::string name, void* (*downcast)(Record*)) {
+    static_assert(std::is_polymorphic_v<I>);
+    TypeInfo info;
+    info.name = std::move(name);
+    info.type = typeid(I);
+    if constexpr (!std::is_void_v<Base>)
+        info.baseName = Detail::TypeNameOf(typeid(Base));
+    info.downcast =
+        downcast != nullptr ? downcast : [](Record* record) -> void* { return dynamic_cast<I*>(record); };
+    Add(std::move(info));
 }
 
 template <class T, class Base, class V, class Map>

@@ -22,6 +22,15 @@ namespace {
 using Self = std::shared_ptr<DataManager>;
 using Moment = DataContentStep::Moment;
 
+// The event's presentation (its skin, theme and the skins of its world) may
+// sit in a bundle the boot does not load ("eventcontent", loaded when the
+// player enters the event). Until that bundle is loaded the skin is not read,
+// so the boot never starts loading it.
+bool EventContentLoaded(const ScheduledEventData& event) {
+    const std::string& bundle = event.skinBundle();
+    return bundle.empty() || AssetManager::Instance().IsBundleLoaded(bundle);
+}
+
 void LoadEventManager(DataManager& self) {
     if (!self.eventBundlesLoaded())
         return;
@@ -51,7 +60,8 @@ void LoadEventChain(DataManager& self) {
     self.SetEventParts([event] { return event->rewards(); },
                        std::shared_ptr<const EventSkinMappings>(event, &event->mappings));
     self.eventBalance = event->balance();
-    self.eventSkin = event->skin();
+    if (EventContentLoaded(*event))
+        self.eventSkin = event->skin();
     if (self.eventBalance == nullptr)
         return;
     EventBalanceData& balance = *self.eventBalance;
@@ -97,30 +107,38 @@ Engine::Routine LoadEventAdBonusDataAsync(Self self) {
     co_return;
 }
 
+void Entered(bool added, const char* kind) {
+    if (!added)
+        Debug::LogError(std::string("DataManager: an event ") + kind +
+                        " mapping names data that already has a skin; it is skipped.");
+}
+
+// The skins' pairs of the event's world.
+void EnterSkinPairs(DataManager& self, ScheduledEventData& event) {
+    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "character");
+    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "costume");
+    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "business");
+    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
+        if (m.balance != nullptr)
+            Entered(self.EnterSkin(m.balance.get(), m.skin), "season");
+}
+
 void PopulateEventContentMappings(DataManager& self) {
     if (self.scheduledEventData == nullptr)
         return;
     ScheduledEventData& event = *self.scheduledEventData;
-    auto entered = [](bool added, const char* kind) {
-        if (!added)
-            Debug::LogError(std::string("DataManager: an event ") + kind +
-                            " mapping names data that already has a skin; it is skipped.");
-    };
-    for (const CharacterMapping& m : EventSkinUtils::GetCharacterMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "character");
-    for (const CostumeMapping& m : EventSkinUtils::GetCostumeMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "costume");
-    for (const BusinessMapping& m : EventSkinUtils::GetBusinessMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "business");
-    for (const SeasonMapping& m : EventSkinUtils::GetSeasonMappings(event))
-        if (m.balance != nullptr)
-            entered(self.EnterSkin(m.balance.get(), m.skin), "season");
     for (const BusinessAssociatedCharactersMapping& m : EventSkinUtils::GetAssoicatedCharacters(event))
         if (m.business != nullptr)
-            entered(self.AssociateCharacters(m.business.get(), m.characters), "associated-characters");
+            Entered(self.AssociateCharacters(m.business.get(), m.characters), "associated-characters");
+    // The skins' pairs wait for the event's content.
+    if (EventContentLoaded(event))
+        EnterSkinPairs(self, event);
 }
 
 }  // namespace
@@ -135,4 +153,18 @@ void RegisterEventContentSteps() {
         return true;
     }();
     (void)once;
+}
+
+void TakeEventPresentation(DataManager& data) {
+    if (data.scheduledEventData == nullptr || data.eventSkin != nullptr || !data.allDataLoaded())
+        return;
+    ScheduledEventData& event = *data.scheduledEventData;
+    if (!EventContentLoaded(event))
+        return;
+    data.eventSkin = event.skin();
+    if (data.eventSkin == nullptr) {
+        Debug::LogError("DataManager: the event's skin " + event.skinAssetPath() + " did not load.");
+        return;
+    }
+    EnterSkinPairs(data, event);
 }

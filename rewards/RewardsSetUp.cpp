@@ -2,6 +2,7 @@
 
 #include "engine/Wiring.h"
 #include "rewards/LootData.h"
+#include "rewards/crates/CrateItemAsset.h"
 #include "rewards/crates/CrateRowItems.h"
 #include "rewards/crates/dialogs/CrateDialogTypes.h"
 #include "rewards/credits/CreditDialog.h"
@@ -15,6 +16,7 @@ void SetUpRewards() {
         RegisterLootDataKinds();
         RegisterCrateAssetTypes();
         CrateRowItems::Install();
+        RegisterCrateItemAssetType();
         WelcomeBackDialog::RegisterType();
         Features::Crates::Dialog::RegisterCrateDialogTypes();
         CreditDialog::RegisterType();

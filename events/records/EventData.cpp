@@ -243,6 +243,9 @@ std::shared_ptr<EventSkin> ScheduledEventData::skin() {
 const std::string& ScheduledEventData::skinAssetPath() const {
     return _links->skin.path();
 }
+const std::string& ScheduledEventData::skinBundle() const {
+    return _links->skin.bundleToCheck;
+}
 std::shared_ptr<EventMilestoneSettings> ScheduledEventData::rewards() {
     return EventAsset(_links->rewards);
 }

@@ -234,6 +234,8 @@ public:
     const std::string& balanceAssetPath() const;
     std::shared_ptr<EventSkin> skin();
     const std::string& skinAssetPath() const;
+    // The bundle the skin is read from (empty: any loaded bundle).
+    const std::string& skinBundle() const;
     // Nothing when the event has no milestone settings.
     std::shared_ptr<EventMilestoneSettings> rewards();
     int32_t subContent() const { return _subContent; }

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@
 #include "data/records/AdBonusData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
+#include "data/records/EventThemeSettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
@@ -36,10 +38,14 @@
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
+#include "economy/EconomyContent.h"
 #include "economy/ports/OwnedItems.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/Economy.h"
+#include "economy/records/EconomyBindingProviderReference.h"
+#include "economy/records/EconomyVariable.h"
+#include "economy/records/EventBalanceData.h"
 #include "engine/Application.h"
 #include "engine/Bundles.h"
 #include "engine/Files.h"
@@ -49,7 +55,12 @@
 #include "engine/Resources.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "events/EventContent.h"
 #include "events/records/EventData.h"
+#include "events/records/EventMilestoneLists.h"
+#include "events/records/EventMilestoneSettings.h"
+#include "events/records/SkinData.h"
+#include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
@@ -113,10 +124,13 @@ protected:
         return names;
     }
 
-    // How many data assets of each type the boot's bundles hold, read from the packed files.
+    // How many data assets of each type the boot's permanent bundles hold, read
+    // from the packed files (the event's bundles hold the event world's own).
     std::map<std::string, size_t> AssetsByType() {
         std::map<std::string, size_t> counts;
         for (const std::string& name : preloader.bundles) {
+            if (name.rfind("event", 0) == 0)
+                continue;
             auto bundle = Engine::AssetBundle::LoadFromFile(std::string(MOORFIELD_SHIPPED_STREAMING_DIR) +
                                                             "/AssetBundles/Android/Local/" + name);
             EXPECT_NE(bundle, nullptr) << name;
@@ -127,12 +141,14 @@ protected:
         return counts;
     }
 
-    // Loads the boot's bundles and the design data as the boot does.
-    void BootData() {
+    // Loads the boot's bundles (and any others named) and the design data as the boot does.
+    void BootData(const std::vector<std::string>& more = {}) {
         bool failed = false;
         ASSERT_TRUE(Run(AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; },
                                                             "", false)));
         preloader.bundles = BootBundles();
+        for (const std::string& name : more)
+            preloader.bundles.push_back(name);
         for (const std::string& name : preloader.bundles)
             ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
                 name, [] {}, [&](const AssetError&) { failed = true; })));
@@ -169,11 +185,13 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
 
     EXPECT_TRUE(data->allDataLoaded());
     EXPECT_TRUE(data->isInitialized());
-    // Every step of the data stage ended and counted; the three lists twice.
-    EXPECT_EQ(data->totalFilesLoading(), 21);
-    EXPECT_EQ(data->currentFilesLoaded(), 24);
+    // The last stage is the event's (the boot loads its data): every step of
+    // it ended and counted, the two lists with their own loads.
+    EXPECT_EQ(data->totalFilesLoading(), 3);
+    EXPECT_EQ(data->currentFilesLoaded(), 6);
     ASSERT_NE(data->uiLocalizationSettings(), nullptr);
-    EXPECT_EQ(data->loadStage(), data->uiLocalizationSettings()->Get(DataTexts::loadingDatas).GetLocalized());
+    EXPECT_EQ(data->loadStage(),
+              data->uiLocalizationSettings()->Get(DataTexts::loadingEvents).GetLocalized());
     EXPECT_FALSE(data->loadStage().empty());
 
     const CoreConfigurationData* core = data->coreConfigurationData();
@@ -198,8 +216,14 @@ TEST_F(ShippedContent, LoadsThroughThePipelineWithNothingMissingOrLogged) {
     EXPECT_NE(data->permanentAdBonusData, nullptr);
     EXPECT_NE(data->permanentPromoConfigurationData, nullptr);
     EXPECT_NE(data->permanentGlobalPromoConfigurationData, nullptr);
-    // The event bundles are not among the boot's: the event side stays empty.
-    EXPECT_EQ(data->eventManagerData, nullptr);
+    // The boot loads the event's data but not its presentation, which waits
+    // until the player enters the event.
+    ASSERT_NE(data->eventManagerData, nullptr);
+    ASSERT_NE(data->scheduledEventData, nullptr);
+    EXPECT_NE(data->eventEconomy, nullptr);
+    EXPECT_EQ(data->allEventBusinessesData().size(), 4u);
+    EXPECT_EQ(data->eventSkin, nullptr);
+    EXPECT_FALSE(AssetManager::Instance().IsBundleLoaded("eventcontent"));
 
     // Every data asset the bundles hold is reached through its list.
     std::map<std::string, size_t> shipped = AssetsByType();
@@ -280,7 +304,8 @@ TEST_F(ShippedContent, TheShippedEventLoadsWithItsSkinAndTheSharedTexts) {
         AssetManager::Instance().Initialize([] {}, [&](const AssetError&) { failed = true; }, "", false)));
     preloader.bundles = BootBundles();
     for (const char* event : {"eventcommon", "eventbalance", "eventcontent"})
-        preloader.bundles.push_back(event);
+        if (std::find(preloader.bundles.begin(), preloader.bundles.end(), event) == preloader.bundles.end())
+            preloader.bundles.push_back(event);
     for (const std::string& name : preloader.bundles) {
         ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
             name, [] {}, [&](const AssetError&) { failed = true; })));
@@ -301,14 +326,12 @@ TEST_F(ShippedContent, TheShippedEventLoadsWithItsSkinAndTheSharedTexts) {
     EXPECT_EQ(data->scheduledEventData->displayName(), "The Lantern Fair");
     EXPECT_FALSE(data->scheduledEventData->eventStartDescription().empty());
     EXPECT_FALSE(data->scheduledEventData->eventRulesContent().empty());
-    // Its world is still empty: a balance with its formula set and no businesses, characters or seasons.
     ASSERT_NE(data->eventBalance, nullptr);
     EXPECT_NE(data->eventEconomy, nullptr);
-    EXPECT_TRUE(data->allEventBusinessesData().empty());
-    EXPECT_TRUE(data->allEventSeasonsData.empty());
 
     ASSERT_NE(data->eventCommonData, nullptr);
-    EXPECT_EQ(data->eventCommonData->minimumRequiredSeason(), 3);
+    // A player in their second season (index 1) may play.
+    EXPECT_EQ(data->eventCommonData->minimumRequiredSeason(), 1);
     EXPECT_NE(data->eventCommonData->uiSettings(), nullptr);
     const auto texts = data->eventCommonData->localizationSettings();
     ASSERT_NE(texts, nullptr);
@@ -497,5 +520,245 @@ INSTANTIATE_TEST_SUITE_P(PlayerStates, ShippedCrateOdds,
                              }
                              return std::string("Unknown");
                          });
+
+namespace {
+
+// The boot's bundles and the event's content, loaded as the event's loading does.
+class ShippedEvent : public ShippedContent {
+protected:
+    void SetUp() override {
+        Engine::Testing::LogCapture log;
+        BootData({"eventcontent"});
+        for (const auto& entry : log.entries())
+            EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
+        data = DataManager::instance();
+        ASSERT_NE(data->scheduledEventData, nullptr);
+        ASSERT_NE(data->coreConfigurationData(), nullptr);
+    }
+    DataManager* data = nullptr;
+};
+
+}  // namespace
+
+// The Lantern Fair's world: its businesses with their skins and the season
+// that runs them, the economy's goal variable, the milestone list's five
+// thresholds with rewards that resolve to crate items, and the theme's art.
+TEST_F(ShippedEvent, TheEventWorldIsThereWithItsSkinsMilestonesAndTheme) {
+    Engine::Testing::LogCapture log;
+    const auto& businesses = data->allEventBusinessesData();
+    ASSERT_EQ(businesses.size(), 4u);
+    std::vector<std::string> names;
+    std::set<std::string> images;
+    for (const auto& business : businesses) {
+        EXPECT_GT(business->basePayout(), 0) << business->name;
+        EXPECT_GT(business->baseTimerDuration(), 0) << business->name;
+        EXPECT_GT(business->baseUpgradeCost(), 0) << business->name;
+        const std::shared_ptr<IBusinessSkin> skin =
+            EconomyContent::GetSkin(*data, std::shared_ptr<AbstractBusinessData>(business));
+        ASSERT_NE(skin, nullptr) << business->name;
+        ASSERT_NE(skin.get(), static_cast<IBusinessSkin*>(business.get()))
+            << business->name << " has no event skin";
+        names.push_back(skin->displayName());
+        ExpectDrawnPicture(skin->displayName(), skin->iconSprite());
+        if (auto sprite = skin->iconSprite())
+            images.insert(sprite->metadata.value("image", std::string()));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Lantern Stall", "Toffee Cart", "Ferris Wheel", "Lantern Parade"}));
+    EXPECT_EQ(images.size(), businesses.size()) << "each business has a picture of its own";
+    EXPECT_TRUE(businesses[0]->isPurchasedByDefault()) << "the player starts with a stall";
+
+    // One season, running every business.
+    ASSERT_EQ(data->allEventSeasonsData.size(), 1u);
+    const auto active = data->allEventSeasonsData[0]->activeBusinesses();
+    ASSERT_EQ(active.size(), businesses.size());
+    for (size_t i = 0; i < active.size(); ++i) {
+        ASSERT_NE(active[i], nullptr);
+        EXPECT_EQ(active[i]->businessData(), businesses[i]);
+    }
+
+    // The economy defines the goal the milestones measure, read from the player.
+    ASSERT_NE(data->eventEconomy, nullptr);
+    const auto goal = data->eventEconomy->GetVariable("lifeTimeCashEarned");
+    ASSERT_NE(goal, nullptr);
+    EXPECT_TRUE(goal->baseValue().isPropertySubscription());
+    EXPECT_EQ(goal->baseValue().propertyName(), "lifeTimeCashEarned");
+    ASSERT_NE(goal->baseValue().providerReference(), nullptr);
+    EXPECT_EQ(goal->baseValue().providerReference()->providerTypeName(), "UserData");
+
+    // The milestones, with the rewards of the server's default list.
+    const std::shared_ptr<EventMilestoneSettings> settings = data->scheduledEventData->rewards();
+    ASSERT_NE(settings, nullptr);
+    const std::shared_ptr<EventMilestoneList> list = settings->milestones();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(data->eventEconomy->GetVariable(EventMilestoneList::LIFE_TIME_CASH_EARNED_GOAL_TYPE), goal);
+    EXPECT_EQ(list->requiredAmounts(), (std::vector<double>{1e5, 1e7, 1e9, 1e11, 1e13}));
+    struct Wanted {
+        UserDataCurrency currency;  // None: Baker cards
+        double quantity;
+        bool featured;
+        bool alternative;
+    };
+    const Wanted wanted[] = {{UserDataCurrency::Liquor, 250, false, false},
+                             {UserDataCurrency::None, 10, true, true},
+                             {UserDataCurrency::ZoltCoins, 25, false, false},
+                             {UserDataCurrency::None, 25, false, true},
+                             {UserDataCurrency::ZoltCoins, 100, true, false}};
+    const auto thresholds = list->thresholds();
+    ASSERT_EQ(thresholds.size(), 5u);
+    for (size_t i = 0; i < thresholds.size(); ++i) {
+        EventMilestoneThreshold& threshold = *thresholds[i];
+        EXPECT_EQ(threshold.isFeatured(), wanted[i].featured) << i;
+        const std::shared_ptr<CrateItemDataBase> reward = threshold.reward();
+        ASSERT_NE(reward, nullptr) << "milestone " << i;
+        EXPECT_EQ(reward->GetCurrencyType(), wanted[i].currency) << i;
+        EXPECT_EQ(reward->GetRewardItemQuantity(), wanted[i].quantity) << i;
+        if (wanted[i].currency == UserDataCurrency::None) {
+            auto* cards = dynamic_cast<GameCardCrateItem*>(reward.get());
+            ASSERT_NE(cards, nullptr) << i;
+            ASSERT_NE(cards->target(), nullptr) << i;
+            EXPECT_EQ(cards->GetCardType(), "baker");
+        }
+        if (wanted[i].alternative) {
+            ASSERT_NE(threshold.altReward(), nullptr) << i;
+            EXPECT_EQ(threshold.altReward()->GetCurrencyType(), UserDataCurrency::ZoltCoins) << i;
+        } else {
+            EXPECT_EQ(threshold.altReward(), nullptr) << i;
+        }
+    }
+    EXPECT_EQ(list->GetFeaturedRewards().size(), 2u);
+
+    // The theme the skin names, with its pictures.
+    ASSERT_NE(data->eventSkin, nullptr);
+    const EventThemeSettings* theme = data->eventSkin->themeSettings();
+    ASSERT_NE(theme, nullptr);
+    ExpectDrawnPicture("the poster", theme->posterSprite());
+    ExpectDrawnPicture("the panel", theme->panelSprite());
+    ExpectDrawnPicture("the base theme panel", theme->baseThemePanel());
+    ExpectDrawnPicture("the enter button", theme->iconSM());
+    ASSERT_NE(theme->loadingSpinnerBacking(), nullptr);
+    EXPECT_TRUE(LookAt(theme->loadingSpinnerBacking()).decoded);
+    for (UserDataCurrency currency : {UserDataCurrency::Cash, UserDataCurrency::Liquor}) {
+        ExpectDrawnPicture("a currency icon", theme->GetCurrencySpriteFromCurrency(currency));
+        ExpectDrawnPicture("a currency's alt icon", theme->GetAltCurrencySpriteFromCurrency(currency));
+        ExpectDrawnPicture("a currency card", theme->GetCurrencyBacking(currency));
+    }
+    for (UpgradeableType type : {UpgradeableType::Business, UpgradeableType::Character,
+                                 UpgradeableType::Costume, UpgradeableType::Repeater}) {
+        ExpectDrawnPicture("a card backing",
+                           theme->GetCardBackingForUpgradeableType(type, ItemRarity::Common));
+        ExpectDrawnPicture("a small card backing", theme->GetCardBackingMiniForUpgradeableType(type));
+    }
+    ExpectDrawnPicture("a locked card", theme->characterCardBackingLocked());
+    // The HUD shows the event's currencies with their pictures.
+    for (UserDataCurrency currency : {UserDataCurrency::Cash, UserDataCurrency::Liquor})
+        ASSERT_NE(data->eventSkin->GetAlternativeCurrency(currency)->currencySprite(), nullptr);
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
+}
+
+// A sensible active player of the event, with the game's own business
+// formulas: every finished cycle is collected within a second, and the cash
+// goes on whatever pays the most cash per second for its price (a business
+// or a customer level). Reaches the first two milestones within ten minutes
+// and every milestone well within the event's three days.
+TEST_F(ShippedEvent, AnActivePlayerReachesTheMilestonesInTime) {
+    const CoreConfigurationData* core = data->coreConfigurationData();
+    const auto& businesses = data->allEventBusinessesData();
+    ASSERT_EQ(businesses.size(), 4u);
+    const std::vector<double> milestones =
+        data->scheduledEventData->rewards()->milestones()->requiredAmounts();
+    ASSERT_EQ(milestones.size(), 5u);
+
+    struct Stand {
+        const BusinessData* data;
+        int32_t level = 0;
+        double cycle = 0, elapsed = 0;
+    };
+    std::vector<Stand> stands;
+    for (const auto& business : businesses) {
+        Stand stand{business.get()};
+        stand.cycle = business->GetTimerDuration(core, 1, 1.0);
+        ASSERT_GT(stand.cycle, 0) << business->name;
+        stand.level = business->isPurchasedByDefault() ? 1 : 0;
+        stands.push_back(stand);
+    }
+    double cash = 0, earned = 0;
+    std::vector<double> reachedAt(milestones.size(), -1);
+    const double threeDays = 3 * 24 * 3600;
+    for (double now = 0; now < threeDays && reachedAt.back() < 0;) {
+        // Spends on the best buy while it can.
+        for (;;) {
+            Stand* best = nullptr;
+            double bestPrice = 0, bestScore = 0;
+            for (Stand& stand : stands) {
+                const double price = stand.level == 0 ? stand.data->buyingCost()
+                                                      : stand.data->GetUpgradeCost(core, stand.level, 0, 1.0);
+                const double gain = (stand.data->GetPayout(core, stand.level + 1, 1.0) -
+                                     (stand.level == 0 ? 0 : stand.data->GetPayout(core, stand.level, 1.0))) /
+                                    stand.cycle;
+                ASSERT_GT(gain, 0) << stand.data->name;
+                const double score = price / gain;
+                if (best == nullptr || score < bestScore)
+                    best = &stand, bestPrice = price, bestScore = score;
+            }
+            if (best == nullptr || bestPrice > cash)
+                break;
+            cash -= bestPrice;
+            ++best->level;
+        }
+        // One second of play in the first hour, a minute at a time after it.
+        const double step = now < 3600 ? 1 : 60;
+        now += step;
+        for (Stand& stand : stands) {
+            if (stand.level == 0)
+                continue;
+            stand.elapsed += step;
+            const double cycles = std::floor(stand.elapsed / stand.cycle);
+            stand.elapsed -= cycles * stand.cycle;
+            const double payout = cycles * stand.data->GetPayout(core, stand.level, 1.0);
+            cash += payout;
+            earned += payout;
+        }
+        for (size_t i = 0; i < milestones.size(); ++i)
+            if (reachedAt[i] < 0 && earned >= milestones[i])
+                reachedAt[i] = now;
+    }
+    for (size_t i = 0; i < milestones.size(); ++i)
+        EXPECT_GE(reachedAt[i], 0) << "milestone " << milestones[i] << " is not reached in three days";
+    EXPECT_LE(reachedAt[1], 600) << "the second milestone is reached after " << reachedAt[1] << " s";
+    EXPECT_LE(reachedAt[0], reachedAt[1]);
+    // Not a sprint: the last milestone takes the better part of a day of play.
+    EXPECT_GT(reachedAt.back(), 6 * 3600);
+    EXPECT_LE(reachedAt.back(), 2 * 24 * 3600) << "the last milestone wants more than two days";
+}
+
+// The player enters the event: its loading loads the event's content, and
+// the game data takes the skin and dresses the event's businesses then.
+TEST_F(ShippedContent, TheEventsSkinIsTakenOnceItsContentIsLoaded) {
+    BootData();
+    DataManager* data = DataManager::instance();
+    ASSERT_NE(data->scheduledEventData, nullptr);
+    ASSERT_EQ(data->allEventBusinessesData().size(), 4u);
+    const auto stall = std::shared_ptr<AbstractBusinessData>(data->allEventBusinessesData()[0]);
+    TakeEventPresentation(*data);  // nothing yet: the bundle is not loaded
+    EXPECT_EQ(data->eventSkin, nullptr);
+    EXPECT_FALSE(AssetManager::Instance().IsBundleLoaded("eventcontent"));
+
+    Engine::Testing::LogCapture log;
+    bool failed = false;
+    ASSERT_TRUE(Run(AssetManager::Instance().LoadBundle(
+        "eventcontent", [] {}, [&](const AssetError&) { failed = true; })));
+    ASSERT_FALSE(failed);
+    TakeEventPresentation(*data);
+    ASSERT_NE(data->eventSkin, nullptr);
+    EXPECT_NE(data->eventSkin->themeSettings(), nullptr);
+    const std::shared_ptr<IBusinessSkin> skin = EconomyContent::GetSkin(*data, stall);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->displayName(), "Lantern Stall");
+    TakeEventPresentation(*data);  // once only: no second entry of the pairs
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
+}
 
 }  // namespace shipped_content_test
