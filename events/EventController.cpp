@@ -149,6 +149,10 @@ void EventController::Start() {
 Engine::Routine EventController::StartUp() {
     while (ControllerScreens() == nullptr || !ControllerScreens()->isInitialized())
         co_yield nullptr;
+    OnScreensReady();
+}
+
+void EventController::OnScreensReady() {
     if (const auto& subscribe = hooks().subscribeEventButton)
         _eventButtonSubscription = subscribe([this] { OnEventButtonPressed(); });
     if (const auto& subscribe = hooks().subscribeInfoButton)
@@ -159,6 +163,10 @@ Engine::Routine EventController::StartUp() {
             [this](EventGameState from, EventGameState to) { OnChangeState(from, to); });
         _startDialogSubscription =
             service->onRequestEventStartDialog().Subscribe([this] { OnRequestEventStartDialog(); });
+        // A phase entered before this start (the service evaluates from the first frames) is answered
+        // now: the milestone list it waits for is fetched, or it would wait for ever.
+        if (service->currentState() == EventGameState::RetrievingMilestoneList)
+            OnChangeState(EventGameState::Idle, EventGameState::RetrievingMilestoneList);
     }
     // The content switch that ran before this start subscribed nothing: follow the world shown now.
     if (ControllerContent() == UserDataContent::TimeLimitedEvent)

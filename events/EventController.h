@@ -136,6 +136,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    // Once the screens are up (the start waits for them): the buttons, the content switch, the event's
+    // phase changes and the phase already entered.
+    void OnScreensReady();
 
     // --- the map's buttons ---
     void OnEventButtonPressed();

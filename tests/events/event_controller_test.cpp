@@ -329,6 +329,16 @@ TEST_F(EventControllerTest, ANewEventRecordsTheEarlierOneAsCompleted) {
     EXPECT_GE(events.evaluations, 1);
 }
 
+TEST_F(EventControllerTest, APhaseEnteredBeforeTheControllerStartedIsAnsweredWhenItDoes) {
+    // The service evaluates from the first frames, before the screens (and so the controller) are up.
+    events.state = State::RetrievingMilestoneList;
+    controller->OnScreensReady();
+    EXPECT_EQ(fetched, std::vector<std::string>{"LanternFair"}) << "the list it waits for is fetched";
+    events.changeState.Invoke(State::RetrievingMilestoneList, State::Idle);
+    events.changeState.Invoke(State::Idle, State::RetrievingMilestoneList);
+    EXPECT_EQ(fetched.size(), 2u) << "and later changes are followed";
+}
+
 TEST_F(EventControllerTest, TheMilestoneListIsFetchedForAnEarlierEventOnlyWhileItsRewardsAreOwed) {
     controller->OnChangeState(State::Idle, State::RetrievingMilestoneList);
     summary()->Create("WinterMarket", "old.asset", "");
