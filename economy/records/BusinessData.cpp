@@ -390,30 +390,7 @@ FieldDescription AssetLinkListField(std::string name, std::vector<std::shared_pt
 
 // Building offsets as {"x", "y", "z"} objects.
 FieldDescription OffsetsField() {
-    FieldDescription d;
-    d.name = "_businessRenovationOffsets";
-    d.kind = FieldKind::List;
-    d.defaultValue = Json::array();
-    d.write = [](const Engine::Record& record) {
-        Json out = Json::array();
-        for (const Engine::Vector3& v :
-             static_cast<const AbstractBusinessData&>(record)._businessRenovationOffsets)
-            out.push_back({{"x", v.x}, {"y", v.y}, {"z", v.z}});
-        return out;
-    };
-    d.read = [](Engine::Record& record, const Json& json, bool) {
-        if (!json.is_array())
-            return false;
-        std::vector<Engine::Vector3> offsets;
-        for (const Json& item : json) {
-            if (!item.is_object())
-                return false;
-            offsets.push_back({item.value("x", 0.0f), item.value("y", 0.0f), item.value("z", 0.0f)});
-        }
-        static_cast<AbstractBusinessData&>(record)._businessRenovationOffsets = std::move(offsets);
-        return true;
-    };
-    return d;
+    return RenovationOffsetsField(&AbstractBusinessData::_businessRenovationOffsets);
 }
 
 }  // namespace
@@ -467,4 +444,27 @@ void RegisterBusinessRecordTypes() {
         return true;
     }();
     (void)once;
+}
+
+Engine::Json WriteRenovationOffsets(const std::vector<Engine::Vector3>& offsets) {
+    Engine::Json out = Engine::Json::array();
+    for (const Engine::Vector3& v : offsets)
+        out.push_back({{"x", v.x}, {"y", v.y}, {"z", v.z}});
+    return out;
+}
+
+bool ReadRenovationOffsets(const Engine::Json& json, std::vector<Engine::Vector3>& offsets) {
+    if (!json.is_array())
+        return false;
+    offsets.clear();
+    for (const Engine::Json& item : json) {
+        if (!item.is_object())
+            return false;
+        const auto coordinate = [&item](const char* key) {
+            const auto it = item.find(key);
+            return it != item.end() && it->is_number() ? it->get<float>() : 0.0f;
+        };
+        offsets.push_back({coordinate("x"), coordinate("y"), coordinate("z")});
+    }
+    return true;
 }

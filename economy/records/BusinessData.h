@@ -37,6 +37,7 @@
 #include "economy/records/UpgradePerk.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
 
@@ -44,6 +45,31 @@ class CharacterData;
 class CoreConfigurationData;
 class EconomyEquation;
 class EconomyVariable;
+
+// The stored form of a list of building offsets: {"x", "y", "z"} objects, a missing or non-number
+// member giving 0; another element refuses the list.
+Engine::Json WriteRenovationOffsets(const std::vector<Engine::Vector3>& offsets);
+bool ReadRenovationOffsets(const Engine::Json& json, std::vector<Engine::Vector3>& offsets);
+
+// The field "_businessRenovationOffsets" of a record's offsets member in that form.
+template <class R>
+Engine::FieldDescription RenovationOffsetsField(std::vector<Engine::Vector3> R::*member) {
+    Engine::FieldDescription d;
+    d.name = "_businessRenovationOffsets";
+    d.kind = Engine::FieldKind::List;
+    d.defaultValue = Engine::Json::array();
+    d.write = [member](const Engine::Record& record) {
+        return WriteRenovationOffsets(static_cast<const R&>(record).*member);
+    };
+    d.read = [member](Engine::Record& record, const Engine::Json& json, bool) {
+        std::vector<Engine::Vector3> offsets;
+        if (!ReadRenovationOffsets(json, offsets))
+            return false;
+        static_cast<R&>(record).*member = std::move(offsets);
+        return true;
+    };
+    return d;
+}
 
 class AbstractBusinessData : public Engine::Asset,
                              public IProgressData,

@@ -126,35 +126,7 @@ namespace {
 
 // Building offsets as {"x", "y", "z"} objects (missing members are 0).
 Engine::FieldDescription OffsetsField() {
-    using Engine::Json;
-    Engine::FieldDescription d;
-    d.name = "_businessRenovationOffsets";
-    d.kind = Engine::FieldKind::List;
-    d.defaultValue = Json::array();
-    d.write = [](const Engine::Record& record) {
-        Json out = Json::array();
-        for (const Engine::Vector3& v :
-             static_cast<const BusinessSkinData&>(record)._businessRenovationOffsets)
-            out.push_back({{"x", v.x}, {"y", v.y}, {"z", v.z}});
-        return out;
-    };
-    d.read = [](Engine::Record& record, const Json& json, bool) {
-        if (!json.is_array())
-            return false;
-        std::vector<Engine::Vector3> offsets;
-        for (const Json& item : json) {
-            if (!item.is_object())
-                return false;
-            auto coordinate = [&](const char* key) {
-                auto it = item.find(key);
-                return it != item.end() && it->is_number() ? it->get<float>() : 0.0f;
-            };
-            offsets.push_back({coordinate("x"), coordinate("y"), coordinate("z")});
-        }
-        static_cast<BusinessSkinData&>(record)._businessRenovationOffsets = std::move(offsets);
-        return true;
-    };
-    return d;
+    return RenovationOffsetsField(&BusinessSkinData::_businessRenovationOffsets);
 }
 
 }  // namespace
