@@ -149,8 +149,13 @@ public:
         const auto found = GoalTexts().find(key);
         return texts && found != GoalTexts().end() ? texts->Get(found->second).GetLocalized() : std::string();
     }
+    // The name the player sees: the entered skin's (an event's business wears its event skin), else the
+    // business's own display name; the data name only when neither has one.
     std::string BusinessName(const AbstractBusinessData& business) const override {
-        return business.GetDataName();
+        const DataManager* data = GameData();
+        const std::shared_ptr<IBusinessSkin> skin = data ? data->EnteredSkin(&business) : nullptr;
+        std::string shown = skin ? skin->displayName() : business.displayName();
+        return shown.empty() ? business.GetDataName() : shown;
     }
     std::string CharacterName(const AbstractCharacterData& character) const override {
         return character.GetDataName();

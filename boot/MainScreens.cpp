@@ -1,6 +1,7 @@
 #include "boot/MainScreens.h"
 
 #include <memory>
+#include <typeindex>
 
 #include "app/SequenceService.h"
 #include "app/ServerSyncChecker.h"
@@ -21,9 +22,11 @@
 #include "characters/ShardUtilities.h"
 #include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/ScreenServices.h"
+#include "core/types/TypeRegistry.h"
 #include "core/ui/LinkOpener.h"
 #include "core/ui/TimerWidget.h"
 #include "data/DataManager.h"
+#include "data/records/MapConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "economy/repeaters/MultiBuyService.h"
@@ -40,6 +43,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
+#include "events/ui/EventDialogs.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "map/BusinessTimer.h"
@@ -473,6 +477,18 @@ void StartMainScreens(GameController& controller) {
     hooks.rewardTrackerAnimating = hooks.rewardTrackerProgressRunning = [] {
         const GameMapScreen* map = GameMapScreen::instance();
         return map != nullptr && map->isRewardTrackerAnimating();
+    };
+    // The event's dialogs are the classes the map configuration lists: an event load waits only on
+    // the others. Its loading dialog is up while the worlds switch.
+    hooks.isEventDialogType = [](const DialogBase& dialog) {
+        const DataManager* data = GameData();
+        const MapConfigurationData* map =
+            data != nullptr ? data->permanentMapConfigurationData.get() : nullptr;
+        return map != nullptr &&
+               map->IsEventDialogType(Moorfield::Core::TypeRegistry::Find(std::type_index(typeid(dialog))));
+    };
+    hooks.isEventLoadingDialog = [](const DialogBase& dialog) {
+        return dynamic_cast<const EventLoadingDialog*>(&dialog) != nullptr;
     };
     // The content has no music loop yet: every screen plays none.
     hooks.gameMusicLoop = [] { return std::shared_ptr<Engine::AudioClip>(); };

@@ -635,6 +635,13 @@ void EventController::RewardUser(const WorldPoints& worldPoints, const std::stri
     std::vector<RewardedItem> rewarded;
     for (const auto& item : given)
         rewarded.push_back({EventRewardName(*item), item->GetRewardItemQuantity()});
+    std::string paid;
+    for (const RewardedItem& item : rewarded)
+        paid +=
+            (paid.empty() ? "" : ", ") + item.name + " " + std::to_string(WholeRewardCount(item.quantity));
+    Debug::Log("[EventController] the rewards of " + eventId +
+               " collected: " + (paid.empty() ? "none" : paid) + "; converted liquor " +
+               std::to_string(WholeRewardCount(convertedLiquor)));
     const auto& offset = hooks().serverOffset;
     Telvar::Instance().SendEvent(
         EventRewardEvent(eventId, int32_t(given.size()), rewarded, WholeRewardCount(eventLiquor),

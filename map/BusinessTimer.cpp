@@ -112,8 +112,15 @@ void BusinessTimer::PlayPermanentBonus(UpgradePerkType perkType, double multipli
 }
 
 std::shared_ptr<const Engine::Sprite> BusinessTimer::GetMapItemIcon() {
+    // The business's current skin's (an event's business wears its event skin), else its own.
     const BusinessData* data = business_ ? business_->businessData() : nullptr;
-    return data ? data->smallIconSprite() : nullptr;
+    if (data == nullptr)
+        return nullptr;
+    const DataManager* game = GameData();
+    if (const std::shared_ptr<IBusinessSkin> skin = game != nullptr ? game->EnteredSkin(data) : nullptr)
+        if (std::shared_ptr<Engine::Sprite> sprite = skin->smallIconSprite())
+            return sprite;
+    return data->smallIconSprite();
 }
 
 double BusinessTimer::GetMapItemPayout() {

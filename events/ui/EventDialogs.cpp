@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <typeindex>
 
 #include "characters/CharacterTexts.h"
 #include "core/Debug.h"
@@ -390,6 +391,21 @@ void AbstractEventCompleteDialog::Initialize() {
         collect->SetInteractable(false);
         _collectClick = collect->onClick.Subscribe([this] { Collect(); });
     }
+    // The button waits for the conversion animation; a dialog that plays none would leave it dead.
+    const Engine::Animator* animator = GetComponent<Engine::Animator>();
+    if (animator == nullptr || animator->runtimeAnimatorController == nullptr)
+        EnableButton();
+}
+
+void EventCurrenyConversionAnimation::OnStateExit(Engine::Animator& animator,
+                                                  const Engine::AnimatorStateInfo&) {
+    // Frozen first: the dialog's button handler may close the dialog and its animator with it.
+    animator.speed = 0;
+    for (Engine::Component* component : animator.node()->components())
+        if (auto* dialog = dynamic_cast<IEnableButtonAfterAnimation*>(component)) {
+            dialog->EnableButton();
+            break;
+        }
 }
 
 void AbstractEventCompleteDialog::EnableButton() {
@@ -499,6 +515,8 @@ void RegisterEventUiTypes() {
         EventRewardCard::RegisterTypes();
         BaseEventThemePanel::RegisterTypes();
         EventTimerDisplay::RegisterType();
+        Engine::StateMachineBehaviours::Register<EventCurrenyConversionAnimation>(
+            "EventCurrenyConversionAnimation");
         using Engine::Fields;
         Fields::Register<EventComingSoonDialog, Engine::SerializableComponent>(
             "EventComingSoonDialog", {Fields::Field("_titleText", &EventComingSoonDialog::_titleText),
@@ -565,6 +583,20 @@ void RegisterEventUiTypes() {
             "PreviousEventCompleteDialog",
             withCompleteFields(
                 {Fields::Field("_bonusLiquorText", &PreviousEventCompleteDialog::_bonusLiquorText)}));
+        // The dialog classes by their stored names: the map configuration lists the event's dialogs
+        // by them, and the event's loads wait on any other dialog that is open.
+        using Moorfield::Core::TypeRegistry;
+        const auto dialogClass = [](std::type_index type, const char* name) {
+            if (TypeRegistry::Find(type) == nullptr && TypeRegistry::GetType(name) == nullptr)
+                TypeRegistry::RegisterClass(type, name, nullptr, false);
+        };
+        dialogClass(typeid(EventComingSoonDialog), "EventComingSoonDialog");
+        dialogClass(typeid(EventStartDialog), "EventStartDialog");
+        dialogClass(typeid(EventInfoDialog), "EventInfoDialog");
+        dialogClass(typeid(EventLeaveDialog), "EventLeaveDialog");
+        dialogClass(typeid(EventLoadingDialog), "EventLoadingDialog");
+        dialogClass(typeid(EventCompleteDialog), "EventCompleteDialog");
+        dialogClass(typeid(PreviousEventCompleteDialog), "PreviousEventCompleteDialog");
         return true;
     }();
     (void)once;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "data/records/CrateItemDataBase.h"
+#include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Image.h"
@@ -185,8 +186,9 @@ public:
     Engine::ComponentReference<Engine::Button> _collectButton;
     std::vector<Engine::NodeReference> _rewardExplosionTransforms;
 
-    // Fills the texts and the cards; the collect button waits for EnableButton. Throws what the
-    // event's data throws (the controller then closes the dialog).
+    // Fills the texts and the cards; the collect button waits for EnableButton, which the dialog's
+    // conversion animation calls when it ends (a dialog without one enables it at once). Throws what
+    // the event's data throws (the controller then closes the dialog).
     void Initialize();
     void EnableButton() override;
     void Collect();
@@ -228,6 +230,14 @@ public:
 protected:
     void UpdateUI() override;
     EventResult CreateEventResult() override;
+};
+
+// The state behaviour of a complete dialog's conversion animation: when its state ends it enables the
+// collect button of the dialog on the animated node (any IEnableButtonAfterAnimation there) and freezes
+// the animation on its last frame. Registered by RegisterEventUiTypes as "EventCurrenyConversionAnimation".
+class EventCurrenyConversionAnimation : public Engine::StateMachineBehaviour {
+public:
+    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& state) override;
 };
 
 // Makes a reward card for the item in `container` from the settings' blueprint of the item's class,

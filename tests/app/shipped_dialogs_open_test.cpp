@@ -62,6 +62,7 @@
 #include "characters/screens/UnlockReadyDialog.h"
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
+#include "core/types/TypeRegistry.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/ConfigurationReferences.h"
@@ -69,6 +70,7 @@
 #include "data/records/DataTexts.h"
 #include "data/records/EventUISettings.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/MapConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
@@ -97,6 +99,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
 #include "events/ports/TimeLimitedEvents.h"
+#include "events/records/EventData.h"
 #include "events/records/EventMilestoneLists.h"
 #include "events/records/EventRewards.h"
 #include "events/ui/EventDialogs.h"
@@ -480,15 +483,18 @@ const std::vector<std::pair<std::string, Fill>>& EventDialogOpeners() {
              ShippedEvent::Use();
              d->Initialize("Heading back to town...", [] {});
          })},
+        // The shipped complete dialogs play no conversion animation: their collect is on once filled.
         {"EventCompleteDialog", As<EventCompleteDialog>([](EventCompleteDialog* d) {
              ShippedEvent::Use();
              d->Initialize();
-             d->EnableButton();
+             EXPECT_TRUE(d->_collectButton.Get() && d->_collectButton->interactable())
+                 << "its collect stays off";
          })},
         {"PreviousEventCompleteDialog", As<PreviousEventCompleteDialog>([](PreviousEventCompleteDialog* d) {
              ShippedEvent::Use();
              d->Initialize();
-             d->EnableButton();
+             EXPECT_TRUE(d->_collectButton.Get() && d->_collectButton->interactable())
+                 << "its collect stays off";
          })},
     };
     return openers;
@@ -1423,11 +1429,27 @@ TEST_F(ShippedDialogs, TheEventsDialogsOpenFromTheShippedEventSettingsLabelledAn
         {"EventComingSoonDialog", settings->eventComingSoonDialog()},
         {"EventInfoDialog", settings->eventInfoDialog()},
         {"EventLeaveDialog", settings->eventLeaveDialog()},
-        {"EventLoadingDialog", settings->eventLoadingDialog()},
+        // The program opens the loading dialog of the events' common data.
+        {"EventLoadingDialog", DataManager::instance()->eventCommonData
+                                   ? DataManager::instance()->eventCommonData->eventLoadingDialog()
+                                   : nullptr},
         {"EventCompleteDialog", settings->eventCompleteDialog()},
         {"PreviousEventCompleteDialog", settings->collectPreviousRewardsDialog()},
     };
     ASSERT_NE(settings->eventStartDialog(), nullptr);
+    // The map configuration lists every event dialog: an event load waits only on the other dialogs.
+    const MapConfigurationData* map = DataManager::instance()->permanentMapConfigurationData.get();
+    ASSERT_NE(map, nullptr);
+    using Moorfield::Core::TypeRegistry;
+    for (const Moorfield::Core::Type* type :
+         {TypeRegistry::Find<EventStartDialog>(), TypeRegistry::Find<EventComingSoonDialog>(),
+          TypeRegistry::Find<EventInfoDialog>(), TypeRegistry::Find<EventLeaveDialog>(),
+          TypeRegistry::Find<EventLoadingDialog>(), TypeRegistry::Find<EventCompleteDialog>(),
+          TypeRegistry::Find<PreviousEventCompleteDialog>()}) {
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(map->IsEventDialogType(type)) << type->FullName() << " is not listed as an event dialog";
+    }
+    EXPECT_FALSE(map->IsEventDialogType(TypeRegistry::Find<GameBasicDialog>()));
     for (const auto& [key, fill] : EventDialogOpeners()) {
         const auto blueprint = blueprints.at(key);
         ASSERT_NE(blueprint, nullptr) << key;

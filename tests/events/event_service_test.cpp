@@ -524,6 +524,116 @@ TEST_F(EventServiceTest, NoLastLeaderboardMeansTheEventWasNeverBucketed) {
     EXPECT_EQ(service->currentState(), State::Idle);
 }
 
+// The game clock jumping back and forth across the window's start and end, as a device clock set by
+// hand or a server clock moved does: the phase follows the clock, and once the rewards are collected
+// no jump offers them again.
+TEST_F(EventServiceTest, ClockJumpsAcrossTheWindowFollowTheClockAndNeverOfferCollectedRewardsAgain) {
+    user->eventServerCache()->Set("spring", kStart, kEnd);
+    assets["events/spring"] = ListOf({100});
+    service->FallbackOnFrontEndMilestoneList();
+    service->RefreshActiveManifestWithOverrides();
+    struct Step {
+        DateTime at;
+        const char* what;
+        // None: any phase but the rewards' offer.
+        std::optional<State> expected;
+        bool enter = false;    // the player goes into the event's world
+        bool collect = false;  // the player collects what is offered
+    };
+    const TimeSpan second = TimeSpan::FromSeconds(1);
+    const Step steps[] = {
+        {kStart - second, "before the start", State::Idle},
+        {kStart + second, "just after the start", State::Playable},
+        {kInside, "inside, entered", State::Playing, true},
+        {kStart - TimeSpan::FromDays(1), "back before the start", std::nullopt},
+        {kInside, "forward inside again", State::Playing},
+        {kEnd, "at the end", State::CollectRewards},
+        {kInside, "back inside before the collect", State::Playing},
+        {kEnd + TimeSpan::FromDays(2), "past the end, collected", State::CollectRewards, false, true},
+        {kInside, "back inside after the collect", std::nullopt},
+        {kEnd + TimeSpan::FromDays(3), "past the end once more", std::nullopt},
+        {kStart - TimeSpan::FromDays(30), "far back", std::nullopt},
+        {kEnd + second, "just past the end", std::nullopt},
+    };
+    bool collected = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        now = step.at;
+        if (step.enter)
+            summary()->Create("spring", "events/spring", "");
+        service->DelayedEvalulateState();
+        driver.Step(3);
+        if (step.expected) {
+            EXPECT_EQ(service->currentState(), *step.expected);
+        }
+        EXPECT_NE(service->currentState() == State::CollectRewards && collected, true)
+            << "the collected rewards are offered again";
+        if (step.collect) {
+            summary()->SetHasCollectedRewards(true);
+            collected = true;
+            service->DelayedEvalulateState();
+            driver.Step(3);
+            EXPECT_NE(service->currentState(), State::CollectRewards);
+        }
+    }
+}
+
+// Windows a server (or a man in the middle) may send that name no event the player can play: none
+// opens the event, and a player already inside such an event's world is not kept there (the phase
+// is not Playing, which takes the player back).
+TEST_F(EventServiceTest, HostileWindowsOpenNoEventAndKeepNoPlayerInside) {
+    service->FallbackOnFrontEndMilestoneList();
+    summary()->Create("spring", "events/spring", "");
+    assets["events/spring"] = ListOf({100});
+    struct Row {
+        const char* what;
+        Engine::Json reply;
+    };
+    const auto window = [](Engine::Json fields) {
+        return Engine::Json{{"eventUrls", Engine::Json::array({fields})}};
+    };
+    const Row rows[] = {
+        {"the end before the start", window({{"eventId", "spring"},
+                                             {"startDate", "08/03/2026 00:00:00"},
+                                             {"expireDate", "01/03/2026 00:00:00"}})},
+        {"no event id",
+         window({{"startDate", "01/03/2026 00:00:00"}, {"expireDate", "08/03/2026 00:00:00"}})},
+        {"an empty event id",
+         window(
+             {{"eventId", ""}, {"startDate", "01/03/2026 00:00:00"}, {"expireDate", "08/03/2026 00:00:00"}})},
+        {"no dates", window({{"eventId", "spring"}})},
+        {"dates that are no dates",
+         window({{"eventId", "spring"}, {"startDate", "yesterday"}, {"expireDate", "31/02/2026 99:00:00"}})},
+        {"dates of the wrong type",
+         window({{"eventId", "spring"}, {"startDate", 5}, {"expireDate", nullptr}})},
+        {"an event this game has no world for", window({{"eventId", "autumn"},
+                                                        {"startDate", "01/03/2026 00:00:00"},
+                                                        {"expireDate", "08/03/2026 00:00:00"}})},
+        {"an id that is no text",
+         window(
+             {{"eventId", 12}, {"startDate", "01/03/2026 00:00:00"}, {"expireDate", "08/03/2026 00:00:00"}})},
+        {"a list of no windows", Engine::Json{{"eventUrls", Engine::Json::array({1, "x", nullptr})}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Inside the event's world with the real window first ...
+        user->eventServerCache()->Set("spring", kStart, kEnd);
+        service->RefreshActiveManifestWithOverrides();
+        driver.Step(3);
+        ASSERT_EQ(service->currentState(), State::Playing);
+        // ... then the hostile one.
+        service->OnEventDataReceivedHandler(row.reply);
+        driver.Step(3);
+        EXPECT_NE(service->currentState(), State::Playable);
+        if (service->currentState() == State::Playing) {
+            // Kept only when the reply left the real window in place.
+            ASSERT_NE(service->activeEventManifest(), nullptr);
+            EXPECT_EQ(service->activeEventManifest()->utcStartTime, kStart);
+            EXPECT_EQ(service->activeEventManifest()->utcEndTime, kEnd);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace event_service_test

@@ -15,6 +15,7 @@
 
 #include "data/records/EventUISettings.h"
 #include "data/records/UILocalizationSettings.h"
+#include "engine/Animator.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -479,8 +480,30 @@ TEST_F(EventUiTest, TheInfoDialogWithoutRewardsSaysSoAndShowsNoCards) {
 
 class CompleteDialogTest : public EventUiTest {
 protected:
-    EventCompleteDialog* Open() {
+    // `animated`: the dialog plays a conversion animation of a second, its state ending in an idle one.
+    EventCompleteDialog* Open(bool animated = false) {
         auto* dialog = Dialog<EventCompleteDialog>();
+        if (animated) {
+            animator = dialog->node()->AddComponent<Engine::Animator>();
+            auto controller = std::make_shared<Engine::AnimatorController>();
+            controller->animationClips = {Engine::AnimationClip("convert", 1),
+                                          Engine::AnimationClip("idle", 1)};
+            Engine::AnimatorState convert;
+            convert.name = "Convert";
+            convert.clip = "convert";
+            convert.behaviours = {"EventCurrenyConversionAnimation"};
+            Engine::AnimatorState idle;
+            idle.name = "Idle";
+            idle.clip = "idle";
+            controller->states = {convert, idle};
+            Engine::AnimatorTransition done;
+            done.from = "Convert";
+            done.to = "Idle";
+            done.hasExitTime = true;
+            controller->transitions = {done};
+            animator->runtimeAnimatorController = controller;
+            animator->Rebind();
+        }
         container = Engine::Node::Create("Rewards", dialog->node());
         dialog->_rewardsContainer = container;
         dialog->_collectButton =
@@ -489,6 +512,7 @@ protected:
         return dialog;
     }
     Engine::Node* container = nullptr;
+    Engine::Animator* animator = nullptr;
 };
 
 TEST_F(CompleteDialogTest, CardsStopAtAMilestoneWithoutARewardAndTickTheRewardsGotByTheirId) {
@@ -521,11 +545,15 @@ TEST_F(CompleteDialogTest, TwoMilestonesOfTheSameRewardAreTickedOnceForEachRewar
 TEST_F(CompleteDialogTest, TheCollectWaitsForTheAnimationAndRaisesOnceWhenPressedTwice) {
     Milestones milestones({{100, Liquor(10)}});
     events.list = milestones.list;
-    EventCompleteDialog* dialog = Open();
+    EventCompleteDialog* dialog = Open(true);
     Engine::Button* collect = dialog->_collectButton.Get();
     EXPECT_FALSE(collect->interactable());
-    dialog->EnableButton();
+    animator->Advance(0.5f);
+    EXPECT_FALSE(collect->interactable());
+    // The conversion's state ends: the button comes on and the animation stands still.
+    animator->Advance(0.6f);
     EXPECT_TRUE(collect->interactable());
+    EXPECT_EQ(animator->speed, 0.0f);
     int raised = 0;
     auto subscription = dialog->onCollect.Subscribe([&](const std::vector<Engine::Vector2>&) {
         ++raised;
@@ -536,6 +564,12 @@ TEST_F(CompleteDialogTest, TheCollectWaitsForTheAnimationAndRaisesOnceWhenPresse
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(dialog->hasCollected());
     EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(CompleteDialogTest, ADialogWithoutAConversionAnimationCanBeCollectedAtOnce) {
+    Milestones milestones({{100, Liquor(10)}});
+    events.list = milestones.list;
+    EXPECT_TRUE(Open()->_collectButton->interactable());
 }
 
 TEST_F(CompleteDialogTest, ClosingAwayFromTheMapRestartsNoProduction) {
