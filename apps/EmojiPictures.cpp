@@ -88,7 +88,7 @@ bool ReadList(const std::string& file, std::vector<Picture>& out) {
         p.shape = str("shape");
         const bool drawnShape = p.shape == "disc" || p.shape == "tail-left" || p.shape == "tail-right" ||
                                 p.shape == "pointer-down" || p.shape == "pointer-left" ||
-                                p.shape == "pointer-right";
+                                p.shape == "pointer-right" || p.shape == "panel";
         if (!p.shape.empty() && !drawnShape) {
             std::fprintf(stderr, "emojiart: %s: entry %zu has an unknown shape \"%s\"\n", file.c_str(),
                          out.size(), p.shape.c_str());
@@ -232,7 +232,34 @@ SDL_Surface* Pointer(int size, Pointing way) {
     });
 }
 
+// A panel: the square with its corners rounded (a radius of an eighth of the side), lit from the top
+// (white fading to a light grey) with a darker rim, to be tinted and stretched under a dialog.
+SDL_Surface* Panel(int size) {
+    constexpr double r = 0.125;
+    // How far inside the rounded square a point is, in sides (negative: outside).
+    const auto inset = [](double u, double v) {
+        const double dx = std::max({r - u, u - (1 - r), 0.0});
+        const double dy = std::max({r - v, v - (1 - r), 0.0});
+        const double corner = r - std::sqrt(dx * dx + dy * dy);
+        return std::min({corner, u, 1 - u, v, 1 - v});
+    };
+    SDL_Surface* out = Sampled(size, [&inset](double u, double v) { return inset(u, v) >= 0; });
+    if (out == nullptr)
+        return nullptr;
+    for (int y = 0; y < size; ++y) {
+        auto* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < size; ++x) {
+            const double u = (x + 0.5) / size, v = (y + 0.5) / size;
+            const double light = inset(u, v) < 0.03 ? 0.78 : 1.0 - 0.1 * v;
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = uint8_t(std::lround(255 * light));
+        }
+    }
+    return out;
+}
+
 SDL_Surface* Shape(const Picture& p) {
+    if (p.shape == "panel")
+        return Panel(p.size);
     if (p.shape == "disc")
         return Disc(p.size);
     if (p.shape == "pointer-down")

@@ -10,6 +10,7 @@
 #include "core/BugSnagHelper.h"
 #include "data/DataManager.h"
 #include "data/records/EventSkin.h"
+#include "data/records/EventThemeSettings.h"
 #include "data/records/EventUISettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/SocialConfigurationData.h"
@@ -19,6 +20,7 @@
 #include "events/records/EventData.h"
 #include "events/ui/EventUiSources.h"
 #include "map/GameMapScreen.h"
+#include "map/RewardTrackerDisplay.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -188,11 +190,43 @@ void Install(Parts parts) {
                                                          Utilities::BugSnag::BreadcrumbType::State);
     };
     EventUiSources::Installed() = std::move(s);
+
+    // The map's milestone tracker in the event's world: it records the milestones the event's cash
+    // passes and the last value it showed (so an unlock cut short plays again), with the event's goal
+    // icon beside its bar and the final reward's at its end.
+    RewardTrackerDisplay::Rules& tracker = RewardTrackerDisplay::rules();
+    tracker.refreshMilestoneProgress = [player] {
+        if (player != nullptr)
+            player->RefreshMilestoneProgress();
+    };
+    tracker.lastSeenEventGoalProgress = [player] {
+        const auto progress = player != nullptr
+                                  ? player->GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent)
+                                  : nullptr;
+        return progress != nullptr ? progress->lastSeenEventGoalProgress() : 0.0;
+    };
+    tracker.setLastSeenEventGoalProgress = [player](double value) {
+        if (const auto progress =
+                player != nullptr ? player->GetUserProgressDataFromContent(UserDataContent::TimeLimitedEvent)
+                                  : nullptr)
+            progress->SetLastSeenEventGoalProgress(value);
+    };
+    tracker.goalIcon = [data]() -> std::shared_ptr<const Engine::Sprite> {
+        const EventSkin* skin = SkinOf(data ? data() : nullptr);
+        const EventThemeSettings* theme = skin != nullptr ? skin->themeSettings() : nullptr;
+        return theme != nullptr ? theme->goalIcon() : nullptr;
+    };
+    tracker.finalRewardIcon = [data]() -> std::shared_ptr<const Engine::Sprite> {
+        const EventCommonData* common = CommonOf(data ? data() : nullptr);
+        const EventUISettings* settings = common != nullptr ? common->uiSettings().get() : nullptr;
+        return settings != nullptr ? settings->goalIcon() : nullptr;
+    };
 }
 
 void Clear() {
     Engine::Wiring::Installer installing("boot: EventScreensStartUp::Clear (EventScreensStartUp)");
     EventUiSources::Installed() = EventUiSources();
+    RewardTrackerDisplay::rules() = {};
 }
 
 }  // namespace EventScreensStartUp

@@ -10,6 +10,7 @@
 #include "boot/MainScreens.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
+#include "economy/EconomyServiceBehaviour.h"
 #include "economy/repeaters/MultiBuyService.h"
 #include "engine/SceneManager.h"
 #include "events/EventController.h"
@@ -47,6 +48,9 @@ void RegisterGameScenes(GameSceneParts parts) {
         auto* welcomeBack = services->AddComponent<Services::GameWelcomeBackService>();
         // The time-limited event's phase for this player, its window and milestones.
         services->AddComponent<EventService>();
+        // The economy service binds the active economy's variables to what they read of the player (the
+        // event's milestones count the event's lifetime cash through it); on once the boot state is ready.
+        services->AddComponent<EconomyServiceBehaviour>()->SetEnabled(false);
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();
