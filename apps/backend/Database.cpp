@@ -65,6 +65,20 @@ CREATE TABLE IF NOT EXISTS event_reward_tiers (
     featured INTEGER NOT NULL DEFAULT 0,
     rewards TEXT NOT NULL,
     PRIMARY KEY (event_id, position));
+-- Each store order once, with the account it was granted to and the reply it got.
+CREATE TABLE IF NOT EXISTS store_transactions (
+    order_id TEXT PRIMARY KEY,
+    uid INTEGER NOT NULL,
+    product_id TEXT NOT NULL,
+    purchase_time INTEGER NOT NULL,
+    refunded INTEGER NOT NULL DEFAULT 0,
+    recorded_at INTEGER NOT NULL,
+    reply TEXT NOT NULL);
+-- Promo products: what a verified purchase of one grants (empty until promotions fill it).
+CREATE TABLE IF NOT EXISTS store_promos (
+    product_id TEXT PRIMARY KEY,
+    game_type TEXT NOT NULL,
+    contents TEXT NOT NULL);
 )";
 
 }  // namespace

@@ -39,9 +39,9 @@ const std::set<std::string> kSessionRoutes = {
 // others only read, on reader connections of their own, in parallel; a load
 // reads first and takes the writer for its session afterwards, and a save
 // checks its graphs first and takes the writer for its transaction.
-const std::set<std::string> kWritingRoutes = {"addGameServicesID", "updateGameServiceIdUser",
-                                              "removeGameServicesID", "requestAccountDeletion",
-                                              "requestAccountDeletionStatus"};
+const std::set<std::string> kWritingRoutes = {
+    "addGameServicesID",      "updateGameServiceIdUser",      "removeGameServicesID",
+    "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt"};
 
 // How often the write-ahead log is copied into the database file.
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -51,8 +51,7 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
-const std::set<std::string> kCannedRoutes = {"verifyReceipt",
-                                             "saveSwrveIdentification",
+const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "getFriendsList",
                                              "updateLeaderboardData",
                                              "getNonFriendsLeaderboard",
@@ -92,7 +91,7 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"getEndOfEventLeaderboard", {"eventId"}},
     {"updateLeaderboardData", {"eventId"}},
     {"getSeasonPromo", {"contentId", "seasonIndex"}},
-    {"verifyReceipt", {"receipt", "sku"}},
+    {"verifyReceipt", {"receipt", "sku", "productIdentifier", "transactionIdentifier", "payload", "level"}},
     {"getDeeplinkReward", {"offerId"}},
     {"getSeasonPassByIdConfig", {"seasonPassId"}},
     {"updateConsumedRewards", {"tapjoyIds"}},
@@ -331,6 +330,9 @@ Server::Server(ServerOptions options)
             throw;
         Log("[Backend] the database is full: no event schedule until a start with room");
     }
+
+    if (!options_.storeKey)
+        Log("[Backend] no store key: every receipt is refused as not verified");
 
     FrontLimits limits;
     limits.maxConnections = options_.maxConnections;
@@ -715,7 +717,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
               "getFeatureSettings", "loadUserData", "saveUserData", "getGameServiceDetails",
               "addGameServicesID", "updateGameServiceIdUser", "removeGameServicesID",
               "requestAccountDeletion", "requestAccountDeletionStatus", "getEventData", "getEventTeaser",
-              "getEventMilestoneList", "getLTERewards"})
+              "getEventMilestoneList", "getLTERewards", "verifyReceipt"})
             names.insert(name);
         return names;
     }();
@@ -795,6 +797,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Events::Milestones(db, request.Field("eventId"));
     } else if (route == "getLTERewards") {
         reply = Events::LeaderboardRewards(db, request.Field("eventId"));
+    } else if (route == "verifyReceipt") {
+        reply = VerifyReceipt(request);
     } else {
         reply = Canned(route);
     }
@@ -1047,6 +1051,51 @@ json Server::AccountDeletionStatus(Request& request) {
     return {{"status", ToInt(rows[0][1]) == 2 ? "STATUS_DONE" : "STATUS_IN_PROGRESS"}};
 }
 
+// The session was checked (Dispatch) and the writer is held. A refusal is a
+// reply that reads ("success" 1) with "verified" false and the reason; nothing
+// is recorded then. A granted order is recorded with the reply it got, which a
+// retry from the same account gets again.
+json Server::VerifyReceipt(Request& request) {
+    Database& db = *request.db;
+    const auto refused = [](const std::string& reason) {
+        return json{{"verified", false}, {"reason", reason}};
+    };
+    if (!options_.storeKey)
+        return refused("the server has no store key: no receipt can be verified");
+    const auto reading = Receipts::Read(request.Field("receipt"), *options_.storeKey);
+    if (!reading.purchase)
+        return refused(reading.refusal);
+    const Receipts::Purchase& purchase = *reading.purchase;
+    if (purchase.productId != request.Field("sku"))
+        return refused("the receipt is for another product than the sku");
+    if (purchase.orderId != request.Field("transactionIdentifier"))
+        return refused("the receipt's order id is not the transaction identifier");
+    const std::int64_t uid = UserFor(db, request);
+    const auto rows = db.Query("SELECT uid, refunded, reply FROM store_transactions WHERE order_id = ?",
+                               {purchase.orderId});
+    if (!rows.empty()) {
+        if (ToInt(rows[0][0]) != uid)
+            return refused("the order was granted to another account");
+        if (ToInt(rows[0][1]) != 0)
+            return refused("refund");
+        if (auto stored = ParseBounded(ToText(rows[0][2])); stored && stored->is_object())
+            return std::move(*stored);
+        throw std::runtime_error("the stored reply of order " + purchase.orderId + " does not read");
+    }
+    json reply = {{"verified", true}};
+    if (const auto promo = Receipts::PromoOf(db, purchase.productId)) {
+        reply["productType"] = "promo";
+        reply["gameType"] = promo->gameType;
+        reply["contentsList"] = promo->contentsList;
+    }
+    db.Execute(
+        "INSERT INTO store_transactions (order_id, uid, product_id, purchase_time, recorded_at, reply) "
+        "VALUES (?, ?, ?, ?, ?, ?)",
+        {purchase.orderId, uid, purchase.productId, purchase.purchaseTimeMilliseconds, request.now,
+         reply.dump()});
+    return reply;
+}
+
 json Server::HandleAdmin(const std::string& action, const json& body) {
     const auto text = [&body](const char* name) {
         const auto it = body.find(name);
@@ -1138,6 +1187,12 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         return json{{"ok", true}, {"event", Events::MoveEvent(writer_, body)}};
     } else if (action == "setEventTeaser") {
         return json{{"ok", true}, {"event", Events::SetTeaser(writer_, body)}};
+    } else if (action == "refund") {
+        // The order's next verification answers "refund"; an order never granted is refused.
+        const std::string transactionId = text("transactionId");
+        writer_.Execute("UPDATE store_transactions SET refunded = 1 WHERE order_id = ?", {transactionId});
+        if (writer_.Changes() == 0)
+            throw std::invalid_argument("no transaction " + transactionId + " was ever verified");
     } else if (action == "override") {
         writer_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
                         {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});

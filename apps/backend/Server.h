@@ -33,6 +33,7 @@
 
 #include "apps/backend/Database.h"
 #include "apps/backend/Front.h"
+#include "apps/backend/Receipts.h"
 
 namespace Backend {
 
@@ -63,6 +64,9 @@ struct ServerOptions {
     std::function<void(std::int64_t milliseconds)> sleep;
     // Where the one-line request log goes; none keeps the server quiet.
     std::function<void(const std::string& line)> log;
+    // The public half of the key the app store signs receipts with; none refuses
+    // every receipt as not verified.
+    std::shared_ptr<const Receipts::StoreKey> storeKey;
 };
 
 // One scripted fault: it applies to the next `count` requests of the route ("*"
@@ -114,6 +118,7 @@ private:
     nlohmann::ordered_json RemoveGameServicesId(Request& request);
     nlohmann::ordered_json RequestAccountDeletion(Request& request);
     nlohmann::ordered_json AccountDeletionStatus(Request& request);
+    nlohmann::ordered_json VerifyReceipt(Request& request);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
     // The player the request names, or 0; never creates one.

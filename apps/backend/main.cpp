@@ -3,13 +3,15 @@
 //   moorfield-backend [--host 127.0.0.1] [--port 0] [--db FILE] (--key-file FILE | --key-variable NAME)
 //                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
-//                     [--request-seconds N] [--quiet]
+//                     [--request-seconds N] [--store-key-file FILE] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
 // is the key. The admin routes answer only with --admin-key-file (its first line
 // is the admin key, which requests carry in the header X-Admin-Key), and only on
-// a loopback address. The first line printed is "listening on HOST:PORT".
+// a loopback address. --store-key-file names the PEM public key (Ed25519) the
+// app store signs its receipts with; without it every receipt is refused as not
+// verified. The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -32,7 +34,9 @@ int Usage(const std::string& problem) {
               << "usage: moorfield-backend [--host ADDRESS] [--port N] [--db FILE] "
                  "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
                  "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
-                 "[--max-connections-per-peer N] [--request-seconds N] [--quiet]\n";
+                 "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] [--quiet]\n"
+              << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
+              << "                         without it every receipt is refused as not verified\n";
     return 2;
 }
 
@@ -83,6 +87,27 @@ std::string ReadFirstLine(const std::string& path, std::string& problem) {
     return line;
 }
 
+// The app store's public key, read with its size capped.
+std::shared_ptr<const Backend::Receipts::StoreKey> ReadStoreKey(const std::string& path,
+                                                                std::string& problem) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = "cannot read the store key file " + path;
+        return nullptr;
+    }
+    std::string text(Backend::Receipts::kMaxKeyFileBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > Backend::Receipts::kMaxKeyFileBytes) {
+        problem = "the store key file " + path + " is too large for a public key";
+        return nullptr;
+    }
+    auto key = Backend::Receipts::StoreKey::FromPem(text, problem);
+    if (!key)
+        problem = path + ": " + problem;
+    return key;
+}
+
 bool IsLoopbackHost(const std::string& host) {
     return host.rfind("127.", 0) == 0 || host == "::1" || host == "localhost";
 }
@@ -108,7 +133,8 @@ void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile;
+    std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile,
+                storeKeyFile;
     std::string environment = "DEV";
     int port = 0;
     bool quiet = false;
@@ -145,6 +171,8 @@ int main(int argc, char** argv) {
                 options.maxConnectionsPerPeer = std::stoul(next());
             else if (arg == "--request-seconds")
                 options.requestSeconds = std::stoi(next());
+            else if (arg == "--store-key-file")
+                storeKeyFile = next();
             else if (arg == "--quiet")
                 quiet = true;
             else
@@ -177,6 +205,11 @@ int main(int argc, char** argv) {
                 host);
         options.adminKey = ReadFirstLine(adminKeyFile, problem);
         if (!problem.empty())
+            return Usage(problem);
+    }
+    if (!storeKeyFile.empty()) {
+        options.storeKey = ReadStoreKey(storeKeyFile, problem);
+        if (!options.storeKey)
             return Usage(problem);
     }
     if (options.maxConnections == 0 || options.maxConnectionsPerPeer == 0 || options.requestSeconds <= 0)
