@@ -123,7 +123,7 @@ TEST_F(ReceiptServerTest, ARefundTurnsTheNextAnswerIntoRefund) {
     const json refunded = Verify("device-a", session, purchase);
     EXPECT_EQ(refunded["success"], 1);
     EXPECT_EQ(refunded["verified"], false);
-    EXPECT_EQ(refunded["reason"], "refund");
+    EXPECT_EQ(refunded.value("reason", ""), "refund");
     // Only that order.
     EXPECT_EQ(Verify("device-a", session, other)["verified"], true);
 
