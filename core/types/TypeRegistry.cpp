@@ -123,6 +123,11 @@ const Type& TypeRegistry::RegisterClass(std::type_index cppType, std::string ful
     return Insert(std::move(type));
 }
 
+void TypeRegistry::RegisterStoredName(std::type_index cppType, const std::string& storedName) {
+    if (Find(cppType) == nullptr && GetType(storedName) == nullptr)
+        RegisterClass(cppType, storedName, nullptr, false);
+}
+
 const Type& TypeRegistry::RegisterEnum(std::type_index cppType, std::string fullName,
                                        std::vector<Type::EnumMember> members) {
     std::unique_ptr<Type> type(new Type());

@@ -91,6 +91,9 @@ public:
     // is a programming error (std::logic_error).
     static const Type& RegisterClass(std::type_index cppType, std::string fullName, const Type* base,
                                      bool isAbstract);
+    // Registers a concrete class under the name design data stores it by, unless the C++ type or the
+    // name is registered already (then nothing changes): for classes that data names by a short name.
+    static void RegisterStoredName(std::type_index cppType, const std::string& storedName);
     static const Type& RegisterEnum(std::type_index cppType, std::string fullName,
                                     std::vector<Type::EnumMember> members);
 

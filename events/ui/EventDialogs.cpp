@@ -585,10 +585,8 @@ void RegisterEventUiTypes() {
                 {Fields::Field("_bonusLiquorText", &PreviousEventCompleteDialog::_bonusLiquorText)}));
         // The dialog classes by their stored names: the map configuration lists the event's dialogs
         // by them, and the event's loads wait on any other dialog that is open.
-        using Moorfield::Core::TypeRegistry;
         const auto dialogClass = [](std::type_index type, const char* name) {
-            if (TypeRegistry::Find(type) == nullptr && TypeRegistry::GetType(name) == nullptr)
-                TypeRegistry::RegisterClass(type, name, nullptr, false);
+            Moorfield::Core::TypeRegistry::RegisterStoredName(type, name);
         };
         dialogClass(typeid(EventComingSoonDialog), "EventComingSoonDialog");
         dialogClass(typeid(EventStartDialog), "EventStartDialog");

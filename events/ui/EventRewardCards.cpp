@@ -244,10 +244,8 @@ void EventRewardCard::RegisterTypes() {
         // The grey look of a locked card.
         Engine::Shader::AddBuiltIn(kGrayScaleShader);
         // The reward classes the event UI settings name, by their stored names.
-        using Moorfield::Core::TypeRegistry;
         const auto kind = [](std::type_index type, const char* name) {
-            if (TypeRegistry::Find(type) == nullptr && TypeRegistry::GetType(name) == nullptr)
-                TypeRegistry::RegisterClass(type, name, nullptr, false);
+            Moorfield::Core::TypeRegistry::RegisterStoredName(type, name);
         };
         kind(typeid(CardCrateItemData), "CardCrateItemData");
         kind(typeid(CharacterCrateItemData), "CharacterCrateItemData");
