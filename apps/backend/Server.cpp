@@ -331,9 +331,6 @@ Server::Server(ServerOptions options)
         Log("[Backend] the database is full: no event schedule until a start with room");
     }
 
-    if (!options_.storeKey)
-        Log("[Backend] no store key: every receipt is refused as not verified");
-
     FrontLimits limits;
     limits.maxConnections = options_.maxConnections;
     limits.maxConnectionsPerPeer = options_.maxConnectionsPerPeer;

@@ -234,6 +234,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::cout << "listening on " << host << ":" << bound << std::endl;
+        // Said once, after the first line (which callers wait for).
+        if (!options.storeKey && options.log)
+            options.log("[Backend] no store key: every receipt is refused as not verified");
         int received = 0;
         sigwait(&stopSignals, &received);
         server.Stop();

@@ -2,7 +2,8 @@
 // granted once per order and its retry answers the same; another account's
 // reuse, a refunded order and every hostile receipt are refused with a reason
 // and record nothing; promo products answer their contents; the recorded
-// orders survive a restart; the program refuses a store key file it cannot use.
+// orders survive a restart; the program refuses a store key file it cannot use
+// and, started without one, says that it refuses every receipt.
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -401,7 +402,7 @@ TEST_F(ReceiptServerTest, TheRouteNeedsASessionAndItsFields) {
     EXPECT_EQ(RecordedOrders(), 0);
 }
 
-TEST_F(BackendServerTest, WithoutAStoreKeyEveryReceiptIsRefusedAndTheStartSaysSo) {
+TEST_F(BackendServerTest, WithoutAStoreKeyEveryReceiptIsRefused) {
     const StoreSigner store;
     const StorePurchase purchase;
     const std::string session = Load("device-a").value("sessionKey", "");
@@ -415,10 +416,6 @@ TEST_F(BackendServerTest, WithoutAStoreKeyEveryReceiptIsRefusedAndTheStartSaysSo
     EXPECT_EQ(reply["success"], 1);
     EXPECT_EQ(reply["verified"], false);
     EXPECT_NE(reply.value("reason", "").find("no store key"), std::string::npos) << reply;
-    std::size_t said = 0;
-    for (const auto& line : Logs())
-        said += line.find("no store key") != std::string::npos && line.find("[Backend]") == 0;
-    EXPECT_EQ(said, 1u);
 }
 
 TEST(StoreKeyTest, OnlyAnEd25519PublicKeyReads) {
@@ -498,6 +495,19 @@ TEST(StoreKeyProgramTest, AKeyFileItCannotUseStopsTheProgram) {
         return text.find("listening on") != std::string::npos;
     }));
     EXPECT_EQ(ProgramRuns::ReadFile(log).find("no store key"), std::string::npos);
+    child.Signal(SIGTERM);
+    child.Wait(30);
+    // Without a key it starts too, and says once, after its first line, that it refuses every receipt.
+    const auto keyless = folder / "keyless.log";
+    child = ProgramRuns::Spawn({MOORFIELD_BACKEND_PROGRAM, "--port", "0", "--db",
+                                (folder / "backend.db").string(), "--key-file", keyFile},
+                               keyless);
+    EXPECT_TRUE(ProgramRuns::WaitForOutput(child.pid, keyless, [](const std::string& text) {
+        return text.find("no store key") != std::string::npos;
+    }));
+    const std::string said = ProgramRuns::ReadFile(keyless);
+    EXPECT_EQ(said.rfind("listening on", 0), 0u) << said;
+    EXPECT_EQ(ProgramRuns::Count(said, "no store key"), 1u) << said;
     child.Signal(SIGTERM);
     child.Wait(30);
     std::filesystem::remove_all(folder);
