@@ -2,7 +2,7 @@
 // The app store's side of a receipt, for tests and the store stand-in: an
 // Ed25519 key pair, its public half as the PEM the server's --store-key-file
 // reads, and receipts in the form apps/backend/Receipts.h reads, signed with it.
-// Receipt(...) builds a well-formed one; the pieces (SignedText, Signature,
+// Receipt(...) builds a well-formed one; the helpers (SignedText, Signature,
 // PayloadText, ReceiptText) let a test break exactly one level.
 
 #include <openssl/evp.h>
