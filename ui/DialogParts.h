@@ -6,6 +6,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,13 @@ namespace DialogParts {
 inline void SetLabel(const Engine::ComponentReference<Engine::RichText>& label, std::string text) {
     if (Engine::RichText* target = label.Get())
         target->SetText(std::move(text));
+}
+
+// Sets the label when there is a text; a missing text leaves what the blueprint shows.
+inline void SetLabelIfGiven(const Engine::ComponentReference<Engine::RichText>& label,
+                            const std::optional<std::string>& text) {
+    if (text)
+        SetLabel(label, *text);
 }
 
 inline std::string LabelOf(const Engine::ComponentReference<Engine::RichText>& label) {

@@ -19,28 +19,6 @@ const EventCommonLocalizationSettings* ButtonTexts() {
     return sources.texts ? sources.texts() : nullptr;
 }
 
-const UILocalizationSettings* ButtonUiTextsOf() {
-    const auto& sources = EventUiSources::Installed();
-    return sources.uiTexts ? sources.uiTexts() : nullptr;
-}
-
-void SetButtonText(const Engine::ComponentReference<Engine::RichText>& label,
-                   const std::optional<std::string>& text) {
-    if (text)
-        DialogParts::SetLabel(label, *text);
-}
-
-template <class Key>
-std::optional<std::string> ButtonUiText(Key key) {
-    const UILocalizationSettings* texts = ButtonUiTextsOf();
-    if (texts == nullptr)
-        return std::nullopt;
-    if constexpr (std::is_same_v<Key, UiPlainTextKey>)
-        return texts->Get(key);
-    else
-        return texts->Get(key).GetLocalized();
-}
-
 }  // namespace
 
 void EventButton::Initialize(std::function<void()> onClick) {
@@ -61,8 +39,9 @@ Engine::Button* EventButton::GetEventButton() const {
 }
 
 void EventComingSoonButton::OnInitialize() {
-    SetButtonText(_eventText, ButtonUiText(CharacterTexts::eventString));
-    SetButtonText(_comingSoonText, ButtonUiText(EventUiTexts::comingSoonButtonTitle));
+    DialogParts::SetLabelIfGiven(_eventText, EventUiSources::Installed().UiText(CharacterTexts::eventString));
+    DialogParts::SetLabelIfGiven(_comingSoonText,
+                                 EventUiSources::Installed().UiText(EventUiTexts::comingSoonButtonTitle));
     UpdateCountdown();
 }
 
@@ -96,12 +75,12 @@ void EventEnterButton::OnInitialize() {
 
 void EventLeaveButton::OnInitialize() {
     if (const auto* texts = ButtonTexts())
-        SetButtonText(_backToParkText, texts->backToMainPark());
+        DialogParts::SetLabelIfGiven(_backToParkText, texts->backToMainPark());
 }
 
 void EventCompleteButton::OnInitialize() {
     if (const auto* texts = ButtonTexts())
-        SetButtonText(_eventCompleteText, texts->eventComplete());
+        DialogParts::SetLabelIfGiven(_eventCompleteText, texts->eventComplete());
 }
 
 void PreviousEventCompleteButton::OnInitialize() {
@@ -109,7 +88,9 @@ void PreviousEventCompleteButton::OnInitialize() {
         Moorfield::Core::Debug::LogError("The text for previous event button is not assigned");
         return;
     }
-    SetButtonText(_eventCollectPreviousRewardsText, ButtonUiText(EventUiTexts::collectPreviousRewardsButton));
+    DialogParts::SetLabelIfGiven(
+        _eventCollectPreviousRewardsText,
+        EventUiSources::Installed().UiText(EventUiTexts::collectPreviousRewardsButton));
 }
 
 void WaitingForResultsButton::OnInitialize() {

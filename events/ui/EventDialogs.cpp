@@ -51,28 +51,11 @@ std::string CallText(const std::function<std::string()>& source) {
     return source ? source() : std::string();
 }
 
-void SetDialogText(const Engine::ComponentReference<Engine::RichText>& label,
-                   const std::optional<std::string>& text) {
-    if (text)
-        DialogParts::SetLabel(label, *text);
-}
-
 // An event text through its accessor; none without the texts.
 template <class Member>
 std::optional<std::string> DialogEventText(Member member) {
     const EventCommonLocalizationSettings* texts = DialogTexts();
     return texts != nullptr ? (texts->*member)() : std::nullopt;
-}
-
-template <class Key>
-std::optional<std::string> DialogUiText(Key key) {
-    const UILocalizationSettings* texts = DialogSources().uiTexts ? DialogSources().uiTexts() : nullptr;
-    if (texts == nullptr)
-        return std::nullopt;
-    if constexpr (std::is_same_v<Key, UiPlainTextKey>)
-        return texts->Get(key);
-    else
-        return texts->Get(key).GetLocalized();
 }
 
 void SetDialogSprite(const Engine::ComponentReference<Engine::Image>& image,
@@ -149,10 +132,10 @@ void EventComingSoonDialog::Awake() {
 }
 
 void EventComingSoonDialog::Initialize() {
-    SetDialogText(_titleText, DialogUiText(EventUiTexts::comingSoonPopupTitle));
+    DialogParts::SetLabelIfGiven(_titleText, DialogSources().UiText(EventUiTexts::comingSoonPopupTitle));
     const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     DialogParts::SetLabel(_contentText, events != nullptr ? events->activeTeaserMessage() : std::string());
-    SetDialogText(_buttonText, DialogUiText(UiTexts::gotIt));
+    DialogParts::SetLabelIfGiven(_buttonText, DialogSources().UiText(UiTexts::gotIt));
 }
 
 // --- start ---
@@ -167,9 +150,11 @@ void EventStartDialog::Initialize(
     std::optional<std::vector<std::shared_ptr<CrateItemDataBase>>> leaderboardRewards) {
     DialogParts::SetLabel(_titleText, CallText(DialogSources().storyName));
     DialogParts::SetLabel(_contentText, CallText(DialogSources().startDescription));
-    SetDialogText(_cancelButtonText, DialogEventText(&EventCommonLocalizationSettings::noThanks));
-    SetDialogText(_okButtonText, DialogEventText(&EventCommonLocalizationSettings::letsGo));
-    SetDialogText(_leaderboardRewardsText, DialogUiText(EventUiTexts::leaderboardRewards));
+    DialogParts::SetLabelIfGiven(_cancelButtonText,
+                                 DialogEventText(&EventCommonLocalizationSettings::noThanks));
+    DialogParts::SetLabelIfGiven(_okButtonText, DialogEventText(&EventCommonLocalizationSettings::letsGo));
+    DialogParts::SetLabelIfGiven(_leaderboardRewardsText,
+                                 DialogSources().UiText(EventUiTexts::leaderboardRewards));
 
     if (const EventUISettings* settings = DialogSettings()) {
         const TimeLimitedEvents* events = EventUiSources::Installed().Events();
@@ -218,9 +203,10 @@ void EventInfoDialog::Awake() {
 
 void EventInfoDialog::Initialize() {
     DialogParts::SetLabel(_titleText, CallText(DialogSources().storyName));
-    SetDialogText(_rulesHeaderText, DialogEventText(&EventCommonLocalizationSettings::eventRules));
+    DialogParts::SetLabelIfGiven(_rulesHeaderText,
+                                 DialogEventText(&EventCommonLocalizationSettings::eventRules));
     DialogParts::SetLabel(_rulesContentText, CallText(DialogSources().rulesContent));
-    SetDialogText(_okButtonText, DialogUiText(UiTexts::gotIt));
+    DialogParts::SetLabelIfGiven(_okButtonText, DialogSources().UiText(UiTexts::gotIt));
 
     const TimeLimitedEvents* events = EventUiSources::Installed().Events();
     const auto list = events != nullptr ? events->milestoneList() : nullptr;
@@ -248,10 +234,14 @@ void EventInfoDialog::Initialize() {
 // --- leave ---
 
 void EventLeaveDialog::Initialize() {
-    SetDialogText(_titleText, DialogEventText(&EventCommonLocalizationSettings::returnToParkTitle));
-    SetDialogText(_contentText, DialogEventText(&EventCommonLocalizationSettings::returnToParkContent));
-    SetDialogText(_cancelButtonText, DialogEventText(&EventCommonLocalizationSettings::stayButton));
-    SetDialogText(_okButtonText, DialogEventText(&EventCommonLocalizationSettings::leaveButton));
+    DialogParts::SetLabelIfGiven(_titleText,
+                                 DialogEventText(&EventCommonLocalizationSettings::returnToParkTitle));
+    DialogParts::SetLabelIfGiven(_contentText,
+                                 DialogEventText(&EventCommonLocalizationSettings::returnToParkContent));
+    DialogParts::SetLabelIfGiven(_cancelButtonText,
+                                 DialogEventText(&EventCommonLocalizationSettings::stayButton));
+    DialogParts::SetLabelIfGiven(_okButtonText,
+                                 DialogEventText(&EventCommonLocalizationSettings::leaveButton));
     const auto buttonOf = [](Engine::Node* node) {
         return node != nullptr ? node->GetComponent<Engine::Button>() : nullptr;
     };
@@ -278,7 +268,7 @@ Engine::Node* EventLeaveDialog::CreateVisualDuplicate(Engine::Node* parent) {
 void EventLoadingDialog::Initialize(const std::string& loadingMessage, std::function<void()> onComplete) {
     _onComplete = std::move(onComplete);
     DialogParts::SetLabel(_titleText, CallText(DialogSources().storyName));
-    SetDialogText(_loadingText, DialogEventText(&EventCommonLocalizationSettings::loading));
+    DialogParts::SetLabelIfGiven(_loadingText, DialogEventText(&EventCommonLocalizationSettings::loading));
     DialogParts::SetLabel(_loadingMessageText, loadingMessage);
     if (const EventThemeSettings* theme = DialogTheme()) {
         SetDialogSprite(_posterImage, theme->posterSprite());
@@ -342,9 +332,9 @@ Engine::Routine EventLoadingDialog::FakeLoad(UserDataContent target) {
             _loadFailed = true;
             if (sources.delayWelcomeBack)
                 sources.delayWelcomeBack(false);
-            const auto error = DialogUiText(DataTexts::error);
-            const auto cannotContact = DialogUiText(DataTexts::cannotContactServer);
-            const auto ok = DialogUiText(DataTexts::okButton);
+            const auto error = DialogSources().UiText(DataTexts::error);
+            const auto cannotContact = DialogSources().UiText(DataTexts::cannotContactServer);
+            const auto ok = DialogSources().UiText(DataTexts::okButton);
             Close();
             if (sources.showMessage)
                 sources.showMessage(error.value_or(""), cannotContact.value_or(""), ok.value_or(""));
@@ -457,7 +447,8 @@ void EventCompleteDialog::SetEventLiquorImage(std::shared_ptr<const Engine::Spri
 void EventCompleteDialog::UpdateUI() {
     const auto& sources = DialogSources();
     DialogParts::SetLabel(_titleText, CallText(sources.storyName));
-    SetDialogText(_collectButtonText, DialogEventText(&EventCommonLocalizationSettings::collectRewards));
+    DialogParts::SetLabelIfGiven(_collectButtonText,
+                                 DialogEventText(&EventCommonLocalizationSettings::collectRewards));
     const auto summary = sources.summary ? sources.summary() : nullptr;
     const double liquor = summary != nullptr ? summary->liquor() : 0;
     const double converted = sources.convertEventLiquor ? sources.convertEventLiquor(liquor) : 0;
@@ -480,9 +471,12 @@ AbstractEventCompleteDialog::EventResult EventCompleteDialog::CreateEventResult(
 }
 
 void PreviousEventCompleteDialog::UpdateUI() {
-    SetDialogText(_titleText, DialogUiText(EventUiTexts::collectPreviousRewardsDialogTitle));
-    SetDialogText(_bonusLiquorText, DialogUiText(EventUiTexts::collectPreviousRewardsDialogLiquorBonusTitle));
-    SetDialogText(_collectButtonText, DialogUiText(EventUiTexts::collectPreviousRewardsDialogButton));
+    DialogParts::SetLabelIfGiven(_titleText,
+                                 DialogSources().UiText(EventUiTexts::collectPreviousRewardsDialogTitle));
+    DialogParts::SetLabelIfGiven(
+        _bonusLiquorText, DialogSources().UiText(EventUiTexts::collectPreviousRewardsDialogLiquorBonusTitle));
+    DialogParts::SetLabelIfGiven(_collectButtonText,
+                                 DialogSources().UiText(EventUiTexts::collectPreviousRewardsDialogButton));
     const auto summary = DialogSources().summary ? DialogSources().summary() : nullptr;
     const std::string converted = RewardQuantityText(summary != nullptr ? summary->convertedLiquor() : 0);
     DialogParts::SetLabel(_eventLiquorCountText, converted);

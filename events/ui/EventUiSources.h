@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "data/records/UiTextKey.h"
 #include "data/records/UserDataContent.h"
 
 class EventUISettings;
@@ -102,4 +103,7 @@ struct EventUiSources {
     // Helpers that read through the table; a missing part gives none.
     UserDataContent CurrentContent() const;
     TimeLimitedEvents* Events() const { return events ? events() : nullptr; }
+    // A UI text by its key, localized; none without the UI texts.
+    std::optional<std::string> UiText(UiTextKey key) const;
+    std::optional<std::string> UiText(UiPlainTextKey key) const;
 };
