@@ -24,6 +24,9 @@ struct WebTransferThread::Shared {
     CURLM* multi = nullptr;
     // Transfer thread only.
     std::unordered_map<WebTransfer*, std::shared_ptr<WebTransfer>> active;
+    // Finished handles kept for the next transfers: a handle made anew costs
+    // its buffers' allocation every request, and a reset keeps them.
+    std::vector<CURL*> idleEasy;
     std::thread thread;
 };
 
@@ -71,10 +74,21 @@ int OnProgress(void* user, curl_off_t downloadTotal, curl_off_t /*downloaded*/, 
     return 0;
 }
 
-void ReleaseEasy(CURLM* multi, WebTransfer& transfer) {
+// Handles kept idle at most: as many as the game has transfers at once, mostly.
+constexpr std::size_t kIdleEasyHandles = 8;
+
+void ReleaseEasy(CURLM* multi, std::vector<CURL*>& idle, WebTransfer& transfer) {
     auto* easy = static_cast<CURL*>(transfer.easy);
     curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    // The reset drops every option, so nothing points at this transfer's
+    // buffers or callbacks any more; the connection stays in the multi
+    // handle's cache either way.
+    if (idle.size() < kIdleEasyHandles) {
+        curl_easy_reset(easy);
+        idle.push_back(easy);
+    } else {
+        curl_easy_cleanup(easy);
+    }
     curl_slist_free_all(static_cast<curl_slist*>(transfer.headerList));
     transfer.easy = nullptr;
     transfer.headerList = nullptr;
@@ -209,12 +223,21 @@ void WebTransferThread::Run() {
         curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& [raw, transfer] : shared_->active)
-        ReleaseEasy(shared_->multi, *transfer);
+        ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
     shared_->active.clear();
+    for (CURL* easy : shared_->idleEasy)
+        curl_easy_cleanup(easy);
+    shared_->idleEasy.clear();
 }
 
 void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (shared_->idleEasy.empty()) {
+        easy = curl_easy_init();
+    } else {
+        easy = shared_->idleEasy.back();
+        shared_->idleEasy.pop_back();
+    }
     WebTransfer& t = *transfer;
     t.easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
@@ -322,7 +345,7 @@ void WebTransferThread::Finish(WebTransfer& transfer, int curlCode) {
         if (transfer.download)
             transfer.download->CompleteContent();
     }
-    ReleaseEasy(shared_->multi, transfer);
+    ReleaseEasy(shared_->multi, shared_->idleEasy, transfer);
     {
         std::lock_guard lock(transfer.bodyMutex);
         transfer.download.reset();
@@ -337,7 +360,7 @@ void WebTransferThread::Drop(const std::shared_ptr<WebTransfer>& transfer) {
     const auto found = shared_->active.find(transfer.get());
     if (found == shared_->active.end())
         return;  // already finished
-    ReleaseEasy(shared_->multi, *transfer);
+    ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
     {
         std::lock_guard lock(transfer->bodyMutex);
         transfer->download.reset();

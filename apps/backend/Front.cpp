@@ -145,9 +145,45 @@ public:
         offset_ += count;
         return static_cast<ssize_t>(count);
     }
+    // A reply is gathered and sent in one call where it fits, so its head and
+    // body leave in one segment: the client then wakes, reads and
+    // acknowledges once per reply, not once per part.
     ssize_t write(const char* data, std::size_t size) override {
         if (failed_)
             return -1;
+        if (pending_.size() + size <= kGatherBytes) {
+            pending_.append(data, size);
+            return static_cast<ssize_t>(size);
+        }
+        if (!Flush() || !Send(data, size))
+            return -1;
+        return static_cast<ssize_t>(size);
+    }
+    // Sends what is gathered; false once the reply could not be sent.
+    bool Flush() {
+        if (failed_)
+            return false;
+        if (pending_.empty())
+            return true;
+        const bool sent = Send(pending_.data(), pending_.size());
+        pending_.clear();
+        return sent;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = connection_.peer;
+        port = connection_.peerPort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = connection_.local;
+        port = connection_.localPort;
+    }
+    socket_t socket() const override { return connection_.fd; }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t kGatherBytes = 64 * 1024;
+
+    bool Send(const char* data, std::size_t size) {
         if (!writing_) {
             writing_ = true;
             deadline_ = Clock::now() + std::chrono::seconds(requestSeconds_);
@@ -170,27 +206,17 @@ public:
                     continue;
             }
             failed_ = true;
-            return -1;
+            return false;
         }
-        return static_cast<ssize_t>(size);
+        return true;
     }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = connection_.peer;
-        port = connection_.peerPort;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip = connection_.local;
-        port = connection_.localPort;
-    }
-    socket_t socket() const override { return connection_.fd; }
-    bool failed() const { return failed_; }
 
-private:
     const Connection& connection_;
     int requestSeconds_;
     std::size_t offset_ = 0;
     bool writing_ = false;
     bool failed_ = false;
+    std::string pending_;
     Clock::time_point deadline_;
 };
 
@@ -579,6 +605,7 @@ void Front::Work() {
         } catch (...) {
             kept = false;
         }
+        stream.Flush();
         ++connection->served;
         connection->closeAfter = connection->peerClosed || !kept || closed || last || stream.failed();
         {

@@ -192,6 +192,48 @@ TEST_F(WebRequestTest, HeadReadsHeadersWithoutABody) {
     EXPECT_EQ(request->downloadedBytes(), 0u);
 }
 
+// The transfer thread hands a finished transfer's connection handle to the
+// next one: nothing of a request (its method, body, headers) may reach the
+// requests after it.
+TEST_F(WebRequestTest, EachRequestCarriesOnlyItsOwnSettings) {
+    std::vector<std::string> seen;
+    std::mutex seenMutex;
+    const auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(req.method + " " + req.path + " [" + req.body + "] " + req.get_header_value("X-Game"));
+        res.set_content("body of " + req.path, "text/plain");
+    };
+    server.server().Get("/file", record);
+    server.server().Post("/form", record);
+    server.server().Put("/put", record);
+    server.server().Delete("/gone", record);
+
+    auto head = WebRequest::Head(server.Url("/file"));
+    head->SetRequestHeader("X-Game", "head");
+    head->SendWebRequest();
+    ASSERT_TRUE(Complete(head));
+    auto put = WebRequest::Put(server.Url("/put"), {'r', 'a', 'w'});
+    put->SendWebRequest();
+    ASSERT_TRUE(Complete(put));
+    auto gone = WebRequest::Create(server.Url("/gone"), "DELETE");
+    gone->SendWebRequest();
+    ASSERT_TRUE(Complete(gone));
+    auto get = WebRequest::Get(server.Url("/file"));
+    get->SendWebRequest();
+    ASSERT_TRUE(Complete(get));
+    WebForm form;
+    form.AddField("a", "1");
+    auto post = WebRequest::Post(server.Url("/form"), form);
+    post->SendWebRequest();
+    ASSERT_TRUE(Complete(post));
+
+    EXPECT_EQ(get->downloadHandler()->text(), "body of /file");
+    EXPECT_EQ(post->downloadHandler()->text(), "body of /form");
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen, (std::vector<std::string>{"HEAD /file [] head", "PUT /put [raw] ", "DELETE /gone [] ",
+                                              "GET /file [] ", "POST /form [a=1] "}));
+}
+
 TEST_F(WebRequestTest, AbortEndsAHeldRequestAtOnce) {
     const auto gate = HoldRoute("/held");
     auto request = WebRequest::Get(server.Url("/held"));
