@@ -13,7 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Sdk::Store;
-    const CatalogueReading reading = ReadCatalogue(std::string_view(reinterpret_cast<const char*>(data), size));
+    const CatalogueReading reading =
+        ReadCatalogue(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!reading.products) {
         if (reading.problem.empty())
             std::abort();

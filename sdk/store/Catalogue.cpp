@@ -10,18 +10,19 @@ namespace Sdk::Store {
 
 namespace {
 
-constexpr const char* kCatalogueMembers[] = {"id", "storeId", "kind", "price", "currency", "title", "description"};
+constexpr const char* kCatalogueMembers[] = {"id",       "storeId", "kind",       "price",
+                                             "currency", "title",   "description"};
 
 bool CatalogueIdIsValid(std::string_view id) {
-    return !id.empty() && id.size() <= kMaxCatalogueIdLength &&
-           std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '.' || c == '-';
-           });
+    return !id.empty() && id.size() <= kMaxCatalogueIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '.' || c == '-';
+    });
 }
 
 bool CatalogueCurrencyIsValid(std::string_view code) {
-    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return code.size() == 3 &&
+           std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 CatalogueReading CatalogueRefused(std::string why) {
@@ -43,7 +44,8 @@ bool CatalogueText(const Engine::Json& entry, const char* name, bool required, s
         return false;
     }
     if (text->size() > kMaxCatalogueTextLength) {
-        problem = std::string("has a \"") + name + "\" over " + std::to_string(kMaxCatalogueTextLength) + " bytes";
+        problem =
+            std::string("has a \"") + name + "\" over " + std::to_string(kMaxCatalogueTextLength) + " bytes";
         return false;
     }
     out = *text;
@@ -68,7 +70,8 @@ CatalogueReading ReadCatalogue(std::string_view text) {
     if (!list)
         return CatalogueRefused("the catalogue has no \"products\" list");
     if (list->size() > kMaxCatalogueProducts)
-        return CatalogueRefused("the catalogue lists over " + std::to_string(kMaxCatalogueProducts) + " products");
+        return CatalogueRefused("the catalogue lists over " + std::to_string(kMaxCatalogueProducts) +
+                                " products");
 
     std::vector<CatalogueProduct> products;
     std::set<std::string> ids;
@@ -79,7 +82,8 @@ CatalogueReading ReadCatalogue(std::string_view text) {
         if (!entry.is_object())
             return CatalogueRefused(where + " is not an object");
         for (const auto& [key, value] : entry.items())
-            if (std::find(std::begin(kCatalogueMembers), std::end(kCatalogueMembers), key) == std::end(kCatalogueMembers))
+            if (std::find(std::begin(kCatalogueMembers), std::end(kCatalogueMembers), key) ==
+                std::end(kCatalogueMembers))
                 return CatalogueRefused(where + " has an unknown member \"" + key + "\"");
         CatalogueProduct product;
         std::string problem;
@@ -88,7 +92,8 @@ CatalogueReading ReadCatalogue(std::string_view text) {
         if (!CatalogueText(entry, "id", true, product.definition.id, problem))
             return CatalogueRefused(where + " " + problem);
         if (!CatalogueIdIsValid(product.definition.id))
-            return CatalogueRefused(where + " has an id that is not 1 to " + std::to_string(kMaxCatalogueIdLength) +
+            return CatalogueRefused(where + " has an id that is not 1 to " +
+                                    std::to_string(kMaxCatalogueIdLength) +
                                     " letters, digits, '_', '.' or '-'");
         where += " (\"" + product.definition.id + "\")";
         if (!CatalogueText(entry, "storeId", false, product.definition.storeSpecificId, problem) ||
@@ -101,7 +106,8 @@ CatalogueReading ReadCatalogue(std::string_view text) {
             product.definition.storeSpecificId = product.definition.id;
         else if (!CatalogueIdIsValid(product.definition.storeSpecificId))
             return CatalogueRefused(where + " has a store id that is not 1 to " +
-                                    std::to_string(kMaxCatalogueIdLength) + " letters, digits, '_', '.' or '-'");
+                                    std::to_string(kMaxCatalogueIdLength) +
+                                    " letters, digits, '_', '.' or '-'");
         const auto kind = ProductKindFromName(kindName);
         if (!kind)
             return CatalogueRefused(where + " has the unknown kind \"" + kindName + "\"");
@@ -110,7 +116,8 @@ CatalogueReading ReadCatalogue(std::string_view text) {
         if (!price)
             return CatalogueRefused(where + " has no \"price\"");
         if (!price->is_string())
-            return CatalogueRefused(where + " has a price that is not a decimal text (write \"4.99\", not 4.99)");
+            return CatalogueRefused(where +
+                                    " has a price that is not a decimal text (write \"4.99\", not 4.99)");
         const auto parsed = ParsePrice(price->get_ref<const std::string&>());
         if (!parsed)
             return CatalogueRefused(where + " has a bad price: not a decimal from 0 to " +
@@ -137,8 +144,8 @@ CatalogueReading ReadCatalogueFile(const std::string& path) {
         case StoreFileRead::Missing:
             return CatalogueRefused("the catalogue " + path + " does not exist");
         case StoreFileRead::TooLarge:
-            return CatalogueRefused("the catalogue " + path + " is over " + std::to_string(kMaxCatalogueBytes) +
-                                    " bytes");
+            return CatalogueRefused("the catalogue " + path + " is over " +
+                                    std::to_string(kMaxCatalogueBytes) + " bytes");
         case StoreFileRead::Unreadable:
             return CatalogueRefused("the catalogue " + path + " cannot be read");
     }

@@ -38,8 +38,9 @@ std::optional<std::string> LedgerId(const Engine::Json& object, std::string_view
 }  // namespace
 
 LedgerEntry* Ledger::FindOpen(const std::string& transactionId) {
-    const auto it = std::find_if(open.begin(), open.end(),
-                                 [&](const LedgerEntry& entry) { return entry.transactionId == transactionId; });
+    const auto it = std::find_if(open.begin(), open.end(), [&](const LedgerEntry& entry) {
+        return entry.transactionId == transactionId;
+    });
     return it == open.end() ? nullptr : &*it;
 }
 
@@ -51,14 +52,16 @@ bool Ledger::KnowsId(const std::string& id) const {
 }
 
 void Ledger::Confirm(const std::string& transactionId) {
-    const auto it = std::find_if(open.begin(), open.end(),
-                                 [&](const LedgerEntry& entry) { return entry.transactionId == transactionId; });
+    const auto it = std::find_if(open.begin(), open.end(), [&](const LedgerEntry& entry) {
+        return entry.transactionId == transactionId;
+    });
     if (it == open.end())
         return;
     confirmed.push_back(ConfirmedPurchase{it->transactionId, it->orderId});
     open.erase(it);
     if (confirmed.size() > kMaxLedgerConfirmed)
-        confirmed.erase(confirmed.begin(), confirmed.begin() + static_cast<long>(confirmed.size() - kMaxLedgerConfirmed));
+        confirmed.erase(confirmed.begin(),
+                        confirmed.begin() + static_cast<long>(confirmed.size() - kMaxLedgerConfirmed));
 }
 
 LedgerReading ReadLedger(std::string_view text) {
@@ -95,7 +98,7 @@ LedgerReading ReadLedger(std::string_view text) {
         const Engine::Json& item = (*open)[i];
         const std::string where = "open purchase " + std::to_string(i);
         if (!item.is_object() || !LedgerHasOnlyMembers(item, {"transactionId", "orderId", "productId",
-                                                               "purchaseTime", "purchaseToken", "state"}))
+                                                              "purchaseTime", "purchaseToken", "state"}))
             return LedgerRefused(where + " is not an object of the ledger's members");
         LedgerEntry entry;
         const auto transactionId = LedgerId(item, "transactionId");

@@ -121,8 +121,9 @@ const CatalogueProduct* LocalAppStore::FindInCatalogue(const std::string& storeS
 }
 
 const ProductDefinition* LocalAppStore::FindRegistered(const std::string& id) const {
-    const auto it = std::find_if(registered_.begin(), registered_.end(),
-                                 [&](const ProductDefinition& d) { return d.id == id || d.storeSpecificId == id; });
+    const auto it = std::find_if(registered_.begin(), registered_.end(), [&](const ProductDefinition& d) {
+        return d.id == id || d.storeSpecificId == id;
+    });
     return it == registered_.end() ? nullptr : &*it;
 }
 
@@ -240,8 +241,8 @@ void LocalAppStore::InitiatePurchase(const std::string& productId) {
         return;
     }
     asking_ = definition->storeSpecificId;
-    const SheetRequest request{definition->id, asked.metadata.localizedTitle, asked.metadata.localizedDescription,
-                               asked.metadata.localizedPriceString};
+    const SheetRequest request{definition->id, asked.metadata.localizedTitle,
+                               asked.metadata.localizedDescription, asked.metadata.localizedPriceString};
     std::weak_ptr<bool> alive = alive_;
     options_.sheet->Ask(request, [this, alive, definition = *definition](SheetAnswer answer) {
         const auto live = alive.lock();
@@ -302,7 +303,8 @@ std::string LocalAppStore::NewUniqueId(const std::string& prefix, bool orderForm
     }
 }
 
-bool LocalAppStore::RecordPurchase(const ProductDefinition& definition, LedgerState state, LedgerEntry& entry) {
+bool LocalAppStore::RecordPurchase(const ProductDefinition& definition, LedgerState state,
+                                   LedgerEntry& entry) {
     if (ledger_.open.size() >= kMaxLedgerOpen) {
         LocalStoreError("the ledger holds " + std::to_string(kMaxLedgerOpen) +
                         " open purchases: the purchase of " + definition.id + " is refused");
@@ -353,7 +355,8 @@ void LocalAppStore::Deliver(const PurchaseEvent& event) {
         return;
     const std::shared_ptr<bool> alive = alive_;
     const PurchaseProcessingResult result = listener_->ProcessPurchase(event);
-    if (*alive && result == PurchaseProcessingResult::Complete && ledger_.FindOpen(event.purchasedProduct.transactionId))
+    if (*alive && result == PurchaseProcessingResult::Complete &&
+        ledger_.FindOpen(event.purchasedProduct.transactionId))
         ConfirmPendingPurchase(event.purchasedProduct);
 }
 
@@ -364,7 +367,7 @@ bool LocalAppStore::ConfirmPendingPurchase(const Product& product) {
         const bool confirmed = std::any_of(ledger_.confirmed.begin(), ledger_.confirmed.end(),
                                            [&](const ConfirmedPurchase& c) { return c.transactionId == id; });
         LocalStoreError("a confirmation of " + product.definition.id + " is refused: " +
-                        (id.empty()          ? std::string("it carries no transaction id")
+                        (id.empty()  ? std::string("it carries no transaction id")
                          : confirmed ? "the purchase " + id + " is confirmed already"
                                      : "the store holds no purchase " + id));
         return false;
@@ -422,7 +425,8 @@ void LocalAppStore::FetchAdditionalProducts(
     std::optional<ScriptedFailure> failure = std::move(failFetch_);
     failFetch_.reset();
     if (!failure && !initialized_)
-        failure = ScriptedFailure{InitializationFailureReason::PurchasingUnavailable, "the store is not initialised"};
+        failure = ScriptedFailure{InitializationFailureReason::PurchasingUnavailable,
+                                  "the store is not initialised"};
     if (failure) {
         Queue([onFailure = std::move(onFailure), failure = *failure] {
             if (onFailure)

@@ -36,7 +36,8 @@ constexpr const char* kSheetOverlongLine = "\x01";
 
 // --- the terminal sheet ------------------------------------------------------
 
-TerminalPurchaseSheet::TerminalPurchaseSheet(int fd, std::ostream* out) : fd_(fd), out_(out ? out : &std::cerr) {}
+TerminalPurchaseSheet::TerminalPurchaseSheet(int fd, std::ostream* out)
+    : fd_(fd), out_(out ? out : &std::cerr) {}
 
 TerminalPurchaseSheet::~TerminalPurchaseSheet() {
     *alive_ = false;

@@ -39,13 +39,15 @@ std::string StoreSigningKey::PublicKeyPath(const std::string& privateKeyPath) {
     return privateKeyPath + ".pub.pem";
 }
 
-std::unique_ptr<StoreSigningKey> StoreSigningKey::LoadOrCreate(const std::string& path, std::string& problem) {
+std::unique_ptr<StoreSigningKey> StoreSigningKey::LoadOrCreate(const std::string& path,
+                                                               std::string& problem) {
     auto handle = std::make_unique<Handle>();
     if (Engine::Files::Exists(path)) {
         std::string pem;
         const StoreFileRead read = ReadStoreFile(path, kMaxStoreKeyFileBytes, pem);
         if (read == StoreFileRead::TooLarge) {
-            problem = "the store key " + path + " is over " + std::to_string(kMaxStoreKeyFileBytes) + " bytes";
+            problem =
+                "the store key " + path + " is over " + std::to_string(kMaxStoreKeyFileBytes) + " bytes";
             return nullptr;
         }
         if (read != StoreFileRead::Read) {
@@ -66,12 +68,14 @@ std::unique_ptr<StoreSigningKey> StoreSigningKey::LoadOrCreate(const std::string
     } else {
         std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
             EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), &EVP_PKEY_CTX_free);
-        if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &handle->key) != 1) {
+        if (!context || EVP_PKEY_keygen_init(context.get()) != 1 ||
+            EVP_PKEY_keygen(context.get(), &handle->key) != 1) {
             problem = "no Ed25519 key pair could be made";
             return nullptr;
         }
         StoreBio bio(BIO_new(BIO_s_mem()), &BIO_free);
-        if (!bio || PEM_write_bio_PrivateKey(bio.get(), handle->key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+        if (!bio ||
+            PEM_write_bio_PrivateKey(bio.get(), handle->key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
             problem = "the new store key does not write as PEM";
             return nullptr;
         }

@@ -57,7 +57,8 @@ struct RecordingListener : StoreListener {
         return answer;
     }
     void OnPurchaseFailed(const Product& product, PurchaseFailureReason reason) override {
-        calls.push_back("failed " + product.definition.id + " " + std::string(PurchaseFailureReasonName(reason)));
+        calls.push_back("failed " + product.definition.id + " " +
+                        std::string(PurchaseFailureReasonName(reason)));
         failures.emplace_back(product, reason);
     }
 };
@@ -75,7 +76,8 @@ public:
     std::string keyPath() const { return folder.dir() + "keys/store-key.pem"; }
 
     std::unique_ptr<LocalAppStore> MakeStore() {
-        return std::make_unique<LocalAppStore>(LocalAppStoreOptions{cataloguePath(), dataFolder(), keyPath(), sheet});
+        return std::make_unique<LocalAppStore>(
+            LocalAppStoreOptions{cataloguePath(), dataFolder(), keyPath(), sheet});
     }
     static ConfigurationBuilder AllProducts() {
         ConfigurationBuilder builder;

@@ -75,7 +75,9 @@ TEST_F(StoreTest, AStoreThatCannotComeUpSaysWhyAndLeavesItsFilesAsTheyAre) {
          },
          InitializationFailureReason::NoProductsAvailable, "bad price"},
         {"torn ledger",
-         [](StoreTest& t) { Engine::Files::WriteAtomic(t.dataFolder() + "/store-ledger.json", R"({"version": 1, "seq)"); },
+         [](StoreTest& t) {
+             Engine::Files::WriteAtomic(t.dataFolder() + "/store-ledger.json", R"({"version": 1, "seq)");
+         },
          InitializationFailureReason::PurchasingUnavailable, "ledger is refused"},
         {"key that is not a key",
          [](StoreTest& t) { Engine::Files::WriteAtomic(t.keyPath(), "-----BEGIN PRIVATE KEY-----\nAAAA\n"); },
@@ -95,7 +97,8 @@ TEST_F(StoreTest, AStoreThatCannotComeUpSaysWhyAndLeavesItsFilesAsTheyAre) {
         Settle();
         ASSERT_EQ(heard.calls, std::vector<std::string>{"initializeFailed"});
         EXPECT_EQ(heard.initFailures[0].first, c.reason);
-        EXPECT_NE(heard.initFailures[0].second.find(c.says), std::string::npos) << heard.initFailures[0].second;
+        EXPECT_NE(heard.initFailures[0].second.find(c.says), std::string::npos)
+            << heard.initFailures[0].second;
         EXPECT_TRUE(log.Contains(LogType::Error, c.says));
         store->InitiatePurchase("coins_small");
         Settle();
@@ -131,7 +134,9 @@ TEST_F(StoreTest, AScriptedInitialisationFailureFailsOnceAndTheRetryComesUp) {
 TEST_F(StoreTest, AnApprovedPurchaseIsInTheLedgerBeforeTheGameHearsOfIt) {
     auto store = StartStore(listener);
     std::optional<LedgerReading> onDiskAtHandOver;
-    listener.onPurchase = [&](const PurchaseEvent&) { onDiskAtHandOver = ReadLedgerFile(store->ledgerPath()); };
+    listener.onPurchase = [&](const PurchaseEvent&) {
+        onDiskAtHandOver = ReadLedgerFile(store->ledgerPath());
+    };
     store->InitiatePurchase("coins_small");
     ASSERT_EQ(sheet->asked().size(), 1u);
     EXPECT_EQ(sheet->asked()[0].title, "Coins");
@@ -421,11 +426,13 @@ TEST_F(StoreTest, FetchedProductsJoinTheControllerAndAFailedFetchSaysWhy) {
         failures.push_back(std::string(InitializationFailureReasonName(reason)) + ": " + message);
     };
     store->FailNextFetch(InitializationFailureReason::PurchasingUnavailable, "offline");
-    store->FetchAdditionalProducts({{"coins_big", "", ProductKind::Consumable}}, [&] { ++succeeded; }, onFailure);
+    store->FetchAdditionalProducts(
+        {{"coins_big", "", ProductKind::Consumable}}, [&] { ++succeeded; }, onFailure);
     Settle();
     EXPECT_EQ(failures, std::vector<std::string>{"PurchasingUnavailable: offline"});
     EXPECT_FALSE(store->WithId("coins_big"));
-    store->FetchAdditionalProducts({{"coins_big", "", ProductKind::Consumable}}, [&] { ++succeeded; }, onFailure);
+    store->FetchAdditionalProducts(
+        {{"coins_big", "", ProductKind::Consumable}}, [&] { ++succeeded; }, onFailure);
     EXPECT_EQ(succeeded, 0) << "answered inside the call";
     Settle();
     EXPECT_EQ(succeeded, 1);

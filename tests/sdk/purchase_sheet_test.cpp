@@ -35,7 +35,9 @@ protected:
         driver.LoadScene("empty");
     }
     ~TerminalSheetTest() override { sheet.reset(); }
-    void Type(const std::string& text) { ASSERT_EQ(::write(fds[1], text.data(), text.size()), ssize_t(text.size())); }
+    void Type(const std::string& text) {
+        ASSERT_EQ(::write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    }
     void CloseInput() {
         ::close(fds[1]);
         fds[1] = -1;
@@ -81,7 +83,8 @@ TEST_F(TerminalSheetTest, AnUnclearOrOverlongLineAsksAgainAndTheEndOfInputCancel
     Type("B\n");
     driver.Step(3);
     EXPECT_EQ(answers, std::vector<SheetAnswer>{SheetAnswer::Buy});
-    EXPECT_NE(out.str().find("\"second\""), std::string::npos) << "the next ask is put once the first is answered";
+    EXPECT_NE(out.str().find("\"second\""), std::string::npos)
+        << "the next ask is put once the first is answered";
     CloseInput();
     driver.Step(3);
     EXPECT_EQ(answers, (std::vector<SheetAnswer>{SheetAnswer::Buy, SheetAnswer::Cancel}));

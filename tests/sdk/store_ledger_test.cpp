@@ -16,9 +16,10 @@ using namespace Sdk::Store;
 Ledger SampleLedger() {
     Ledger ledger;
     ledger.sequence = 3;
-    ledger.open.push_back({"LAS.2.aa", "GPA.1111-2222-3333-44444", "coins", 1767225600000, "tok1", LedgerState::Paid});
-    ledger.open.push_back({"LAS.3.bb", "GPA.5555-6666-7777-88888", "coins", 1767225600001, "tok2",
-                           LedgerState::Deferred});
+    ledger.open.push_back(
+        {"LAS.2.aa", "GPA.1111-2222-3333-44444", "coins", 1767225600000, "tok1", LedgerState::Paid});
+    ledger.open.push_back(
+        {"LAS.3.bb", "GPA.5555-6666-7777-88888", "coins", 1767225600001, "tok2", LedgerState::Deferred});
     ledger.confirmed.push_back({"LAS.1.cc", "GPA.9999-0000-1111-22222"});
     return ledger;
 }
@@ -38,7 +39,8 @@ TEST(StoreLedgerTest, WhatIsWrittenReadsBackTheSame) {
 TEST(StoreLedgerTest, ConfirmingKeepsTheNewestConfirmationsUpToTheCap) {
     Ledger ledger;
     for (size_t i = 0; i < kMaxLedgerConfirmed + 5; ++i) {
-        ledger.open.push_back({"t" + std::to_string(i), "o" + std::to_string(i), "p", 0, "k", LedgerState::Paid});
+        ledger.open.push_back(
+            {"t" + std::to_string(i), "o" + std::to_string(i), "p", 0, "k", LedgerState::Paid});
         ledger.Confirm("t" + std::to_string(i));
     }
     EXPECT_TRUE(ledger.open.empty());
@@ -74,7 +76,8 @@ TEST(StoreLedgerTest, ATornOrHostileLedgerIsRefusedWithTheReason) {
         {replaced("\"orderId\": \"GPA.1111-2222-3333-44444\"", "\"orderId\": \"LAS.2.aa\""), "repeats"},
         {replaced("\"productId\": \"coins\"", "\"productId\": \"\""), "lacks an id"},
         {replaced("\"productId\": \"coins\"", "\"productId\": \"has space\""), "lacks an id"},
-        {replaced("\"productId\": \"coins\"", "\"productId\": \"" + std::string(kMaxLedgerIdLength + 1, 'x') + "\""),
+        {replaced("\"productId\": \"coins\"",
+                  "\"productId\": \"" + std::string(kMaxLedgerIdLength + 1, 'x') + "\""),
          "lacks an id"},
         {replaced("\"productId\": \"coins\"", "\"productId\": 7"), "lacks an id"},
         {replaced("\"purchaseTime\": 1767225600000", "\"purchaseTime\": -1"), "purchase time"},
@@ -99,7 +102,8 @@ TEST(StoreLedgerTest, ATornOrHostileLedgerIsRefusedWithTheReason) {
 TEST(StoreLedgerTest, TooManyOpenPurchasesAreRefused) {
     Ledger ledger;
     for (size_t i = 0; i <= kMaxLedgerOpen; ++i)
-        ledger.open.push_back({"t" + std::to_string(i), "o" + std::to_string(i), "p", 0, "k", LedgerState::Paid});
+        ledger.open.push_back(
+            {"t" + std::to_string(i), "o" + std::to_string(i), "p", 0, "k", LedgerState::Paid});
     const auto reading = ReadLedger(WriteLedger(ledger));
     EXPECT_FALSE(reading.ledger);
     EXPECT_NE(reading.problem.find("open purchases"), std::string::npos) << reading.problem;

@@ -84,8 +84,8 @@ TEST_F(StoreReceiptTest, TheSignatureIsEd25519OverTheJsonTextsBytes) {
     const auto pem = *Engine::Files::ReadAll(store->publicKeyPath());
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
                                                   &BIO_free);
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
-                                                            &EVP_PKEY_free);
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
     ASSERT_TRUE(key);
     EXPECT_EQ(EVP_PKEY_is_a(key.get(), "ED25519"), 1);
     const auto verifies = [&](const std::string& message) {
@@ -100,8 +100,8 @@ TEST_F(StoreReceiptTest, TheSignatureIsEd25519OverTheJsonTextsBytes) {
 }
 
 TEST_F(StoreReceiptTest, AKeyThatIsNotEd25519IsRefused) {
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_X25519, nullptr),
-                                                                        &EVP_PKEY_CTX_free);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_X25519, nullptr), &EVP_PKEY_CTX_free);
     EVP_PKEY* raw = nullptr;
     ASSERT_EQ(EVP_PKEY_keygen_init(context.get()), 1);
     ASSERT_EQ(EVP_PKEY_keygen(context.get(), &raw), 1);
