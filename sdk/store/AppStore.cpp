@@ -4,18 +4,6 @@
 
 namespace Sdk::Store {
 
-namespace {
-AppStore* installedAppStore = nullptr;
-}  // namespace
-
-AppStore* AppStore::DefaultInstance() {
-    return installedAppStore;
-}
-
-void AppStore::SetDefaultInstance(AppStore* store) {
-    installedAppStore = store;
-}
-
 std::string_view ProductKindName(ProductKind kind) {
     switch (kind) {
         case ProductKind::Consumable:

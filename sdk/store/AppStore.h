@@ -13,7 +13,8 @@
 // again after each initialisation.
 //
 // LocalAppStore (sdk/store/LocalAppStore.h) is the stand-in that plays the store
-// on this machine.
+// on this machine. The game's set-up hands the store to whoever uses it; there
+// is no process-wide one.
 //
 // Threading: main thread only.
 
@@ -165,10 +166,6 @@ public:
 class AppStore {
 public:
     virtual ~AppStore() = default;
-
-    // The process's store; null until one is installed.
-    static AppStore* DefaultInstance();
-    static void SetDefaultInstance(AppStore* store);
 
     // Brings the store up with the builder's products. The listener must stay
     // alive while the store lives (or until the store is initialised again with

@@ -411,8 +411,14 @@ bool LocalAppStore::DeclineDeferred(const std::string& transactionId) {
         ledger_ = before;
         return false;
     }
-    Product product = key_ ? PurchasedProduct(declined) : Product{};
-    product.receipt.clear();
+    // Nothing was paid: the product carries its transaction id and no receipt.
+    const ProductDefinition* registered = FindRegistered(declined.productId);
+    const CatalogueProduct* sold = FindInCatalogue(declined.productId);
+    Product product = ProductOf(
+        registered ? *registered
+        : sold     ? sold->definition
+                   : ProductDefinition{declined.productId, declined.productId, ProductKind::Consumable});
+    product.transactionId = declined.transactionId;
     ReportFailed(product, PurchaseFailureReason::PaymentDeclined);
     return true;
 }
