@@ -70,7 +70,14 @@ void TerminalPurchaseSheet::Withdraw() {
 bool TerminalPurchaseSheet::Poll() {
     while (!ended_) {
         pollfd request{fd_, POLLIN, 0};
-        if (::poll(&request, 1, 0) <= 0 || (request.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+        if (::poll(&request, 1, 0) <= 0)
+            break;
+        if (request.revents & POLLNVAL) {
+            // Not an open descriptor: no answer can ever come.
+            ended_ = true;
+            break;
+        }
+        if ((request.revents & (POLLIN | POLLHUP | POLLERR)) == 0)
             break;
         char bytes[512];
         const ssize_t got = ::read(fd_, bytes, sizeof bytes);

@@ -107,6 +107,18 @@ TEST_F(TerminalSheetTest, AWithdrawnAskIsNeverAnsweredAndTheSheetMayGoInsideAnAn
     EXPECT_FALSE(sheet);
 }
 
+TEST(TerminalSheetOnNoInputTest, ADescriptorThatIsNotOpenCancelsRatherThanWaitingForever) {
+    Engine::Testing::FrameDriver driver;
+    Engine::SceneManager::Register("empty", [] {});
+    driver.LoadScene("empty");
+    std::ostringstream out;
+    TerminalPurchaseSheet sheet(1 << 20, &out);
+    std::vector<SheetAnswer> answers;
+    sheet.Ask(SheetRequest{"a", "A", "", "$1"}, [&](SheetAnswer a) { answers.push_back(a); });
+    driver.Step(3);
+    EXPECT_EQ(answers, std::vector<SheetAnswer>{SheetAnswer::Cancel});
+}
+
 TEST(ScriptedSheetTest, AnswersInALaterFrameInScriptOrderOrWhenHeldOnlyWhenTold) {
     Engine::Testing::FrameDriver driver;
     Engine::SceneManager::Register("empty", [] {});
