@@ -113,7 +113,15 @@ void PendingPurchaseRepository::AddPurchase(const std::string& transactionId, co
     auto record = std::make_shared<PendingPurchaseData>(transactionId, referenceId, productId, productType,
                                                         promoName, promoId, rewardsJson, purchaseDate);
     _pendingPurchases.push_back(record);
-    AddItemToListProperty(record, PURCHASES_KEY);
+    try {
+        AddItemToListProperty(record, PURCHASES_KEY);
+    } catch (const std::exception& e) {
+        // "Purchases" holds no list: nothing of it could be read, so the
+        // records this repository knows take its place.
+        Moorfield::Core::Debug::LogErrorFormat(
+            "[{0}] The saved purchases are no list ({1}); they are replaced", kPendingPurchaseArea, e.what());
+        SetListProperty<RecordPtr>(PURCHASES_KEY, _pendingPurchases);
+    }
 }
 
 bool PendingPurchaseRepository::TryGetPendingPurchase(const std::string& transactionId,

@@ -143,6 +143,17 @@ TEST_F(PendingPurchaseStoreTest, MissingAndBrokenValuesReadAsTheirDefaults) {
     EXPECT_GE(log.Count(Engine::LogType::Error), 2u);
 }
 
+TEST(PendingPurchaseRepository, APurchaseListThatIsNoListIsReplacedOnTheNextPurchase) {
+    PendingPurchaseRepository repository;
+    repository.SetProperty(std::string("not a list"), PendingPurchaseRepository::PURCHASES_KEY);
+    Engine::Testing::LogCapture log;
+    repository.AfterLoad();
+    EXPECT_TRUE(repository.PendingPurchases().empty());
+    Add(repository, "t1", "r1", "p");
+    EXPECT_EQ(Transactions(repository), std::vector<std::string>{"t1"});
+    EXPECT_GE(log.Count(Engine::LogType::Error), 2u);
+}
+
 }  // namespace
 
 }  // namespace pending_purchase_repository_test
