@@ -27,3 +27,37 @@ void RegisterStoreRecordTypes() {
     }();
     (void)once;
 }
+
+namespace {
+
+struct PurchaseTypeMember {
+    StorePurchaseData::PurchaseType type;
+    const char* name;
+};
+constexpr PurchaseTypeMember kPurchaseTypeMembers[] = {
+    {StorePurchaseData::PurchaseType::None, "None"},
+    {StorePurchaseData::PurchaseType::ZoltCoins, "ZoltCoins"},
+    {StorePurchaseData::PurchaseType::Promo, "Promo"},
+    {StorePurchaseData::PurchaseType::EventPromo, "EventPromo"},
+    {StorePurchaseData::PurchaseType::FirstTimeBuyerPack, "FirstTimeBuyerPack"},
+    {StorePurchaseData::PurchaseType::EventFirstTimeBuyerPack, "EventFirstTimeBuyerPack"},
+    {StorePurchaseData::PurchaseType::SeasonPass, "SeasonPass"},
+    {StorePurchaseData::PurchaseType::Subscription, "Subscription"},
+};
+
+}  // namespace
+
+std::string StorePurchaseData::PurchaseTypeName(PurchaseType type) {
+    for (const PurchaseTypeMember& member : kPurchaseTypeMembers)
+        if (member.type == type)
+            return member.name;
+    return std::to_string(int32_t(type));
+}
+
+std::optional<StorePurchaseData::PurchaseType> StorePurchaseData::PurchaseTypeFromName(
+    const std::string& name) {
+    for (const PurchaseTypeMember& member : kPurchaseTypeMembers)
+        if (name == member.name)
+            return member.type;
+    return std::nullopt;
+}

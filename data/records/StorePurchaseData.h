@@ -5,6 +5,8 @@
 //
 // Threading: main thread.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,23 @@ public:
 
 class StorePurchaseData : public Engine::Asset, public IStoreProduct {
 public:
+    // What kind of game purchase a product is; its member name travels as text
+    // (the game product type of a purchase, the analytics item type).
+    enum class PurchaseType : int32_t {
+        None = 0,
+        ZoltCoins = 1,
+        Promo = 2,
+        EventPromo = 3,
+        FirstTimeBuyerPack = 4,
+        EventFirstTimeBuyerPack = 5,
+        SeasonPass = 6,
+        Subscription = 7,
+    };
+    // The member's name; the number for a value without one.
+    static std::string PurchaseTypeName(PurchaseType type);
+    // The member named exactly; none for any other text.
+    static std::optional<PurchaseType> PurchaseTypeFromName(const std::string& name);
+
     std::string _productReferenceName;
     std::string _productId;
     std::string _legacyProductId;

@@ -13,6 +13,7 @@
 #include "player/records/GoalState.h"
 #include "player/records/ItemAmounts.h"
 #include "player/records/NotificationState.h"
+#include "player/records/PendingPurchaseRepository.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/PromoStatusRepository.h"
 #include "player/records/StoreState.h"
@@ -175,6 +176,9 @@ std::shared_ptr<PromoStatusRepository> UserProgressData::globalPromoStatus() {
 }
 std::shared_ptr<GlobalPromoCampaignStatus> UserProgressData::globalPromoCampaignStatus() {
     return SubRecord<GlobalPromoCampaignStatus>("globalPromoCampaignStatus");
+}
+std::shared_ptr<PendingPurchaseRepository> UserProgressData::pendingPurchaseRepository() {
+    return SubRecord<PendingPurchaseRepository>("pendingPurchaseRepository");
 }
 
 void UserProgressData::AddToGoalCounters(const std::string& counter, double amount) {

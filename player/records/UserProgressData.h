@@ -42,6 +42,7 @@ class GoalState;
 enum class GoalType : int32_t;
 class NotificationState;
 class PromoStatusRepository;
+class PendingPurchaseRepository;
 class StoreState;
 class TradeState;
 
@@ -233,6 +234,9 @@ public:
     std::shared_ptr<PromoStatusRepository> userPromoStatus();
     std::shared_ptr<PromoStatusRepository> globalPromoStatus();
     std::shared_ptr<GlobalPromoCampaignStatus> globalPromoCampaignStatus();
+    // The store's purchases not yet confirmed. The store keeps them in the
+    // permanent progress only, and a reset leaves them: they are paid for.
+    std::shared_ptr<PendingPurchaseRepository> pendingPurchaseRepository();
 
     // Adds to a counter ("cashCollected", "cardsCollected", ...) of the easy,
     // medium and hard goal tracks, in that order, each held to finite values.

@@ -40,3 +40,19 @@ ItemResponseData::ItemResponseData(const Engine::Json& json)
       dataId(ValueText(json, "dataId")),
       displayName(ValueText(json, "displayName")),
       count(Engine::ParseDouble(ValueText(json, "count"))) {}
+
+size_t ItemResponseData::GetHashCode() const {
+    // 0.0 and -0.0 are equal, so they must hash alike.
+    const double hashedCount = count == 0 ? 0.0 : count;
+    size_t hash = std::hash<double>()(hashedCount);
+    for (const std::string* text : {&rewardType, &cardType, &gameType, &dataId, &displayName})
+        hash = hash * 31 + std::hash<std::string>()(*text);
+    return hash;
+}
+
+std::string ItemResponseData::ToString() const {
+    return Engine::Format(
+        "ItemResponseData: rewardType: {0}, cardType: {1}, gameType: {2}, dataId: {3}, displayName: {4}, "
+        "count: {5}",
+        rewardType, cardType, gameType, dataId, displayName, count);
+}
