@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/ports/BackendServiceCallManager.h"
+#include "backend/BackendClient.h"
 #include "boot/StoreReceiptRoutes.h"
 #include "core/Debug.h"
 #include "core/files/PlayerID.h"
@@ -155,6 +156,16 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
         return progress != nullptr ? progress->pendingPurchaseRepository() : nullptr;
     };
     deps.saveAll = store.parts.saveAll;
+    const auto client = store.parts.backendClient;
+    deps.fetchRemoteProducts = [client](std::function<void(const Engine::Json&)> onReply,
+                                        std::function<void(const BackendError&)> onError) {
+        BackendClient* backend = client ? client() : nullptr;
+        if (backend == nullptr) {
+            onError(BackendError(BackendError::BackendErrorTypeKey::WWW, "no backend client"));
+            return;
+        }
+        backend->GetRemoteStoreProductSettings(std::move(onReply), std::move(onError));
+    };
     deps.probeBackend = [backend](std::function<void()> onReply, std::function<void(bool)> onError) {
         BackendServiceCallManager* calls = backend ? backend() : nullptr;
         if (calls == nullptr) {

@@ -85,9 +85,14 @@ void StoreService::Initialize() {
         ServiceBase::Initialize();
         return;
     }
+    // A fresh remote product list each start of the store.
+    _remoteSettings = std::make_unique<RemoteStoreProductSettings>(_deps.fetchRemoteProducts);
+    _remoteSettings->Initialize();
     std::weak_ptr<bool> alive = _alive;
     StartRoutine([](StoreService* self, std::weak_ptr<bool> alive) -> Engine::Routine {
-        while (!alive.expired() && *alive.lock() && self->_deps.readyToStart && !self->_deps.readyToStart())
+        while (!alive.expired() && *alive.lock() &&
+               ((self->_deps.readyToStart && !self->_deps.readyToStart()) ||
+                !self->_remoteSettings->isInitialized()))
             co_yield Engine::WaitForNextFrame{};
         if (!alive.expired() && *alive.lock())
             self->StartUp();
@@ -121,9 +126,9 @@ void StoreService::StartUp() {
     } else {
         Debug::LogError("DataManager.purchaseConfigurationData is null!");
     }
-    if (_deps.remoteProductIds)
-        for (const auto& id : _deps.remoteProductIds())
-            add(id, "", StoreProductKind::Consumable);
+    if (_remoteSettings && _remoteSettings->remoteStoreConfig())
+        for (const auto& product : _remoteSettings->remoteStoreConfig()->_products)
+            add(product.productId(), "", product.IAPProductType());
     _started = true;
     ConnectStore();
 }
