@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "core/Debug.h"
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
+#include "data/records/PurchaseConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
@@ -126,6 +128,7 @@ struct StoreParts {
     std::unique_ptr<VerifyReceiptService> verifier;
     std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers;
     Engine::Ref<DialogBase> busyDialog;
+    Engine::Ref<StoreService> service;
 };
 
 std::unique_ptr<StoreParts>& Installed() {
@@ -236,6 +239,7 @@ StoreService* AddService(Engine::Node* services) {
     if (store == nullptr || services == nullptr)
         return nullptr;
     auto* service = services->AddComponent<StoreService>();
+    store->service = service;
     service->SetDependencies(GameDependencies(*store));
     service->SetFulfillmentHandlers(store->handlers);
     return service;
@@ -248,6 +252,39 @@ void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHan
 
 void Clear() {
     Installed().reset();
+}
+
+std::string BuyFromConsole(const std::string& referenceName) {
+    StoreParts* store = Installed().get();
+    StoreService* service = store != nullptr ? store->service.Get() : nullptr;
+    if (service == nullptr)
+        return "no store service runs";
+    const DataManager* data = store->parts.data ? store->parts.data() : nullptr;
+    const auto configuration = data != nullptr ? data->purchaseConfigurationData : nullptr;
+    std::shared_ptr<StorePurchaseData> product;
+    if (configuration != nullptr)
+        for (const auto& candidate : configuration->products())
+            if (candidate != nullptr && candidate->referenceName() == referenceName)
+                product = candidate;
+    if (product == nullptr)
+        return "no product " + referenceName;
+    const std::string name = referenceName;
+    service->PurchaseProduct(
+        PurchaseRequest(product, name, name, "", StorePurchaseData::PurchaseType::ZoltCoins),
+        PurchaseArgs(
+            0, "",
+            [name](const std::string&, std::shared_ptr<PlatformProduct>, bool) {
+                std::printf("[Store] bought %s\n", name.c_str());
+                std::fflush(stdout);
+            },
+            [name](std::shared_ptr<PlatformProduct>, const PurchaseError& error) {
+                std::printf("[Store] the purchase of %s failed: %s\n", name.c_str(),
+                            PurchaseError::TypeName(error.type).c_str());
+                std::fflush(stdout);
+            },
+            "Console"),
+        "");
+    return "buying " + name;
 }
 
 }  // namespace StoreStartUp

@@ -56,5 +56,9 @@ StoreService* AddService(Engine::Node* services);
 // The fulfilment chain the service hands each verified purchase to, in order.
 void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers);
 void Clear();
+// Development builds: starts the purchase of the configured product of that
+// reference name as a premium-currency pack, its end told on the console
+// ("[Store] ..."); what was started, or why not.
+std::string BuyFromConsole(const std::string& referenceName);
 
 }  // namespace StoreStartUp

@@ -471,6 +471,9 @@ void GameProgram::SetUpConsole() {
         // The game clock's triggers, listed in the developer's dialog.
         if (line == "timers")
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
+        // A real-money purchase through the store, as a store card starts one.
+        if (line.rfind("buy ", 0) == 0)
+            return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(4));
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -497,6 +500,9 @@ void GameProgram::SetUpConsole() {
          "development builds: gives the season's open awards and its finale crate, ascends"});
     console.commandHelp.push_back(
         {"complete-goal easy|medium|hard", "development builds: makes the tracked goal claimable"});
+    console.commandHelp.push_back(
+        {"buy PRODUCT",
+         "development builds: buys the store product (its reference name) through the app store"});
     console.commandHelp.push_back({"increment-goal easy|medium|hard",
                                    "development builds: marks the tracked goal complete, no reward"});
     console.commandHelp.push_back(
