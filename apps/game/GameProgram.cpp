@@ -472,8 +472,8 @@ void GameProgram::SetUpConsole() {
         if (line == "timers")
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
         // A real-money purchase through the store, as a store card starts one.
-        if (line.rfind("buy ", 0) == 0)
-            return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(4));
+        if (line.rfind("store-buy ", 0) == 0)
+            return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(10));
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
