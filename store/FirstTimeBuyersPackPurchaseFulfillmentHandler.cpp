@@ -39,7 +39,8 @@ FirstTimeBuyersPackPurchaseFulfillmentHandler::~FirstTimeBuyersPackPurchaseFulfi
 }
 
 void FirstTimeBuyersPackPurchaseFulfillmentHandler::Initialize() {
-    _pendingFulfillments.clear();
+    if (_isInitialized)
+        return;
     if (ContentMode* content = From(_sources.contentMode))
         _contentChanged = content->onContentChanged().Subscribe(
             [this](UserDataContent, UserDataContent) { TryFulfillPending(); });

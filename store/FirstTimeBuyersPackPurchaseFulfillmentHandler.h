@@ -91,7 +91,7 @@ public:
     FirstTimeBuyersPackPurchaseFulfillmentHandler& operator=(
         const FirstTimeBuyersPackPurchaseFulfillmentHandler&) = delete;
 
-    // Starts watching the content switches.
+    // Once: starts watching the content switches.
     void Initialize() override;
     bool isInitialized() const override { return _isInitialized; }
     // Stops watching the content switches; held purchases stay.

@@ -50,7 +50,8 @@ PromoPurchaseFulfillmentService::~PromoPurchaseFulfillmentService() {
 }
 
 void PromoPurchaseFulfillmentService::Initialize() {
-    _pendingFulfillments.clear();
+    if (_isInitialized)
+        return;
     if (ContentMode* content = From(_sources.contentMode))
         _contentChanged = content->onContentChanged().Subscribe(
             [this](UserDataContent, UserDataContent) { TryFulfillPending(); });

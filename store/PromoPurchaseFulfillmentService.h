@@ -78,7 +78,7 @@ public:
     PromoPurchaseFulfillmentService(const PromoPurchaseFulfillmentService&) = delete;
     PromoPurchaseFulfillmentService& operator=(const PromoPurchaseFulfillmentService&) = delete;
 
-    // Starts watching the content switches.
+    // Once: starts watching the content switches.
     void Initialize() override;
     bool isInitialized() const override { return _isInitialized; }
     // Stops watching the content switches.

@@ -259,6 +259,14 @@ TEST_F(FirstTimeBuyerFulfillment, AnEventPackBoughtInThePermanentGameWaitsForThe
     EXPECT_TRUE(handler->pendingFulfillments().empty());
 }
 
+TEST_F(FirstTimeBuyerFulfillment, InitializingAgainKeepsTheHeldPurchases) {
+    EXPECT_EQ(Fulfill(Bought("ftb.event", "EventFirstTimeBuyerPack")), Status::Success);
+    handler->Initialize();
+    user.SetContentMode(UserDataContent::TimeLimitedEvent);
+    EXPECT_EQ(grants.currencyGrants.size(), 1u);
+    EXPECT_EQ(fulfilled.size(), 1u);
+}
+
 TEST_F(FirstTimeBuyerFulfillment, AfterResetASwitchGrantsNothingButTheHeldPurchaseStays) {
     EXPECT_EQ(Fulfill(Bought("ftb.event", "EventFirstTimeBuyerPack")), Status::Success);
     handler->Reset();
