@@ -135,6 +135,25 @@ void StoreService::ConnectStore() {
 
 void StoreService::HandlePurchasingInitializeComplete() {
     _initialized = true;
+    // Purchases granted and saved whose confirmation may not have reached the
+    // store (killed in between): confirm them now (the store ignores one it has
+    // closed already) and drop their records, before the store hands any over.
+    auto repository = Repository();
+    if (repository == nullptr || _controller == nullptr)
+        return;
+    std::vector<std::shared_ptr<PendingPurchaseData>> granted;
+    for (const auto& record : repository->PendingPurchases())
+        if (record != nullptr && record->State() == int32_t(PendingPurchaseData::TransactionState::FULFILLED))
+            granted.push_back(record);
+    for (const auto& record : granted) {
+        if (auto product = _controller->WithId(record->ProductId())) {
+            product->transactionId = record->TransactionId();
+            _controller->ConfirmPendingPurchase(*product);
+        }
+        repository->RemovePurchase(record->TransactionId(), record->ReferenceId());
+    }
+    if (!granted.empty() && _deps.saveAll)
+        _deps.saveAll([](bool) {});
 }
 
 void StoreService::HandlePurchasingInitializeFailed(Sdk::Store::InitializationFailureReason reason) {
@@ -409,7 +428,10 @@ Sdk::Store::PurchaseProcessingResult StoreService::ProcessPurchase(const Sdk::St
         referenceId = Engine::Prefs::GetString(IN_PROCESS_PENDING_REFERENCE_ID);
         promoId = Engine::Prefs::GetInt(IN_PROCESS_PENDING_PROMO_ID, PendingPurchaseData::EMPTY_PROMO_ID);
         promoName = Engine::Prefs::GetString(IN_PROCESS_PENDING_PROMO_NAME);
-        rewards = PendingPurchaseRewards::FromText(Engine::Prefs::GetString(IN_PROCESS_PENDING_REWARDS));
+        // "null" (or nothing): the request fixed no rewards.
+        const std::string rewardsText = Engine::Prefs::GetString(IN_PROCESS_PENDING_REWARDS);
+        if (!rewardsText.empty() && rewardsText != "null")
+            rewards = PendingPurchaseRewards::FromText(rewardsText);
         productType = Engine::Prefs::GetString(IN_PROCESS_PRODUCT_TYPE);
         fromRequest = true;
     }

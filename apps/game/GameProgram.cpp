@@ -58,6 +58,7 @@
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
+#include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
@@ -119,6 +120,7 @@ GameProgram::GameProgram(Options given)
 GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
+    StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
     GameController::resumeBossFight = nullptr;
@@ -250,6 +252,13 @@ void GameProgram::InstallStandIns() {
          .goals = [this]() -> GoalProgress* { return goals.get(); },
          .saves = [this] { return playerService.get(); },
          .lootExplosion = [] { return LootExplosion::instance(); }});
+    // The store: the device's app store (our stand-in), its sheet, the receipt check on our server.
+    StoreStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .resourcesFolder = resources,
+         .dataFolder = dataDir,
+         .terminalSheet = true});
     // The event's screens: the map's event slot, the event dialogs, cards and timers.
     EventScreensStartUp::Install(
         {.player = player.get(),
@@ -553,6 +562,8 @@ void GameProgram::RegisterScenes() {
         services->AddComponent<Utilities::BugSnag::BugSnagService>();
         services->AddComponent<Services::Analytics::SingularService>();
         services->AddComponent<SwrveService>();
+        // Real-money purchases through the app store.
+        StoreStartUp::AddService(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.

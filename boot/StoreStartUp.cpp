@@ -1,0 +1,242 @@
+#include "boot/StoreStartUp.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <utility>
+
+#include "app/ports/BackendServiceCallManager.h"
+#include "boot/StoreReceiptRoutes.h"
+#include "core/Debug.h"
+#include "core/files/PlayerID.h"
+#include "data/DataManager.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Node.h"
+#include "engine/Object.h"
+#include "engine/Wiring.h"
+#include "player/UserDataService.h"
+#include "player/records/UserProgressData.h"
+#include "save/GenericStore.h"
+#include "sdk/store/LocalAppStore.h"
+#include "sdk/store/PurchaseSheet.h"
+#include "store/StoreService.h"
+#include "store/VerifyReceiptService.h"
+#include "ui/ActivityIndicatorDialog.h"
+#include "ui/GameScreenManager.h"
+#include "ui/ports/BasicDialog.h"
+#include "ui/ports/DialogBase.h"
+
+namespace {
+
+using Moorfield::Core::Debug;
+
+std::string StoreText(const char* storedName, const char* fallback) {
+    const DataManager* data = DataManager::instance();
+    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
+    if (texts != nullptr)
+        if (const auto found = texts->texts().find(storedName); found != texts->texts().end())
+            if (std::string text = found->second.GetLocalized(); !text.empty())
+                return text;
+    return fallback;
+}
+
+// The store's sheet in the window: the product and its price, BUY NOW or CANCEL.
+class WindowPurchaseSheet final : public Sdk::Store::PurchaseSheet {
+public:
+    void Ask(const Sdk::Store::SheetRequest& request, AnswerCallback answer) override {
+        auto once = std::make_shared<AnswerCallback>(std::move(answer));
+        _open = once;
+        GameScreenManager* screens = GameScreenManager::instance();
+        if (screens == nullptr) {
+            Debug::LogError("[Store] no screen to ask the player on: the purchase is cancelled");
+            Answer(once, Sdk::Store::SheetAnswer::Cancel);
+            return;
+        }
+        const std::string content =
+            (request.description.empty() ? "" : request.description + "\n") + request.priceText;
+        screens->ShowDialogAsync<BasicDialog>(
+            "BasicDialog", true, false, [this, once, request, content](BasicDialog* dialog) {
+                if (dialog == nullptr) {
+                    Answer(once, Sdk::Store::SheetAnswer::Cancel);
+                    return;
+                }
+                dialog->Initialize(
+                    request.title, content, StoreText("_buyNow", "BUY NOW"),
+                    [this, once] { Answer(once, Sdk::Store::SheetAnswer::Cancel); },
+                    [this, once] { Answer(once, Sdk::Store::SheetAnswer::Buy); });
+            });
+    }
+    void Withdraw() override { _open.reset(); }
+
+    // The terminal's answer to the same ask.
+    void AnswerFromElsewhere(Sdk::Store::SheetAnswer answer) {
+        if (auto open = _open.lock())
+            Answer(open, answer);
+    }
+
+private:
+    void Answer(const std::shared_ptr<AnswerCallback>& once, Sdk::Store::SheetAnswer answer) {
+        if (!once || !*once)
+            return;
+        const AnswerCallback callback = std::move(*once);
+        *once = nullptr;
+        callback(answer);
+    }
+    std::weak_ptr<AnswerCallback> _open;
+};
+
+// Both sheets at once: the window's and the terminal's; the first answer counts.
+class WindowAndTerminalSheet final : public Sdk::Store::PurchaseSheet {
+public:
+    WindowAndTerminalSheet() : _terminal(STDIN_FILENO) {}
+    void Ask(const Sdk::Store::SheetRequest& request, AnswerCallback answer) override {
+        auto once = std::make_shared<AnswerCallback>(std::move(answer));
+        const auto answerOnce = [once](Sdk::Store::SheetAnswer given) {
+            if (!*once)
+                return;
+            const AnswerCallback callback = std::move(*once);
+            *once = nullptr;
+            callback(given);
+        };
+        _window.Ask(request, answerOnce);
+        _terminal.Ask(request, [this, answerOnce](Sdk::Store::SheetAnswer given) {
+            _window.AnswerFromElsewhere(given);
+            answerOnce(given);
+        });
+    }
+    void Withdraw() override {
+        _window.Withdraw();
+        _terminal.Withdraw();
+    }
+
+private:
+    WindowPurchaseSheet _window;
+    Sdk::Store::TerminalPurchaseSheet _terminal;
+};
+
+struct StoreParts {
+    StoreStartUp::Parts parts;
+    std::unique_ptr<Sdk::Store::LocalAppStore> appStore;
+    std::unique_ptr<BackendReceiptRoutes> routes;
+    std::unique_ptr<VerifyReceiptService> verifier;
+    std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers;
+    Engine::Ref<DialogBase> busyDialog;
+};
+
+std::unique_ptr<StoreParts>& Installed() {
+    return Engine::Wired<std::unique_ptr<StoreParts>, struct InstalledStoreParts>("boot");
+}
+
+StoreService::Dependencies GameDependencies(StoreParts& store) {
+    StoreService::Dependencies deps;
+    deps.appStore = store.appStore.get();
+    deps.verifier = store.verifier.get();
+    const auto data = store.parts.data;
+    deps.purchaseConfiguration = [data]() -> PurchaseConfigurationData* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->purchaseConfigurationData.get() : nullptr;
+    };
+    deps.readyToStart = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr && game->isInitialized() && GameScreenManager::instance() != nullptr &&
+               UserDataService::instance() != nullptr;
+    };
+    deps.pendingPurchases = []() -> std::shared_ptr<PendingPurchaseRepository> {
+        UserDataService* player = UserDataService::instance();
+        const auto progress =
+            player != nullptr ? player->GetUserProgressDataFromContent(UserDataContent::Permanent) : nullptr;
+        return progress != nullptr ? progress->pendingPurchaseRepository() : nullptr;
+    };
+    deps.saveAll = [](std::function<void(bool)> done) {
+        Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+            [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                     const Moorfield::GenericStore::GSErrorOpt&) {
+                if (done)
+                    done(!local.has_value());
+            },
+            Moorfield::GenericStore::StoreServiceType::Both);
+    };
+    deps.probeBackend = [](std::function<void()> onReply, std::function<void(bool)> onError) {
+        BackendServiceCallManager* backend = BackendServiceCallManager::instance();
+        if (backend == nullptr) {
+            onError(false);
+            return;
+        }
+        backend->GetServerTime(
+            Moorfield::Services::PlayerID::PlayerID::GetPlayerID(),
+            [onReply](const Engine::Json&) { onReply(); },
+            [onError](const BackendError& error) {
+                onError(error.errorType == BackendError::BackendErrorTypeKey::MAINTENANCE_MODE);
+            });
+    };
+    deps.gameLocation = [] {
+        const UserDataService* player = UserDataService::instance();
+        if (player == nullptr || player->contentMode() == UserDataContent::Permanent)
+            return std::string("mainGame");
+        const auto progress = player->currentUserDataProgress();
+        return progress != nullptr ? progress->contentName() : std::string();
+    };
+    deps.showErrorDialog = [](const std::string& typeName) {
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->ShowBasicPurchaseErrorDialog(typeName, false);
+    };
+    StoreParts* owner = &store;
+    deps.openBusyDialog = [owner] {
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->ShowDialogAsync<ActivityIndicatorDialog>(
+                "ActivityIndicatorDialog", true, false,
+                [owner](ActivityIndicatorDialog* dialog) { owner->busyDialog = dialog; });
+    };
+    deps.closeBusyDialog = [owner] {
+        if (DialogBase* dialog = owner->busyDialog.Get())
+            dialog->Close();
+        owner->busyDialog = nullptr;
+    };
+    return deps;
+}
+
+}  // namespace
+
+namespace StoreStartUp {
+
+bool Install(Parts parts) {
+    auto store = std::make_unique<StoreParts>();
+    store->parts = parts;
+    std::shared_ptr<Sdk::Store::PurchaseSheet> sheet;
+    if (parts.terminalSheet && ::isatty(STDIN_FILENO))
+        sheet = std::make_shared<WindowAndTerminalSheet>();
+    else
+        sheet = std::make_shared<WindowPurchaseSheet>();
+    const std::string folder = parts.dataFolder + "/store";
+    store->appStore = std::make_unique<Sdk::Store::LocalAppStore>(Sdk::Store::LocalAppStoreOptions{
+        parts.resourcesFolder + "/Store/catalogue.json", folder, folder + "/store-key.pem", sheet});
+    const bool ok = store->appStore->problem().empty();
+    if (!ok)
+        Debug::LogError("[Store] the app store did not open: " + store->appStore->problem());
+    const auto client = parts.backendClient;
+    store->routes = std::make_unique<BackendReceiptRoutes>([client] { return client ? client() : nullptr; });
+    store->verifier = std::make_unique<VerifyReceiptService>(*store->routes);
+    Installed() = std::move(store);
+    return ok;
+}
+
+StoreService* AddService(Engine::Node* services) {
+    StoreParts* store = Installed().get();
+    if (store == nullptr || services == nullptr)
+        return nullptr;
+    auto* service = services->AddComponent<StoreService>();
+    service->SetDependencies(GameDependencies(*store));
+    service->SetFulfillmentHandlers(store->handlers);
+    return service;
+}
+
+void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers) {
+    if (StoreParts* store = Installed().get())
+        store->handlers = std::move(handlers);
+}
+
+void Clear() {
+    Installed().reset();
+}
+
+}  // namespace StoreStartUp
