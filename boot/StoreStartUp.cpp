@@ -16,7 +16,6 @@
 #include "engine/Wiring.h"
 #include "player/UserDataService.h"
 #include "player/records/UserProgressData.h"
-#include "save/GenericStore.h"
 #include "sdk/store/LocalAppStore.h"
 #include "sdk/store/PurchaseSheet.h"
 #include "store/StoreService.h"
@@ -30,8 +29,7 @@ namespace {
 
 using Moorfield::Core::Debug;
 
-std::string StoreText(const char* storedName, const char* fallback) {
-    const DataManager* data = DataManager::instance();
+std::string StoreText(const DataManager* data, const char* storedName, const char* fallback) {
     const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
     if (texts != nullptr)
         if (const auto found = texts->texts().find(storedName); found != texts->texts().end())
@@ -43,10 +41,12 @@ std::string StoreText(const char* storedName, const char* fallback) {
 // The store's sheet in the window: the product and its price, BUY NOW or CANCEL.
 class WindowPurchaseSheet final : public Sdk::Store::PurchaseSheet {
 public:
+    WindowPurchaseSheet(std::function<GameScreenManager*()> screens, std::function<const DataManager*()> data)
+        : _screens(std::move(screens)), _data(std::move(data)) {}
     void Ask(const Sdk::Store::SheetRequest& request, AnswerCallback answer) override {
         auto once = std::make_shared<AnswerCallback>(std::move(answer));
         _open = once;
-        GameScreenManager* screens = GameScreenManager::instance();
+        GameScreenManager* screens = _screens ? _screens() : nullptr;
         if (screens == nullptr) {
             Debug::LogError("[Store] no screen to ask the player on: the purchase is cancelled");
             Answer(once, Sdk::Store::SheetAnswer::Cancel);
@@ -55,15 +55,16 @@ public:
         const std::string content =
             (request.description.empty() ? "" : request.description + "\n") + request.priceText;
         screens->ShowDialogAsync<BasicDialog>(
-            "BasicDialog", true, false, [this, once, request, content](BasicDialog* dialog) {
+            "BasicDialog", true, false,
+            [once, request, content,
+             buy = StoreText(_data ? _data() : nullptr, "_buyNow", "BUY NOW")](BasicDialog* dialog) {
                 if (dialog == nullptr) {
                     Answer(once, Sdk::Store::SheetAnswer::Cancel);
                     return;
                 }
                 dialog->Initialize(
-                    request.title, content, StoreText("_buyNow", "BUY NOW"),
-                    [this, once] { Answer(once, Sdk::Store::SheetAnswer::Cancel); },
-                    [this, once] { Answer(once, Sdk::Store::SheetAnswer::Buy); });
+                    request.title, content, buy, [once] { Answer(once, Sdk::Store::SheetAnswer::Cancel); },
+                    [once] { Answer(once, Sdk::Store::SheetAnswer::Buy); });
             });
     }
     void Withdraw() override { _open.reset(); }
@@ -75,7 +76,7 @@ public:
     }
 
 private:
-    void Answer(const std::shared_ptr<AnswerCallback>& once, Sdk::Store::SheetAnswer answer) {
+    static void Answer(const std::shared_ptr<AnswerCallback>& once, Sdk::Store::SheetAnswer answer) {
         if (!once || !*once)
             return;
         const AnswerCallback callback = std::move(*once);
@@ -83,12 +84,15 @@ private:
         callback(answer);
     }
     std::weak_ptr<AnswerCallback> _open;
+    std::function<GameScreenManager*()> _screens;
+    std::function<const DataManager*()> _data;
 };
 
 // Both sheets at once: the window's and the terminal's; the first answer counts.
 class WindowAndTerminalSheet final : public Sdk::Store::PurchaseSheet {
 public:
-    WindowAndTerminalSheet() : _terminal(STDIN_FILENO) {}
+    explicit WindowAndTerminalSheet(WindowPurchaseSheet window)
+        : _window(std::move(window)), _terminal(STDIN_FILENO) {}
     void Ask(const Sdk::Store::SheetRequest& request, AnswerCallback answer) override {
         auto once = std::make_shared<AnswerCallback>(std::move(answer));
         const auto answerOnce = [once](Sdk::Store::SheetAnswer given) {
@@ -132,58 +136,53 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
     deps.appStore = store.appStore.get();
     deps.verifier = store.verifier.get();
     const auto data = store.parts.data;
+    const auto screens = store.parts.screens;
+    const auto player = store.parts.player;
+    const auto backend = store.parts.backend;
     deps.purchaseConfiguration = [data]() -> PurchaseConfigurationData* {
         const DataManager* game = data ? data() : nullptr;
         return game != nullptr ? game->purchaseConfigurationData.get() : nullptr;
     };
-    deps.readyToStart = [data] {
+    deps.readyToStart = [data, screens, player] {
         const DataManager* game = data ? data() : nullptr;
-        return game != nullptr && game->isInitialized() && GameScreenManager::instance() != nullptr &&
-               UserDataService::instance() != nullptr;
+        return game != nullptr && game->isInitialized() && screens && screens() != nullptr && player &&
+               player() != nullptr;
     };
-    deps.pendingPurchases = []() -> std::shared_ptr<PendingPurchaseRepository> {
-        UserDataService* player = UserDataService::instance();
+    deps.pendingPurchases = [player]() -> std::shared_ptr<PendingPurchaseRepository> {
+        UserDataService* user = player ? player() : nullptr;
         const auto progress =
-            player != nullptr ? player->GetUserProgressDataFromContent(UserDataContent::Permanent) : nullptr;
+            user != nullptr ? user->GetUserProgressDataFromContent(UserDataContent::Permanent) : nullptr;
         return progress != nullptr ? progress->pendingPurchaseRepository() : nullptr;
     };
-    deps.saveAll = [](std::function<void(bool)> done) {
-        Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
-            [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
-                                     const Moorfield::GenericStore::GSErrorOpt&) {
-                if (done)
-                    done(!local.has_value());
-            },
-            Moorfield::GenericStore::StoreServiceType::Both);
-    };
-    deps.probeBackend = [](std::function<void()> onReply, std::function<void(bool)> onError) {
-        BackendServiceCallManager* backend = BackendServiceCallManager::instance();
-        if (backend == nullptr) {
+    deps.saveAll = store.parts.saveAll;
+    deps.probeBackend = [backend](std::function<void()> onReply, std::function<void(bool)> onError) {
+        BackendServiceCallManager* calls = backend ? backend() : nullptr;
+        if (calls == nullptr) {
             onError(false);
             return;
         }
-        backend->GetServerTime(
+        calls->GetServerTime(
             Moorfield::Services::PlayerID::PlayerID::GetPlayerID(),
             [onReply](const Engine::Json&) { onReply(); },
             [onError](const BackendError& error) {
                 onError(error.errorType == BackendError::BackendErrorTypeKey::MAINTENANCE_MODE);
             });
     };
-    deps.gameLocation = [] {
-        const UserDataService* player = UserDataService::instance();
-        if (player == nullptr || player->contentMode() == UserDataContent::Permanent)
+    deps.gameLocation = [player] {
+        const UserDataService* user = player ? player() : nullptr;
+        if (user == nullptr || user->contentMode() == UserDataContent::Permanent)
             return std::string("mainGame");
-        const auto progress = player->currentUserDataProgress();
+        const auto progress = user->currentUserDataProgress();
         return progress != nullptr ? progress->contentName() : std::string();
     };
-    deps.showErrorDialog = [](const std::string& typeName) {
-        if (GameScreenManager* screens = GameScreenManager::instance())
-            screens->ShowBasicPurchaseErrorDialog(typeName, false);
+    deps.showErrorDialog = [screens](const std::string& typeName) {
+        if (GameScreenManager* shown = screens ? screens() : nullptr)
+            shown->ShowBasicPurchaseErrorDialog(typeName, false);
     };
     StoreParts* owner = &store;
-    deps.openBusyDialog = [owner] {
-        if (GameScreenManager* screens = GameScreenManager::instance())
-            screens->ShowDialogAsync<ActivityIndicatorDialog>(
+    deps.openBusyDialog = [owner, screens] {
+        if (GameScreenManager* shown = screens ? screens() : nullptr)
+            shown->ShowDialogAsync<ActivityIndicatorDialog>(
                 "ActivityIndicatorDialog", true, false,
                 [owner](ActivityIndicatorDialog* dialog) { owner->busyDialog = dialog; });
     };
@@ -203,10 +202,11 @@ bool Install(Parts parts) {
     auto store = std::make_unique<StoreParts>();
     store->parts = parts;
     std::shared_ptr<Sdk::Store::PurchaseSheet> sheet;
+    WindowPurchaseSheet window(parts.screens, parts.data);
     if (parts.terminalSheet && ::isatty(STDIN_FILENO))
-        sheet = std::make_shared<WindowAndTerminalSheet>();
+        sheet = std::make_shared<WindowAndTerminalSheet>(std::move(window));
     else
-        sheet = std::make_shared<WindowPurchaseSheet>();
+        sheet = std::make_shared<WindowPurchaseSheet>(std::move(window));
     const std::string folder = parts.dataFolder + "/store";
     store->appStore = std::make_unique<Sdk::Store::LocalAppStore>(Sdk::Store::LocalAppStoreOptions{
         parts.resourcesFolder + "/Store/catalogue.json", folder, folder + "/store-key.pem", sheet});

@@ -16,8 +16,11 @@
 #include <vector>
 
 class BackendClient;
+class BackendServiceCallManager;
 class DataManager;
+class GameScreenManager;
 class StoreService;
+class UserDataService;
 
 namespace Engine {
 class Node;
@@ -32,6 +35,12 @@ struct Parts {
     std::function<const DataManager*()> data;
     // The signed backend client; null while none runs.
     std::function<BackendClient*()> backendClient;
+    // The backend as the app shell calls it (the probe before a purchase).
+    std::function<BackendServiceCallManager*()> backend;
+    std::function<GameScreenManager*()> screens;
+    std::function<UserDataService*()> player;
+    // Saves the player to the device and the cloud; reports whether the device's copy was written.
+    std::function<void(std::function<void(bool deviceSaved)>)> saveAll;
     // The program's resources folder (the catalogue is "Store/catalogue.json" in it).
     std::string resourcesFolder;
     // The player's data folder (the store keeps "store/" in it).

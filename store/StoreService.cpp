@@ -129,12 +129,16 @@ void StoreService::StartUp() {
 }
 
 void StoreService::ConnectStore() {
+    Debug::Log(StoreTag() + " connecting to the store with " +
+               std::to_string(_listener->builder.products().size()) + " products");
     BugSnagHelper::LogBreadCrumb("[" + StoreTag() + "] Initializing the purchasing connection", {});
     _deps.appStore->Initialize(*_listener, _listener->builder);
 }
 
 void StoreService::HandlePurchasingInitializeComplete() {
     _initialized = true;
+    Debug::Log(StoreTag() + " the store is up with " +
+               std::to_string(_controller != nullptr ? _controller->products().size() : 0) + " products");
     // Purchases granted and saved whose confirmation may not have reached the
     // store (killed in between): confirm them now (the store ignores one it has
     // closed already) and drop their records, before the store hands any over.
@@ -157,6 +161,8 @@ void StoreService::HandlePurchasingInitializeComplete() {
 }
 
 void StoreService::HandlePurchasingInitializeFailed(Sdk::Store::InitializationFailureReason reason) {
+    Debug::LogWarning(StoreTag() + " the store did not come up (" +
+                      std::string(Sdk::Store::InitializationFailureReasonName(reason)) + "): again in 30 s");
     BugSnagHelper::LogBreadCrumb("[" + StoreTag() + "] The store did not come up: " +
                                      std::string(Sdk::Store::InitializationFailureReasonName(reason)),
                                  {});

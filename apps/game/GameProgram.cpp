@@ -256,6 +256,19 @@ void GameProgram::InstallStandIns() {
     StoreStartUp::Install(
         {.data = [] { return DataManager::instance(); },
          .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .backend = [] { return BackendServiceCallManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .saveAll =
+             [](std::function<void(bool)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (done)
+                             done(!local.has_value());
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
          .resourcesFolder = resources,
          .dataFolder = dataDir,
          .terminalSheet = true});
