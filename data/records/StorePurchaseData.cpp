@@ -17,10 +17,7 @@ void RegisterStoreRecordTypes() {
             "ZoltCoinsCardData", {Fields::Field("_storeProductName", &ZoltCoinsCardData::_storeProductName),
                                   Fields::Field("_productId", &ZoltCoinsCardData::_productId)});
         Fields::Register<StoreZoltCoinsCardData, ZoltCoinsCardData>("StoreZoltCoinsCardData", {});
-        Fields::Register<FirstTimeBuyerPackCardData, Engine::Asset>(
-            "FirstTimeBuyerPackCardData",
-            {Fields::Field("_storeProductName", &FirstTimeBuyerPackCardData::_storeProductName),
-             Fields::Field("_productIds", &FirstTimeBuyerPackCardData::_productIds)});
+        FirstTimeBuyerPackCardData::RegisterType();
         Fields::Register<TimeSkipCardData, Engine::Asset>("TimeSkipCardData", {});
         Fields::Register<StoreLiquorCardData, Engine::Asset>("StoreLiquorCardData", {});
         Fields::Register<SubscriptionData, Engine::Asset>("SubscriptionData", {});

@@ -133,28 +133,12 @@ public:
 
 class StoreZoltCoinsCardData : public ZoltCoinsCardData {};
 
-class FirstTimeBuyerPackCardData : public Engine::Asset, public IStoreCurrencyCardData, public IMultiProduct {
-public:
-    std::string _storeProductName;
-    std::vector<std::string> _productIds;
-
-    Moorfield::Services::Localization::LocalizableString displayName() const override { return {}; }
-    UserDataCurrency purchaseCurrency() const override { return UserDataCurrency::USD; }
-    UserDataCurrency rewardCurrency() const override { return UserDataCurrency::Liquor; }
-    double purchasePrice() const override { return 0; }
-    double rewardQuantity() const override { return 0; }
-    std::shared_ptr<const Engine::Sprite> displaySprite() const override { return nullptr; }
-    std::string storeProductName() const override { return _storeProductName; }
-    std::string originalProductName() const override { return _storeProductName; }
-    std::string referenceId() const override { return {}; }
-    std::string dataName() const override { return name; }
-    // Every product id of the pack.
-    std::vector<std::string> GetAllProductIDs() const override { return _productIds; }
-};
-
 class TimeSkipCardData : public Engine::Asset {};
 class StoreLiquorCardData : public Engine::Asset {};
 class SubscriptionData : public Engine::Asset {};
 
 // Registers the records above with the field registry. Idempotent.
 void RegisterStoreRecordTypes();
+
+// The first-time-buyer pack has its own file; it is one of the store's cards.
+#include "data/records/FirstTimeBuyerPackCardData.h"  // IWYU pragma: export

@@ -252,6 +252,7 @@ public:
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
                               int32_t existingGroupId) override {
         const int32_t group = existingGroupId >= 0 ? existingGroupId : nextOffsetGroup_++;
+        offsetsAdded.push_back({currencyType, amount, group});
         if (currencyType == UserDataCurrency::Cash) {
             offsetGroups[group] += amount;
             cashOffset += amount;
@@ -267,6 +268,7 @@ public:
         currencyOffsetChanged_.Invoke(UserDataCurrency::Cash, contentMode());
     }
     void ClearCurrencyOffset(int32_t groupId) override {
+        clearedGroups.push_back(groupId);
         const auto found = offsetGroups.find(groupId);
         if (found == offsetGroups.end())
             return;
@@ -288,6 +290,14 @@ public:
     }
     std::vector<std::pair<UserDataCurrency, UserDataContent>> clearedOffsets;
     std::map<int32_t, double> offsetGroups;
+    // Every offset asked for (any currency) and every group cleared, in order.
+    struct OffsetAdded {
+        UserDataCurrency currency;
+        double amount;
+        int32_t group;
+    };
+    std::vector<OffsetAdded> offsetsAdded;
+    std::vector<int32_t> clearedGroups;
     std::vector<CurrencyCall> currencyCalls;
     // Cost rows by upgrade level, whatever the rarity and type.
     std::map<int32_t, UpgradeCosts> upgradeCosts;
