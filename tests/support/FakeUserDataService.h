@@ -252,6 +252,9 @@ public:
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, double amount,
                               int32_t existingGroupId) override {
         const int32_t group = existingGroupId >= 0 ? existingGroupId : nextOffsetGroup_++;
+        auto& pending = offsetsByGroup[group];
+        pending.first = currencyType;
+        pending.second += amount;
         if (currencyType == UserDataCurrency::Cash) {
             offsetGroups[group] += amount;
             cashOffset += amount;
@@ -267,6 +270,7 @@ public:
         currencyOffsetChanged_.Invoke(UserDataCurrency::Cash, contentMode());
     }
     void ClearCurrencyOffset(int32_t groupId) override {
+        offsetsByGroup.erase(groupId);
         const auto found = offsetGroups.find(groupId);
         if (found == offsetGroups.end())
             return;
@@ -288,6 +292,8 @@ public:
     }
     std::vector<std::pair<UserDataCurrency, UserDataContent>> clearedOffsets;
     std::map<int32_t, double> offsetGroups;
+    // Every pending group of any currency: (currency, amount) by group id.
+    std::map<int32_t, std::pair<UserDataCurrency, double>> offsetsByGroup;
     std::vector<CurrencyCall> currencyCalls;
     // Cost rows by upgrade level, whatever the rarity and type.
     std::map<int32_t, UpgradeCosts> upgradeCosts;

@@ -1,0 +1,67 @@
+#pragma once
+// The store as its handlers, cards and helpers see it (StorePurchasing), for
+// tests: products by id and by reference name as the test lists them, the
+// purchases asked for and how often the rewards were reported shown.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/ports/StorePurchasing.h"
+
+namespace Testing {
+
+class FakeStorePurchasing final : public StorePurchasing {
+public:
+    struct Purchase {
+        PurchaseRequest request;
+        PurchaseArgs args;
+        std::string itemType;
+    };
+
+    void PurchaseProduct(const PurchaseRequest& request, PurchaseArgs args,
+                         const std::string& itemType) override {
+        purchases.push_back({request, std::move(args), itemType});
+    }
+    void OnPurchaseRewarded() override { ++rewardedReports; }
+
+    bool IsProductAvailableToPurchase(const IProduct* product) const override {
+        return product != nullptr && available;
+    }
+    bool IsProductAvailableToPurchase(const IStoreCurrencyCardData* card) const override {
+        return card != nullptr && available;
+    }
+
+    std::shared_ptr<PlatformProduct> GetProductByID(const std::string& productId) const override {
+        const auto found = productsById.find(productId);
+        return found == productsById.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<PlatformProduct> GetProductByName(const std::string& referenceName) const override {
+        const auto found = productsByName.find(referenceName);
+        return found == productsByName.end() ? nullptr : found->second;
+    }
+    std::string GetProductID(const std::string& referenceName) const override {
+        const auto found = productsByName.find(referenceName);
+        return found == productsByName.end() || found->second == nullptr ? std::string()
+                                                                         : found->second->storeSpecificId();
+    }
+    const StorePurchaseData* GetPurchaseDataByID(const std::string& productId) const override {
+        const auto found = definitionsById.find(productId);
+        return found == definitionsById.end() ? nullptr : found->second;
+    }
+
+    // Lists a store product under its store-specific id and a reference name.
+    void Add(const std::string& referenceName, std::shared_ptr<PlatformProduct> product) {
+        productsById[product->storeSpecificId()] = product;
+        productsByName[referenceName] = std::move(product);
+    }
+
+    bool available = true;
+    std::map<std::string, std::shared_ptr<PlatformProduct>> productsById, productsByName;
+    std::map<std::string, const StorePurchaseData*> definitionsById;
+    std::vector<Purchase> purchases;
+    int rewardedReports = 0;
+};
+
+}  // namespace Testing
