@@ -11,6 +11,7 @@ void RegisterStoreRecordTypes() {
             {Fields::Field("_productReferenceName", &StorePurchaseData::_productReferenceName),
              Fields::Field("_productId", &StorePurchaseData::_productId),
              Fields::Field("_legacyProductId", &StorePurchaseData::_legacyProductId),
+             Fields::Field("_productType", &StorePurchaseData::_productType),
              Fields::Field("ExtraProductIds", &StorePurchaseData::ExtraProductIds)});
         RegisterStoreCurrencyCardTypes();
         Fields::Register<FirstTimeBuyerPackCardData, Engine::Asset>(

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/text/LocalizableString.h"
+#include "data/records/IProduct.h"
+#include "data/records/RecordFields.h"
 #include "data/records/StoreCurrencyCards.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
@@ -20,6 +22,8 @@ namespace Engine {
 class Blueprint;
 }
 using Blueprint = Engine::Blueprint;
+
+MOORFIELD_ENUM_FIELD(StoreProductKind);
 
 // A product the store can sell.
 class IStoreProduct {
@@ -61,6 +65,8 @@ public:
     std::string _productReferenceName;
     std::string _productId;
     std::string _legacyProductId;
+    // Consumable, non-consumable or subscription.
+    StoreProductKind _productType = StoreProductKind::Consumable;
     // Further ids the product is sold under; the store appends to them at run time.
     std::vector<std::string> ExtraProductIds;
 
@@ -69,6 +75,10 @@ public:
     const std::string& productReferenceName() const { return _productReferenceName; }
     const std::string& productId() const { return _productId; }
     const std::string& legacyProductId() const { return _legacyProductId; }
+    StoreProductKind productKind() const { return _productType; }
+    // The kind of game purchase, told by the class of the fallback purchase;
+    // None without one.
+    virtual PurchaseType GetPurchaseType() const { return PurchaseType::None; }
     virtual IFallbackPurchasable* fallbackPurchasableObject() const { return nullptr; }
     virtual Blueprint* fallbackPurchasableBlueprint() const { return nullptr; }
 };

@@ -28,7 +28,9 @@
 class PendingPurchaseData : public Moorfield::GenericStore::GSObject {
     MOORFIELD_GSOBJECT(PendingPurchaseData)
 public:
-    enum class TransactionState : int32_t { PENDING = 0, UNFULFILLED = 1 };
+    // FULFILLED: granted and saved, the store not yet told; a purchase handed
+    // over again with such a record is confirmed without a second grant.
+    enum class TransactionState : int32_t { PENDING = 0, UNFULFILLED = 1, FULFILLED = 2 };
 
     static constexpr const char* TRANSACTION_ID_KEY = "TransactionId";
     static constexpr const char* PRODUCT_ID_KEY = "ProductId";
