@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
+#include "engine/Wiring.h"
 #include "rewards/RewardTexts.h"
 #include "rewards/ports/LootExplosion.h"
 #include "ui/DialogParts.h"
@@ -51,6 +52,10 @@ Engine::Vector3 PurchaseDialogCentre(Engine::Node* node) {
 }
 
 }  // namespace
+
+PurchaseSuccessfulDialog::Hooks& PurchaseSuccessfulDialog::hooks() {
+    return Engine::Wired<Hooks>("rewards");
+}
 
 void PurchaseSuccessfulDialog::Awake() {
     _okClick = DialogParts::OnClick(_okButton, [this] { HandleCloseButtonPress(); });
@@ -107,7 +112,7 @@ void PurchaseSuccessfulDialog::HandleCloseButtonPress() {
     if (isClosed())
         return;
     LootExplosion::LootType type{};
-    LootExplosion* explosion = LootExplosion::instance();
+    LootExplosion* explosion = hooks().explosion;
     const double quantity = _cardData ? _cardData->rewardQuantity() : 0;
     const bool flies =
         _showExplosion && _cardData != nullptr && PurchaseLootType(_cardData->rewardCurrency(), type);

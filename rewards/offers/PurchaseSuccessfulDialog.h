@@ -4,8 +4,8 @@
 // lets the bought currency fly from the dialog to the HUD. Its opener (the
 // store's fulfilment, the fallback purchase) fills it with Setup and hands
 // in the callback that runs once the currency has landed (at once without the
-// flight, for a currency that does not fly, or without a loot explosion
-// installed). The callback runs at most once.
+// flight, for a currency that does not fly, or without the loot explosion
+// the boot hands its hooks). The callback runs at most once.
 //
 // The currency was already credited by the opener and is held back from the
 // HUD by its display offset; the flight itself lifts nothing (no group), so
@@ -25,11 +25,18 @@
 
 class IFallbackPurchasable;
 class IStoreCurrencyCardData;
+class LootExplosion;
 
 class PurchaseSuccessfulDialog : public DialogBase {
 public:
     static constexpr const char* DIALOG_NAME = "PurchaseSuccessfulDialog";
     using Card = std::shared_ptr<const IStoreCurrencyCardData>;
+
+    struct Hooks {
+        // What lets the currency fly to the HUD; null: nothing flies.
+        LootExplosion* explosion = nullptr;
+    };
+    static Hooks& hooks();
 
     // --- set in the blueprint ---
     Engine::ComponentReference<Engine::RichText> _titleText, _messageText, _okButtonText;

@@ -82,7 +82,9 @@ protected:
         Engine::SceneManager::Register("empty", [] {});
         bundles.driver.LoadScene("empty");
         handler = MakeHandler();
+        PurchaseSuccessfulDialog::hooks().explosion = &loot;
     }
+    void TearDown() override { PurchaseSuccessfulDialog::hooks() = {}; }
 
     std::unique_ptr<HardCurrencyPurchaseFulfillmentHandler> MakeHandler() {
         HardCurrencyPurchaseFulfillmentHandler::Dependencies dependencies;

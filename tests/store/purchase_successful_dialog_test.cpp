@@ -82,6 +82,7 @@ protected:
         canvas->AddComponent<Engine::Canvas>();
     }
     void TearDown() override {
+        PurchaseSuccessfulDialog::hooks() = {};
         Engine::Node::Destroy(canvas);
         driver.Step();
         ScreenServices::Install(nullptr);
@@ -148,6 +149,7 @@ TEST_F(PurchaseSuccessfulDialogTest, ClosingFliesTheRewardAndRunsTheCallbackOnce
         std::optional<Testing::FakeLootExplosion> loot;
         if (c.lootInstalled)
             loot.emplace();
+        PurchaseSuccessfulDialog::hooks().explosion = loot ? &*loot : nullptr;
         PurchaseSuccessfulDialog* dialog = Open();
         ASSERT_NE(dialog, nullptr) << c.label;
         int fulfilled = 0;
