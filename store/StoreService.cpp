@@ -85,9 +85,14 @@ void StoreService::Initialize() {
         ServiceBase::Initialize();
         return;
     }
+    // A fresh remote product list each start of the store.
+    _remoteSettings = std::make_unique<RemoteStoreProductSettings>(_deps.fetchRemoteProducts);
+    _remoteSettings->Initialize();
     std::weak_ptr<bool> alive = _alive;
     StartRoutine([](StoreService* self, std::weak_ptr<bool> alive) -> Engine::Routine {
-        while (!alive.expired() && *alive.lock() && self->_deps.readyToStart && !self->_deps.readyToStart())
+        while (!alive.expired() && *alive.lock() &&
+               ((self->_deps.readyToStart && !self->_deps.readyToStart()) ||
+                !self->_remoteSettings->isInitialized()))
             co_yield Engine::WaitForNextFrame{};
         if (!alive.expired() && *alive.lock())
             self->StartUp();
@@ -121,23 +126,48 @@ void StoreService::StartUp() {
     } else {
         Debug::LogError("DataManager.purchaseConfigurationData is null!");
     }
-    if (_deps.remoteProductIds)
-        for (const auto& id : _deps.remoteProductIds())
-            add(id, "", StoreProductKind::Consumable);
+    if (_remoteSettings && _remoteSettings->remoteStoreConfig())
+        for (const auto& product : _remoteSettings->remoteStoreConfig()->_products)
+            add(product.productId(), "", product.IAPProductType());
     _started = true;
     ConnectStore();
 }
 
 void StoreService::ConnectStore() {
+    Debug::Log(StoreTag() + " connecting to the store with " +
+               std::to_string(_listener->builder.products().size()) + " products");
     BugSnagHelper::LogBreadCrumb("[" + StoreTag() + "] Initializing the purchasing connection", {});
     _deps.appStore->Initialize(*_listener, _listener->builder);
 }
 
 void StoreService::HandlePurchasingInitializeComplete() {
     _initialized = true;
+    Debug::Log(StoreTag() + " the store is up with " +
+               std::to_string(_controller != nullptr ? _controller->products().size() : 0) + " products");
+    // Purchases granted and saved whose confirmation may not have reached the
+    // store (killed in between): confirm them now (the store ignores one it has
+    // closed already) and drop their records, before the store hands any over.
+    auto repository = Repository();
+    if (repository == nullptr || _controller == nullptr)
+        return;
+    std::vector<std::shared_ptr<PendingPurchaseData>> granted;
+    for (const auto& record : repository->PendingPurchases())
+        if (record != nullptr && record->State() == int32_t(PendingPurchaseData::TransactionState::FULFILLED))
+            granted.push_back(record);
+    for (const auto& record : granted) {
+        if (auto product = _controller->WithId(record->ProductId())) {
+            product->transactionId = record->TransactionId();
+            _controller->ConfirmPendingPurchase(*product);
+        }
+        repository->RemovePurchase(record->TransactionId(), record->ReferenceId());
+    }
+    if (!granted.empty() && _deps.saveAll)
+        _deps.saveAll([](bool) {});
 }
 
 void StoreService::HandlePurchasingInitializeFailed(Sdk::Store::InitializationFailureReason reason) {
+    Debug::LogWarning(StoreTag() + " the store did not come up (" +
+                      std::string(Sdk::Store::InitializationFailureReasonName(reason)) + "): again in 30 s");
     BugSnagHelper::LogBreadCrumb("[" + StoreTag() + "] The store did not come up: " +
                                      std::string(Sdk::Store::InitializationFailureReasonName(reason)),
                                  {});
@@ -409,7 +439,10 @@ Sdk::Store::PurchaseProcessingResult StoreService::ProcessPurchase(const Sdk::St
         referenceId = Engine::Prefs::GetString(IN_PROCESS_PENDING_REFERENCE_ID);
         promoId = Engine::Prefs::GetInt(IN_PROCESS_PENDING_PROMO_ID, PendingPurchaseData::EMPTY_PROMO_ID);
         promoName = Engine::Prefs::GetString(IN_PROCESS_PENDING_PROMO_NAME);
-        rewards = PendingPurchaseRewards::FromText(Engine::Prefs::GetString(IN_PROCESS_PENDING_REWARDS));
+        // "null" (or nothing): the request fixed no rewards.
+        const std::string rewardsText = Engine::Prefs::GetString(IN_PROCESS_PENDING_REWARDS);
+        if (!rewardsText.empty() && rewardsText != "null")
+            rewards = PendingPurchaseRewards::FromText(rewardsText);
         productType = Engine::Prefs::GetString(IN_PROCESS_PRODUCT_TYPE);
         fromRequest = true;
     }

@@ -35,6 +35,7 @@
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "sdk/store/AppStore.h"
+#include "store/RemoteStoreProductSettings.h"
 #include "store/ports/IPurchaseFulfillmentHandler.h"
 #include "store/ports/IVerifyReceiptService.h"
 #include "store/ports/StorePurchasing.h"
@@ -45,7 +46,6 @@
 class PendingPurchaseRepository;
 class PendingPurchaseData;
 class PurchaseConfigurationData;
-class RemoteStoreProductSettings;
 
 class StoreService final : public ServiceBase, public StorePurchasing {
 public:
@@ -80,8 +80,10 @@ public:
         // Whether the screens, the design data and the remote product list are
         // ready for the store to start; true when not given.
         std::function<bool()> readyToStart;
-        // The product ids the backend adds at start (its remote product list).
-        std::function<std::vector<std::string>()> remoteProductIds;
+        // The backend's list of the products it adds at start (asked once a start).
+        std::function<void(std::function<void(const Engine::Json&)>,
+                           std::function<void(const BackendError&)>)>
+            fetchRemoteProducts;
         // "mainGame" in the main game, else the running event's id.
         std::function<std::string()> gameLocation;
         // The basic purchase error dialog with the error type's name; the busy dialog.
@@ -142,6 +144,7 @@ public:
 
     // For tests: the state of the purchase under way.
     bool purchasing() const { return _purchasing; }
+    const RemoteStoreProductSettings* remoteSettings() const { return _remoteSettings.get(); }
     bool IsVerifying(const std::string& storeSpecificId) const {
         return _pendingPurchaseConfirmations.count(storeSpecificId) > 0;
     }
@@ -183,6 +186,7 @@ private:
                        const PurchaseError& error, bool showDialog);
 
     Dependencies _deps;
+    std::unique_ptr<RemoteStoreProductSettings> _remoteSettings;
     std::unique_ptr<PurchasingSingleton> _listener;
     Sdk::Store::StoreController* _controller = nullptr;
     Sdk::Store::StoreExtensions* _extensions = nullptr;

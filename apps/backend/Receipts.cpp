@@ -205,6 +205,14 @@ std::optional<Promo> PromoOf(Database& db, const std::string& productId) {
     return Promo{*gameType, std::move(list)};
 }
 
+std::vector<std::string> PromoProductIds(Database& db) {
+    std::vector<std::string> ids;
+    for (const auto& row : db.Query("SELECT product_id FROM store_promos ORDER BY product_id", {}))
+        if (const auto* id = std::get_if<std::string>(&row[0]))
+            ids.push_back(*id);
+    return ids;
+}
+
 void SetPromo(Database& writer, const std::string& productId, const std::string& gameType,
               const json& contentsList) {
     if (productId.empty())

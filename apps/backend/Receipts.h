@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,8 @@ struct Promo {
     nlohmann::ordered_json contentsList;
 };
 std::optional<Promo> PromoOf(Database& db, const std::string& productId);
+// Every promo product id the server keeps, in id order (the store's remote product list).
+std::vector<std::string> PromoProductIds(Database& db);
 // Stores (or replaces) a promo product: `contentsList` must be an array of
 // reward item objects ("rewardType", "dataId", "count", ... as the event
 // milestones give them); throws std::invalid_argument saying why otherwise.

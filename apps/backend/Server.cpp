@@ -60,7 +60,6 @@ const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "getGlobalPromo",
                                              "getSeasonPromo",
                                              "getUsername",
-                                             "getRemoteStoreProductSettings",
                                              "getNews",
                                              "getUserRepeaterDetails",
                                              "getOfferWallMapScreen",
@@ -709,12 +708,26 @@ void Server::AddCredits(Database& db, std::int64_t uid, json& reply) {
 json Server::Dispatch(const std::string& route, Request& request) {
     static const std::set<std::string> known = [] {
         std::set<std::string> names = kCannedRoutes;
-        for (const char* name :
-             {"getServerMetadata", "getUnixServerTime", "getServerTime", "getUserSeason", "getAssetVersion",
-              "getFeatureSettings", "loadUserData", "saveUserData", "getGameServiceDetails",
-              "addGameServicesID", "updateGameServiceIdUser", "removeGameServicesID",
-              "requestAccountDeletion", "requestAccountDeletionStatus", "getEventData", "getEventTeaser",
-              "getEventMilestoneList", "getLTERewards", "verifyReceipt"})
+        for (const char* name : {"getServerMetadata",
+                                 "getUnixServerTime",
+                                 "getServerTime",
+                                 "getUserSeason",
+                                 "getAssetVersion",
+                                 "getFeatureSettings",
+                                 "loadUserData",
+                                 "saveUserData",
+                                 "getGameServiceDetails",
+                                 "addGameServicesID",
+                                 "updateGameServiceIdUser",
+                                 "removeGameServicesID",
+                                 "requestAccountDeletion",
+                                 "requestAccountDeletionStatus",
+                                 "getEventData",
+                                 "getEventTeaser",
+                                 "getEventMilestoneList",
+                                 "getLTERewards",
+                                 "verifyReceipt",
+                                 "getRemoteStoreProductSettings"})
             names.insert(name);
         return names;
     }();
@@ -796,6 +809,12 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Events::LeaderboardRewards(db, request.Field("eventId"));
     } else if (route == "verifyReceipt") {
         reply = VerifyReceipt(request);
+    } else if (route == "getRemoteStoreProductSettings") {
+        // The store's extra products: the promo products the server sells.
+        const std::vector<std::string> ids = Receipts::PromoProductIds(db);
+        reply = {{"productIdList", ids},
+                 {"productIdsAndSKUs", json::object()},
+                 {"enabledWappierCountries", json::array()}};
     } else {
         reply = Canned(route);
     }

@@ -58,6 +58,7 @@
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
+#include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
@@ -119,6 +120,7 @@ GameProgram::GameProgram(Options given)
 GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
+    StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
     GameController::resumeBossFight = nullptr;
@@ -250,6 +252,26 @@ void GameProgram::InstallStandIns() {
          .goals = [this]() -> GoalProgress* { return goals.get(); },
          .saves = [this] { return playerService.get(); },
          .lootExplosion = [] { return LootExplosion::instance(); }});
+    // The store: the device's app store (our stand-in), its sheet, the receipt check on our server.
+    StoreStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .backend = [] { return BackendServiceCallManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .saveAll =
+             [](std::function<void(bool)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (done)
+                             done(!local.has_value());
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
+         .resourcesFolder = resources,
+         .dataFolder = dataDir,
+         .terminalSheet = true});
     // The event's screens: the map's event slot, the event dialogs, cards and timers.
     EventScreensStartUp::Install(
         {.player = player.get(),
@@ -449,6 +471,9 @@ void GameProgram::SetUpConsole() {
         // The game clock's triggers, listed in the developer's dialog.
         if (line == "timers")
             return "[Timers] " + BootDeveloper::OpenTimerList(gameClock);
+        // A real-money purchase through the store, as a store card starts one.
+        if (line.rfind("buy ", 0) == 0)
+            return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(4));
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -475,6 +500,9 @@ void GameProgram::SetUpConsole() {
          "development builds: gives the season's open awards and its finale crate, ascends"});
     console.commandHelp.push_back(
         {"complete-goal easy|medium|hard", "development builds: makes the tracked goal claimable"});
+    console.commandHelp.push_back(
+        {"buy PRODUCT",
+         "development builds: buys the store product (its reference name) through the app store"});
     console.commandHelp.push_back({"increment-goal easy|medium|hard",
                                    "development builds: marks the tracked goal complete, no reward"});
     console.commandHelp.push_back(
@@ -553,6 +581,8 @@ void GameProgram::RegisterScenes() {
         services->AddComponent<Utilities::BugSnag::BugSnagService>();
         services->AddComponent<Services::Analytics::SingularService>();
         services->AddComponent<SwrveService>();
+        // Real-money purchases through the app store.
+        StoreStartUp::AddService(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.

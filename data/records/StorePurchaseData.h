@@ -43,7 +43,7 @@ public:
     bool showDiscount = false;
 };
 
-class StorePurchaseData : public Engine::Asset, public IStoreProduct {
+class StorePurchaseData : public Engine::Asset, public IStoreProduct, public IProduct {
 public:
     // What kind of game purchase a product is; its member name travels as text
     // (the game product type of a purchase, the analytics item type).
@@ -73,8 +73,9 @@ public:
     // The promo reference for a backend promo, else the stored reference name.
     virtual const std::string& referenceName() const { return _productReferenceName; }
     const std::string& productReferenceName() const { return _productReferenceName; }
-    const std::string& productId() const { return _productId; }
-    const std::string& legacyProductId() const { return _legacyProductId; }
+    std::string productId() const override { return _productId; }
+    std::string legacyProductId() const override { return _legacyProductId; }
+    StoreProductKind IAPProductType() const override { return _productType; }
     StoreProductKind productKind() const { return _productType; }
     // The kind of game purchase, told by the class of the fallback purchase;
     // None without one.

@@ -275,7 +275,7 @@ Engine::Json CardsShippedAsset(const std::string& path) {
 
 TEST(ShippedZoltCoinPacks, TheStoreListsAPackForEachCataloguePackAndEachReads) {
     const Engine::Json settings = CardsShippedAsset("Assets/AssetBundles/Data/Settings/StoreSettings.asset");
-    std::ifstream in(std::string(MOORFIELD_CONTENT_DIR) + "/store/catalogue.json");
+    std::ifstream in(std::string(MOORFIELD_CONTENT_DIR) + "/resources/Store/catalogue.json");
     std::stringstream text;
     text << in.rdbuf();
     std::set<std::string> catalogue;

@@ -62,6 +62,7 @@ public:
         if (product->gameProductType() != "ZoltCoins")
             return Status::IncompatibleType;
         recoveries.push_back(isPurchaseRecovery);
+        references.push_back(product->referenceId());
         _balance += 100;
         ++grants;
         if (fulfilled)
@@ -70,6 +71,7 @@ public:
     }
     int grants = 0;
     std::vector<bool> recoveries;
+    std::vector<std::string> references;
 
 private:
     double& _balance;
@@ -321,6 +323,63 @@ TEST_F(StoreServiceTest, ACancelLeavesNothingToLabelTheNextPurchase) {
     auto bought = Buy("zoltcoins_pack_2", "pack-two");
     ASSERT_TRUE(StepUntil([&] { return bought->completed && Settled(); }));
     EXPECT_EQ(balance, 100);
+}
+
+TEST_F(StoreServiceTest, ARecoveryNeverTouchesThePurchaseUnderWay) {
+    // B: paid, its verification lost on the way: it stays open at the store, with its record.
+    Admin("fault", {{"kind", "drop"}, {"route", "verifyReceipt"}, {"count", 100}});
+    auto b = Buy("zoltcoins_pack_2", "pack-two");
+    ASSERT_TRUE(StepUntil([&] { return b->error.has_value(); }));
+    EXPECT_EQ(b->error->type, PurchaseError::Type::ConnectionError);
+    Admin("clearFaults", nlohmann::json::object());
+    ASSERT_EQ(appStore->ledger().open.size(), 1u);
+    EXPECT_FALSE(service->IsVerifying("zoltcoins_pack_2"))
+        << "a failed verification keeps guarding the product";
+
+    // A: under way, the sheet up; meanwhile the store hands B over again.
+    sheet->Hold(true);
+    auto a = Buy("zoltcoins_pack_1", "pack-one");
+    ASSERT_TRUE(StepUntil([&] { return sheet->openAsks() == 1; }));
+    service->RestorePurchases({});
+    ASSERT_TRUE(StepUntil([&] { return handler->grants == 1 && appStore->ledger().open.empty(); }));
+    EXPECT_EQ(handler->recoveries, std::vector<bool>{true});
+    EXPECT_TRUE(service->purchasing()) << "the recovery ended the purchase under way";
+    EXPECT_EQ(busyDialogs, 1);
+    EXPECT_FALSE(a->completed);
+    EXPECT_FALSE(a->error.has_value());
+
+    sheet->Hold(false);
+    ASSERT_TRUE(StepUntil([&] { return a->completed && Settled(); }));
+    EXPECT_EQ(handler->recoveries, (std::vector<bool>{true, false}));
+    EXPECT_EQ(balance, 200);
+    EXPECT_EQ(busyDialogs, 0);
+}
+
+TEST_F(StoreServiceTest, ACancelledRequestNeverLabelsAPurchaseHandedOverLater) {
+    Admin("fault", {{"kind", "drop"}, {"route", "verifyReceipt"}, {"count", 100}});
+    auto b = Buy("zoltcoins_pack_2", "pack-two");
+    ASSERT_TRUE(StepUntil([&] { return b->error.has_value(); }));
+    Admin("clearFaults", nlohmann::json::object());
+    sheet->ScriptAnswer(SheetAnswer::Cancel);
+    auto a = Buy("zoltcoins_pack_1", "pack-one");
+    ASSERT_TRUE(StepUntil([&] { return a->error.has_value(); }));
+    // After a restart the store hands B over: it is B, with B's own request, never A's.
+    KillAndRestart();
+    ASSERT_TRUE(
+        StepUntil([&] { return handler->grants == 1 && appStore->ledger().open.empty() && Settled(); }));
+    EXPECT_EQ(handler->references, std::vector<std::string>{"pack-two"});
+    EXPECT_EQ(handler->recoveries, std::vector<bool>{true});
+}
+
+TEST_F(StoreServiceTest, ALeftoverRecordOfTheSameProductNeverRelabelsALivePurchase) {
+    saved.records.push_back({"LAS.old.1", "promo-x", "zoltcoins_pack_1", "ZoltCoins", 0});
+    KillAndRestart();
+    auto bought = Buy("zoltcoins_pack_1", "promo-y");
+    ASSERT_TRUE(StepUntil([&] { return bought->completed && Settled(); }));
+    EXPECT_EQ(handler->references, std::vector<std::string>{"promo-y"});
+    ASSERT_EQ(repository->PendingPurchases().size(), 1u);
+    EXPECT_EQ(repository->PendingPurchases()[0]->ReferenceId(), "promo-x")
+        << "the leftover record was touched";
 }
 
 TEST_F(StoreServiceTest, GuardRefusalsReachOnlyTheCallerRefused) {

@@ -374,6 +374,24 @@ TEST_F(ReceiptServerTest, APromoProductAnswersItsContents) {
     EXPECT_EQ(Steady(Verify("device-a", session, purchase)), Steady(reply));
 }
 
+TEST_F(ReceiptServerTest, TheRemoteProductListIsThePromoProductsTheServerSells) {
+    const std::string session = SessionOf("device-a");
+    const auto list = [&] {
+        const json reply = Post("getRemoteStoreProductSettings", Full("device-a", session, {}));
+        EXPECT_EQ(reply["success"], 1);
+        EXPECT_TRUE(reply["productIdsAndSKUs"].is_object());
+        EXPECT_TRUE(reply["enabledWappierCountries"].is_array());
+        return reply["productIdList"];
+    };
+    EXPECT_EQ(list(), json::array());
+    {
+        Backend::Database writer(databasePath());
+        Backend::Receipts::SetPromo(writer, "promo_pack_2", "event", json::array());
+        Backend::Receipts::SetPromo(writer, "promo_pack_1", "main", json::array());
+    }
+    EXPECT_EQ(list(), json::array({"promo_pack_1", "promo_pack_2"}));
+}
+
 TEST_F(ReceiptServerTest, RecordedOrdersSurviveARestart) {
     const StorePurchase purchase;
     const json first = Verify("device-a", SessionOf("device-a"), purchase);
