@@ -22,6 +22,7 @@
 #include "rewards/loot/GameLootService.h"
 #include "rewards/loot/LootBurst.h"
 #include "rewards/loot/LootTypes.h"
+#include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/presenters/BreakpointRewards.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
@@ -197,6 +198,7 @@ void Install(GameScreenManager& manager, std::function<const DataManager*()> dat
     // The burst also answers the panels' collect port: collected cash flies
     // to the HUD and the bar counts up to the balance.
     LootExplosion::SetInstance(now.explosion.get());
+    PurchaseSuccessfulDialog::hooks().explosion = now.explosion.get();
     LootService::SetInstance(now.service.get());
 }
 
@@ -204,8 +206,10 @@ void Clear() {
     Installed& now = Current();
     if (now.service != nullptr)
         LootService::SetInstance(nullptr);
-    if (now.explosion != nullptr)
+    if (now.explosion != nullptr) {
         LootExplosion::SetInstance(nullptr);
+        PurchaseSuccessfulDialog::hooks().explosion = nullptr;
+    }
     now.service.reset();
     now.explosion.reset();
     now.catalog.reset();

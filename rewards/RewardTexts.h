@@ -45,6 +45,9 @@
     T(timeSkipCompleteHoursDialogText, _timeSkipCompleteHoursDialogText) \
     T(timeSkipCompleteDaysDialogText, _timeSkipCompleteDaysDialogText) \
     T(timeSkipCompleteButtonText, _timeSkipCompleteButtonText) \
+    T(purchaseSuccessful, _purchaseSuccessful) \
+    T(purchaseSuccessfulMessage, _purchaseSuccessfulMessage) \
+    T(decent, _decent) \
     T(crateConfirmDialogMessage, _crateConfirmDialogMessage) \
     T(crateConfirmLiquorAmount, _crateConfirmLiquorAmount) \
     T(crateConfirmCardAmount, _crateConfirmCardAmount) \

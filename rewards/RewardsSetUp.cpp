@@ -8,6 +8,7 @@
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/records/CrateAssets.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 
@@ -24,5 +25,6 @@ void SetUpRewards() {
         TimeSkipLaterDialog::RegisterType();
         TimeSkipCompleteDialog::RegisterType();
         OfferwallInfoDialog::RegisterType();
+        PurchaseSuccessfulDialog::RegisterType();
     });
 }

@@ -179,11 +179,14 @@ const IStoreCurrencyCardData* StoreConfigurationData::GetStoreCurrencyData(
 }
 
 const IStoreCurrencyCardData* StoreConfigurationData::GetStoreCurrencyDataByID(
-    const std::string& productId, const FirstTimeBuyerPackCardData* firstTimeBuyerPack) const {
-    for (const auto& reference : _zoltCoinsCardList) {
-        const ZoltCoinsCardData* card = LoadedAsset(reference).get();
-        if (card != nullptr && card->GetProductID() == productId)
-            return card;
+    const std::string& productId, const FirstTimeBuyerPackCardData* firstTimeBuyerPack,
+    const ProductIdOf& productIdOf) const {
+    if (productIdOf) {
+        for (const auto& reference : _zoltCoinsCardList) {
+            const ZoltCoinsCardData* card = LoadedAsset(reference).get();
+            if (card != nullptr && productIdOf(*card) == productId)
+                return card;
+        }
     }
     if (firstTimeBuyerPack != nullptr) {
         const std::vector<std::string> ids = firstTimeBuyerPack->GetAllProductIDs();

@@ -8,6 +8,7 @@
 // Threading: main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,9 +141,13 @@ public:
 
     // The currency card of a completed purchase: the first premium-currency
     // card of that product name (product id), else the promo configuration's
-    // first-time buyer pack when it matches, else null.
+    // first-time buyer pack when it matches, else null. A pack's product id
+    // is the store's to say: `productIdOf` gives it (an empty function: no
+    // pack matches by id).
+    using ProductIdOf = std::function<std::string(const ZoltCoinsCardData& card)>;
     const IStoreCurrencyCardData* GetStoreCurrencyData(
         const std::string& storeProductName, const FirstTimeBuyerPackCardData* firstTimeBuyerPack) const;
     const IStoreCurrencyCardData* GetStoreCurrencyDataByID(
-        const std::string& productId, const FirstTimeBuyerPackCardData* firstTimeBuyerPack) const;
+        const std::string& productId, const FirstTimeBuyerPackCardData* firstTimeBuyerPack,
+        const ProductIdOf& productIdOf) const;
 };

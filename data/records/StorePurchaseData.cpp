@@ -13,13 +13,9 @@ void RegisterStoreRecordTypes() {
              Fields::Field("_legacyProductId", &StorePurchaseData::_legacyProductId),
              Fields::Field("_productType", &StorePurchaseData::_productType),
              Fields::Field("ExtraProductIds", &StorePurchaseData::ExtraProductIds)});
-        Fields::Register<ZoltCoinsCardData, Engine::Asset>(
-            "ZoltCoinsCardData", {Fields::Field("_storeProductName", &ZoltCoinsCardData::_storeProductName),
-                                  Fields::Field("_productId", &ZoltCoinsCardData::_productId)});
-        Fields::Register<StoreZoltCoinsCardData, ZoltCoinsCardData>("StoreZoltCoinsCardData", {});
+        RegisterStoreCurrencyCardTypes();
         FirstTimeBuyerPackCardData::RegisterType();
         Fields::Register<TimeSkipCardData, Engine::Asset>("TimeSkipCardData", {});
-        Fields::Register<StoreLiquorCardData, Engine::Asset>("StoreLiquorCardData", {});
         Fields::Register<SubscriptionData, Engine::Asset>("SubscriptionData", {});
         return true;
     }();

@@ -14,6 +14,7 @@
 #include "core/text/LocalizableString.h"
 #include "data/records/IProduct.h"
 #include "data/records/RecordFields.h"
+#include "data/records/StoreCurrencyCards.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 
@@ -83,43 +84,6 @@ public:
     virtual Blueprint* fallbackPurchasableBlueprint() const { return nullptr; }
 };
 
-// A card of the store that gives a currency: what it costs (USD = real
-// money) and in what, what it gives, how it shows, and the names that tie it
-// to its app-store product.
-class IStoreCurrencyCardData {
-public:
-    virtual ~IStoreCurrencyCardData() = default;
-    virtual Moorfield::Services::Localization::LocalizableString displayName() const = 0;
-    virtual UserDataCurrency purchaseCurrency() const = 0;
-    virtual UserDataCurrency rewardCurrency() const = 0;
-    virtual double purchasePrice() const = 0;
-    virtual double rewardQuantity() const = 0;
-    virtual std::shared_ptr<const Engine::Sprite> displaySprite() const = 0;
-    // The reference name of the app-store product (after any replacement).
-    virtual std::string storeProductName() const = 0;
-    // The product name set on the asset itself, before any replacement.
-    virtual std::string originalProductName() const = 0;
-    // The reference id passed with a purchase.
-    virtual std::string referenceId() const = 0;
-    // The data asset's name.
-    virtual std::string dataName() const = 0;
-};
-
-// A card that may be sold under several app-store product ids.
-class IMultiProduct {
-public:
-    virtual ~IMultiProduct() = default;
-    virtual std::vector<std::string> GetAllProductIDs() const = 0;
-};
-
-class ZoltCoinsCardData : public Engine::Asset, public IStoreCurrencyCardData {
-public:
-    std::string _storeProductName;
-    std::string _productId;
-
-    Moorfield::Services::Localization::LocalizableString displayName() const override { return {}; }
-    UserDataCurrency purchaseCurrency() const override { return UserDataCurrency::USD; }
-    UserDataCurrency rewardCurrency() const override { return UserDataCurrency::ZoltCoins; }
     double purchasePrice() const override { return 0; }
     double rewardQuantity() const override { return 0; }
     std::shared_ptr<const Engine::Sprite> displaySprite() const override { return nullptr; }
@@ -127,14 +91,7 @@ public:
     std::string originalProductName() const override { return _storeProductName; }
     std::string referenceId() const override { return {}; }
     std::string dataName() const override { return name; }
-    // The product id of the card (its A/B resource's when the store sets one).
-    virtual std::string GetProductID() const { return _productId; }
-};
-
-class StoreZoltCoinsCardData : public ZoltCoinsCardData {};
-
 class TimeSkipCardData : public Engine::Asset {};
-class StoreLiquorCardData : public Engine::Asset {};
 class SubscriptionData : public Engine::Asset {};
 
 // Registers the records above with the field registry. Idempotent.

@@ -336,8 +336,19 @@ void GameLootExplosion::Explode(LootType type, double amount, const Engine::Vect
                                 const std::string& sortingLayer, int32_t offsetGroupId,
                                 std::function<void()> onAllCollected) {
     std::shared_ptr<::LootType> loot;
-    if (type == LootType::cash && catalog != nullptr)
-        loot = catalog->cash();
+    if (catalog != nullptr) {
+        switch (type) {
+            case LootType::cash:
+                loot = catalog->cash();
+                break;
+            case LootType::liquor:
+                loot = catalog->liquor();
+                break;
+            case LootType::zoltcoins:
+                loot = catalog->zoltcoins();
+                break;
+        }
+    }
     // The panel paid already: the sprites lift its offset group as they land.
     Explode(std::move(loot), amount, {worldPosition, sortingLayer}, {true, offsetGroupId}, nullptr, nullptr,
             std::move(onAllCollected));

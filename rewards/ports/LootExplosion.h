@@ -1,6 +1,6 @@
 #pragma once
 // The burst of coins (or other loot) that flies from a point of the screen to
-// its balance on the HUD, as the map's panels start it. The loot presentation
+// its balance on the HUD, as the map's panels and the purchase dialogs start it. The loot presentation
 // subsystem installs its instance; without one nothing flies and the caller's
 // completion runs at once.
 //
@@ -14,7 +14,7 @@
 
 class LootExplosion {
 public:
-    enum class LootType : int32_t { cash = 0 };
+    enum class LootType : int32_t { cash = 0, liquor = 1, zoltcoins = 2 };
 
     virtual ~LootExplosion() = default;
 

@@ -144,6 +144,7 @@
 #include "rewards/credits/CreditService.h"
 #include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "story/PlotPointDialog.h"
@@ -790,6 +791,16 @@ const std::map<std::string, Fill>& Openers() {
          As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
+         })},
+        {"PurchaseSuccessfulDialog", As<PurchaseSuccessfulDialog>([](PurchaseSuccessfulDialog* d) {
+             const auto& store = DataManager::instance()->storeConfigurationData;
+             ASSERT_NE(store, nullptr);
+             const auto cards = store->zoltCoinsCardList();
+             ASSERT_FALSE(cards.empty());
+             d->Setup(
+                 std::make_shared<StoreCurrencyRewardValueDecorator>(cards.back(), 2400), [] {}, true);
+             ASSERT_NE(d->cardData(), nullptr);
+             ASSERT_NE(d->cardData()->displaySprite(), nullptr);
          })},
         {"FinaleBongoBattleDialog", As<FinaleBongoBattleDialog>([](FinaleBongoBattleDialog* d) {
              static StillClock clock;
@@ -1699,6 +1710,7 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"TimeSkipLaterDialog", "only the unbuilt store's time skips open it"},
         {"TimeSkipCompleteDialog", "only the unbuilt store's time skips open it"},
         {"OfferwallInfoDialog", "only the unbuilt store's offer wall opens it"},
+        {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
         {"TrunkConfirmDialog", "only the unbuilt store's trunks open it"},
         {"WelcomeBackDialog", "opened by the game at start after time away (its own test plays it)"},

@@ -132,9 +132,9 @@ TEST_F(StoreConfigurationTest, CurrencyCardOfAPurchaseFallsBackToTheFirstTimeBuy
     pack._productIds = {"pack.one", "pack.two"};
     EXPECT_EQ(store->GetStoreCurrencyData("starter", &pack), &pack);
     EXPECT_EQ(store->GetStoreCurrencyData("other", &pack), nullptr);
-    EXPECT_EQ(store->GetStoreCurrencyDataByID("pack.two", &pack), &pack);
-    EXPECT_EQ(store->GetStoreCurrencyDataByID("neither", &pack), nullptr);
-    EXPECT_EQ(store->GetStoreCurrencyDataByID("pack.two", nullptr), nullptr);
+    EXPECT_EQ(store->GetStoreCurrencyDataByID("pack.two", &pack, nullptr), &pack);
+    EXPECT_EQ(store->GetStoreCurrencyDataByID("neither", &pack, nullptr), nullptr);
+    EXPECT_EQ(store->GetStoreCurrencyDataByID("pack.two", nullptr, nullptr), nullptr);
 }
 
 // A product whose reference name can differ from its stored one (a backend promo).
@@ -282,7 +282,7 @@ protected:
                                 {"_productId", "com.game.gems"},
                                 {"ExtraProductIds", {"com.game.gems.b"}}};
         const Engine::Json pass{{"_productReferenceName", "pass"}, {"_productId", "com.game.pass"}};
-        const Engine::Json coins{{"_storeProductName", "coins.small"}, {"_productId", "com.game.coins"}};
+        const Engine::Json coins{{"_storeProductName", "coins.small"}};
         ASSERT_TRUE(bundles.Load({{"store",
                                    {{"Store/Gems.asset", "StorePurchaseData", gems.dump()},
                                     {"Store/Pass.asset", "StorePurchaseData", pass.dump()},
@@ -313,8 +313,13 @@ TEST_F(ShippedStoreTest, TheCurrencyCardOfAPurchaseIsFoundByNameAndById) {
     const IStoreCurrencyCardData* byName = store.GetStoreCurrencyData("coins.small", nullptr);
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->storeProductName(), "coins.small");
-    EXPECT_EQ(store.GetStoreCurrencyDataByID("com.game.coins", nullptr), byName);
-    EXPECT_EQ(store.GetStoreCurrencyDataByID("coins.small", nullptr), nullptr);
+    // The pack's product id is the store's answer for the pack.
+    const StoreConfigurationData::ProductIdOf productIdOf = [](const ZoltCoinsCardData& card) {
+        return card.storeProductName() == "coins.small" ? std::string("com.game.coins") : std::string();
+    };
+    EXPECT_EQ(store.GetStoreCurrencyDataByID("com.game.coins", nullptr, productIdOf), byName);
+    EXPECT_EQ(store.GetStoreCurrencyDataByID("coins.small", nullptr, productIdOf), nullptr);
+    EXPECT_EQ(store.GetStoreCurrencyDataByID("com.game.coins", nullptr, nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #pragma once
-// The double of the port StorePurchasing (what the store's handlers, cards and
-// helpers need of the store service): records the purchases asked for and the
-// rewarded calls, and answers availability and look-ups from fields the test
-// sets.
-//
-// Threading: main thread.
+// The store as its handlers, cards and helpers see it (StorePurchasing), for
+// tests: products by id and by reference name as the test lists them, what
+// the store cannot sell now, the purchases asked for and how often the
+// rewards were reported shown.
 
 #include <map>
 #include <memory>
@@ -18,19 +16,26 @@ namespace Testing {
 
 class FakeStorePurchasing final : public StorePurchasing {
 public:
+    struct Purchase {
+        PurchaseRequest request;
+        PurchaseArgs args;
+        std::string itemType;
+    };
+
     void PurchaseProduct(const PurchaseRequest& request, PurchaseArgs args,
                          const std::string& itemType) override {
-        (void)request;
-        (void)args;
-        purchases.push_back(itemType);
+        purchases.push_back({request, std::move(args), itemType});
     }
-    void OnPurchaseRewarded() override { ++rewarded; }
+    void OnPurchaseRewarded() override {
+        ++rewardedReports;
+        ++rewarded;
+    }
 
     bool IsProductAvailableToPurchase(const IProduct* product) const override {
-        return product != nullptr && unavailableIds.count(product->productId()) == 0;
+        return product != nullptr && available && unavailableIds.count(product->productId()) == 0;
     }
     bool IsProductAvailableToPurchase(const IStoreCurrencyCardData* card) const override {
-        return card != nullptr && unavailableCards.count(card->originalProductName()) == 0;
+        return card != nullptr && available && unavailableCards.count(card->originalProductName()) == 0;
     }
 
     std::shared_ptr<PlatformProduct> GetProductByID(const std::string& productId) const override {
@@ -51,14 +56,22 @@ public:
         return found == definitionsById.end() ? nullptr : found->second;
     }
 
-    std::vector<std::string> purchases;
-    int rewarded = 0;
+    // Lists a store product under its store-specific id and a reference name.
+    void Add(const std::string& referenceName, std::shared_ptr<PlatformProduct> product) {
+        productsById[product->storeSpecificId()] = product;
+        productsByName[referenceName] = std::move(product);
+    }
+
+    bool available = true;
     // Products the store cannot sell now, by product id; cards by their original product name.
     std::set<std::string> unavailableIds;
     std::set<std::string> unavailableCards;
-    std::map<std::string, std::shared_ptr<PlatformProduct>> productsById;
-    std::map<std::string, std::shared_ptr<PlatformProduct>> productsByName;
+    std::map<std::string, std::shared_ptr<PlatformProduct>> productsById, productsByName;
     std::map<std::string, const StorePurchaseData*> definitionsById;
+    std::vector<Purchase> purchases;
+    // How often the rewards were reported shown (two names, one count).
+    int rewardedReports = 0;
+    int rewarded = 0;
 };
 
 }  // namespace Testing

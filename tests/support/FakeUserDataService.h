@@ -253,6 +253,9 @@ public:
                               int32_t existingGroupId) override {
         const int32_t group = existingGroupId >= 0 ? existingGroupId : nextOffsetGroup_++;
         offsetsAdded.push_back({currencyType, amount, group});
+        auto& pending = offsetsByGroup[group];
+        pending.first = currencyType;
+        pending.second += amount;
         if (currencyType == UserDataCurrency::Cash) {
             offsetGroups[group] += amount;
             cashOffset += amount;
@@ -269,6 +272,7 @@ public:
     }
     void ClearCurrencyOffset(int32_t groupId) override {
         clearedGroups.push_back(groupId);
+        offsetsByGroup.erase(groupId);
         const auto found = offsetGroups.find(groupId);
         if (found == offsetGroups.end())
             return;
@@ -298,6 +302,8 @@ public:
     };
     std::vector<OffsetAdded> offsetsAdded;
     std::vector<int32_t> clearedGroups;
+    // Every pending group of any currency: (currency, amount) by group id.
+    std::map<int32_t, std::pair<UserDataCurrency, double>> offsetsByGroup;
     std::vector<CurrencyCall> currencyCalls;
     // Cost rows by upgrade level, whatever the rarity and type.
     std::map<int32_t, UpgradeCosts> upgradeCosts;
