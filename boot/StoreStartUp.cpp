@@ -13,14 +13,17 @@
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
 #include "data/records/PurchaseConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Wiring.h"
 #include "player/UserDataService.h"
+#include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "sdk/store/LocalAppStore.h"
 #include "sdk/store/PurchaseSheet.h"
+#include "store/HardCurrencyPurchaseFulfillmentHandler.h"
 #include "store/StoreService.h"
 #include "store/VerifyReceiptService.h"
 #include "ui/ActivityIndicatorDialog.h"
@@ -129,6 +132,8 @@ struct StoreParts {
     std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers;
     Engine::Ref<DialogBase> busyDialog;
     Engine::Ref<StoreService> service;
+    // The fulfilment chain the boot makes (the premium-currency packs so far).
+    std::unique_ptr<HardCurrencyPurchaseFulfillmentHandler> hardCurrency;
 };
 
 std::unique_ptr<StoreParts>& Installed() {
@@ -241,7 +246,31 @@ StoreService* AddService(Engine::Node* services) {
     auto* service = services->AddComponent<StoreService>();
     store->service = service;
     service->SetDependencies(GameDependencies(*store));
-    service->SetFulfillmentHandlers(store->handlers);
+    UserDataService* player = store->parts.player ? store->parts.player() : nullptr;
+    const auto data = store->parts.data;
+    const auto players = store->parts.player;
+    const auto screens = store->parts.screens;
+    store->hardCurrency = std::make_unique<HardCurrencyPurchaseFulfillmentHandler>(
+        HardCurrencyPurchaseFulfillmentHandler::Dependencies{
+            service, player, player, [screens]() -> ScreenManager* { return screens ? screens() : nullptr; },
+            [data]() -> const StoreConfigurationData* {
+                const DataManager* game = data ? data() : nullptr;
+                return game != nullptr ? game->storeConfigurationData.get() : nullptr;
+            },
+            [data]() -> const PurchaseConfigurationData* {
+                const DataManager* game = data ? data() : nullptr;
+                return game != nullptr ? game->purchaseConfigurationData.get() : nullptr;
+            },
+            [players]() -> std::string {
+                UserDataService* user = players ? players() : nullptr;
+                const auto record = user != nullptr ? user->userData() : nullptr;
+                return record != nullptr ? record->zoltCoinsTestGroup() : std::string();
+            }});
+    store->hardCurrency->Initialize();
+    std::vector<Features::Store::IPurchaseFulfillmentHandler*> chain = store->handlers;
+    if (chain.empty())
+        chain.push_back(store->hardCurrency.get());
+    service->SetFulfillmentHandlers(chain);
     return service;
 }
 

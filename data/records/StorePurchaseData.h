@@ -84,13 +84,6 @@ public:
     virtual Blueprint* fallbackPurchasableBlueprint() const { return nullptr; }
 };
 
-    double purchasePrice() const override { return 0; }
-    double rewardQuantity() const override { return 0; }
-    std::shared_ptr<const Engine::Sprite> displaySprite() const override { return nullptr; }
-    std::string storeProductName() const override { return _storeProductName; }
-    std::string originalProductName() const override { return _storeProductName; }
-    std::string referenceId() const override { return {}; }
-    std::string dataName() const override { return name; }
 class TimeSkipCardData : public Engine::Asset {};
 class SubscriptionData : public Engine::Asset {};
 

@@ -144,7 +144,8 @@ TEST(StoreCatalogueTest, AFileOverTheCapIsRefusedWithoutReadingItWhole) {
 }
 
 TEST(StoreCatalogueTest, TheShippedCatalogueSellsThePacksTheGameNames) {
-    const auto reading = ReadCatalogueFile(std::string(MOORFIELD_CONTENT_DIR) + "/resources/Store/catalogue.json");
+    const auto reading =
+        ReadCatalogueFile(std::string(MOORFIELD_CONTENT_DIR) + "/resources/Store/catalogue.json");
     ASSERT_TRUE(reading.products) << reading.problem;
     std::vector<std::string> ids;
     for (const auto& product : *reading.products) {
