@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Debug.h"
+#include "data/records/CoreFieldCodecs.h"
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StorePurchaseData.h"
 #include "engine/Fields.h"
