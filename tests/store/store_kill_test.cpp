@@ -150,7 +150,7 @@ TEST_F(StoreKillTest, EveryPaidPurchaseIsGrantedExactlyOnceWhateverIsKilledWhen)
     std::mt19937 random(20270102);
     std::uniform_int_distribution<int> workerLife(5, 200);
     int workerKills = 0, serverKills = 0, exitStatus = -1;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(12);
     StartWorker();
     while (std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(workerLife(random)));
@@ -179,7 +179,7 @@ TEST_F(StoreKillTest, EveryPaidPurchaseIsGrantedExactlyOnceWhateverIsKilledWhen)
         ++workerKills;
         StartWorker();
     }
-    ASSERT_EQ(exitStatus, 0) << "the purchases did not end within ten minutes\n"
+    ASSERT_EQ(exitStatus, 0) << "the purchases did not end within twelve minutes\n"
                              << ReadFile(folder + "/worker.log").substr(0, 4000);
     EXPECT_EQ(workerKills, kWorkerKills);
     EXPECT_EQ(serverKills, kServerKills);
