@@ -601,7 +601,7 @@ void StoreService::HandleVerifyReceipt(const std::shared_ptr<Purchase>& purchase
                                      {{"productID", storeSpecificId}});
         const std::string referenceId = purchase->product->referenceId();
         InvokePurchaseCompleteEvent(purchase, referenceId, purchase->product->product(), false);
-        SaveThenConfirm(purchase, nullptr);
+        SaveThenConfirm(purchase);
         EndPurchase(purchase);
         return;
     }
@@ -609,7 +609,7 @@ void StoreService::HandleVerifyReceipt(const std::shared_ptr<Purchase>& purchase
     const bool started =
         _deps.fallbackPurchase && _deps.fallbackPurchase(purchase->product, [this, alive, purchase] {
             if (!alive.expired() && *alive.lock())
-                SaveThenConfirm(purchase, nullptr);
+                SaveThenConfirm(purchase);
         });
     if (!started) {
         Debug::LogError(StoreTag() + " the purchase " + storeSpecificId +
@@ -648,11 +648,10 @@ void StoreService::HandleVerifyReceiptError(const std::shared_ptr<Purchase>& pur
 void StoreService::OnPurchaseFulfillmentHandlerFulfilled(const std::shared_ptr<Purchase>& purchase) {
     const std::string referenceId = purchase->product->referenceId();
     InvokePurchaseCompleteEvent(purchase, referenceId, purchase->product->product(), true);
-    SaveThenConfirm(purchase, nullptr);
+    SaveThenConfirm(purchase);
 }
 
-void StoreService::SaveThenConfirm(const std::shared_ptr<Purchase>& purchase,
-                                   std::function<void()> afterSave) {
+void StoreService::SaveThenConfirm(const std::shared_ptr<Purchase>& purchase) {
     auto repository = Repository();
     const std::string transactionId = purchase->storeTransactionId();
     std::shared_ptr<PendingPurchaseData> record;
@@ -683,8 +682,8 @@ void StoreService::SaveThenConfirm(const std::shared_ptr<Purchase>& purchase,
     const Sdk::Store::Product bought = purchase->event.purchasedProduct;
     const std::string storeSpecificId = purchase->storeSpecificId();
     const std::string referenceId = purchase->product->referenceId();
-    const auto confirm = [this, alive, bought, storeSpecificId, transactionId, referenceId,
-                          afterSave = std::move(afterSave)](bool deviceSaved) {
+    const auto confirm = [this, alive, bought, storeSpecificId, transactionId,
+                          referenceId](bool deviceSaved) {
         if (alive.expired() || !*alive.lock())
             return;
         _pendingPurchaseConfirmations.erase(storeSpecificId);
@@ -702,8 +701,6 @@ void StoreService::SaveThenConfirm(const std::shared_ptr<Purchase>& purchase,
             if (_deps.saveAll)
                 _deps.saveAll([](bool) {});
         }
-        if (afterSave)
-            afterSave();
     };
     if (_deps.saveAll)
         _deps.saveAll(confirm);

@@ -167,7 +167,7 @@ private:
     void OnPurchaseFulfillmentHandlerFulfilled(const std::shared_ptr<Purchase>& purchase);
     // Marks the purchase's record granted, saves, and confirms to the store
     // once the device's copy is written; then drops the record.
-    void SaveThenConfirm(const std::shared_ptr<Purchase>& purchase, std::function<void()> afterSave);
+    void SaveThenConfirm(const std::shared_ptr<Purchase>& purchase);
     void Confirm(const Sdk::Store::Product& product);
     void InvokePurchaseErrorEvent(const std::shared_ptr<Purchase>& purchase, const std::string& referenceId,
                                   std::shared_ptr<PlatformProduct> product, const PurchaseError& error);
