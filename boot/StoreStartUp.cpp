@@ -12,6 +12,7 @@
 #include "core/Debug.h"
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
+#include "data/records/PromoConfigurationData.h"
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
@@ -21,11 +22,17 @@
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
+#include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "sdk/store/LocalAppStore.h"
 #include "sdk/store/PurchaseSheet.h"
+#include "store/FirstTimeBuyersPackPurchaseFulfillmentHandler.h"
 #include "store/HardCurrencyPurchaseFulfillmentHandler.h"
+#include "store/PromoPurchaseFulfillmentService.h"
+#include "store/SeasonPassPurchaseFulfillmentHandler.h"
 #include "store/StoreService.h"
 #include "store/VerifyReceiptService.h"
+#include "store/ports/FulfillmentScreens.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
@@ -124,6 +131,45 @@ private:
     Sdk::Store::TerminalPurchaseSheet _terminal;
 };
 
+// What the fulfilment handlers need of the game's screens beyond the screen
+// manager. No store screen takes part yet: the handlers end a purchase themselves.
+class GameFulfillmentScreens final : public FulfillmentScreens {
+public:
+    explicit GameFulfillmentScreens(std::function<GameScreenManager*()> screens)
+        : _screens(std::move(screens)) {}
+
+    void ShowDialogSync(const std::string& lookupKey, bool showOverlay, bool fullScreen, DialogReady onReady,
+                        int layer) override {
+        if (GameScreenManager* shown = _screens ? _screens() : nullptr)
+            shown->ShowDialogSync(lookupKey, showOverlay, fullScreen, std::move(onReady), layer);
+        else
+            Debug::LogError("[Store] no screen manager: the dialog " + lookupKey + " is not shown");
+    }
+    bool CanShowPermanentDialogOnMapScreen() const override {
+        const GameScreenManager* shown = _screens ? _screens() : nullptr;
+        return shown != nullptr && shown->CanShowPermanentDialogOnMapScreen();
+    }
+    bool CanShowEventDialogOnMapScreen() const override {
+        const GameScreenManager* shown = _screens ? _screens() : nullptr;
+        return shown != nullptr && shown->CanShowEventDialogOnMapScreen();
+    }
+    bool SetUpPurchaseSuccessfulDialog(Engine::Component* dialog,
+                                       std::shared_ptr<const IStoreCurrencyCardData> card,
+                                       std::function<void()> onCollected, bool showExplosion) override {
+        auto* success = dynamic_cast<PurchaseSuccessfulDialog*>(dialog);
+        if (success == nullptr)
+            return false;
+        success->Setup(std::move(card), std::move(onCollected), showExplosion);
+        return true;
+    }
+    bool HasStoreScreen() const override { return false; }
+    void RemoveFirstTimeBuyerPackDisplay() override {}
+    void OnAllPurchasedItemsCollected(int32_t) override {}
+
+private:
+    std::function<GameScreenManager*()> _screens;
+};
+
 struct StoreParts {
     StoreStartUp::Parts parts;
     std::unique_ptr<Sdk::Store::LocalAppStore> appStore;
@@ -132,8 +178,16 @@ struct StoreParts {
     std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers;
     Engine::Ref<DialogBase> busyDialog;
     Engine::Ref<StoreService> service;
-    // The fulfilment chain the boot makes (the premium-currency packs so far).
+    std::unique_ptr<GameFulfillmentScreens> fulfillmentScreens;
+    // The fulfilment chain the boot makes, remade with each store service.
+    std::unique_ptr<Services::PromoPurchaseFulfillmentService> promo;
     std::unique_ptr<HardCurrencyPurchaseFulfillmentHandler> hardCurrency;
+    std::unique_ptr<FirstTimeBuyersPackPurchaseFulfillmentHandler> firstTimeBuyerPack;
+    std::unique_ptr<SeasonPassPurchaseFulfillmentHandler> seasonPass;
+    ~StoreParts() {
+        if (FulfillmentScreens::Installed() == fulfillmentScreens.get())
+            FulfillmentScreens::Install(nullptr);
+    }
 };
 
 std::unique_ptr<StoreParts>& Installed() {
@@ -243,6 +297,9 @@ StoreService* AddService(Engine::Node* services) {
     StoreParts* store = Installed().get();
     if (store == nullptr || services == nullptr)
         return nullptr;
+    // The previous service (of the scene that goes) lets go of the handlers remade below.
+    if (StoreService* previous = store->service.Get())
+        previous->SetFulfillmentHandlers({});
     auto* service = services->AddComponent<StoreService>();
     store->service = service;
     service->SetDependencies(GameDependencies(*store));
@@ -267,9 +324,51 @@ StoreService* AddService(Engine::Node* services) {
                 return record != nullptr ? record->zoltCoinsTestGroup() : std::string();
             }});
     store->hardCurrency->Initialize();
+
+    const auto game = [data]() -> const DataManager* { return data ? data() : nullptr; };
+    const auto screenManager = [screens]() -> ScreenManager* { return screens ? screens() : nullptr; };
+    const auto contentMode = [players]() -> ContentMode* { return players ? players() : nullptr; };
+    const auto pack = [game](std::shared_ptr<PromoConfigurationData> DataManager::*promos) {
+        return [game, promos]() -> FirstTimeBuyersPackPurchaseFulfillmentHandler::Pack {
+            const DataManager* loaded = game();
+            const auto configuration = loaded != nullptr ? loaded->*promos : nullptr;
+            return configuration != nullptr ? configuration->firstTimeBuyerPackData() : nullptr;
+        };
+    };
+    FirstTimeBuyersPackPurchaseFulfillmentHandler::Sources packs;
+    packs.permanentPack = pack(&DataManager::permanentPromoConfigurationData);
+    packs.eventPack = pack(&DataManager::eventPromoConfigurationData);
+    packs.purchases = [game]() -> const PurchaseConfigurationData* {
+        const DataManager* loaded = game();
+        return loaded != nullptr ? loaded->purchaseConfigurationData.get() : nullptr;
+    };
+    packs.contentMode = contentMode;
+    packs.grants = []() -> RewardGrants* { return &GameRewardGrants::Game(); };
+    packs.offsets = [players]() -> CurrencyOffsets* { return players ? players() : nullptr; };
+    packs.screens = screenManager;
+    packs.markPackBought = [players](UserDataContent content) {
+        UserDataService* user = players ? players() : nullptr;
+        if (const auto record = user != nullptr ? user->userData() : nullptr)
+            record->SetFtbPurchaseStateByContent(true, content);
+    };
+    store->firstTimeBuyerPack =
+        std::make_unique<FirstTimeBuyersPackPurchaseFulfillmentHandler>(*service, packs);
+    store->firstTimeBuyerPack->Initialize();
+    store->promo = std::make_unique<Services::PromoPurchaseFulfillmentService>(
+        *service, Services::PromoPurchaseFulfillmentService::Sources{contentMode, screenManager});
+    store->promo->Initialize();
+    store->seasonPass = std::make_unique<SeasonPassPurchaseFulfillmentHandler>(
+        *service, SeasonPassPurchaseFulfillmentHandler::Sources{screenManager});
+    store->seasonPass->Initialize();
+    if (!store->fulfillmentScreens) {
+        store->fulfillmentScreens = std::make_unique<GameFulfillmentScreens>(screens);
+        FulfillmentScreens::Install(store->fulfillmentScreens.get());
+    }
+
     std::vector<Features::Store::IPurchaseFulfillmentHandler*> chain = store->handlers;
     if (chain.empty())
-        chain.push_back(store->hardCurrency.get());
+        chain = {store->promo.get(), store->hardCurrency.get(), store->firstTimeBuyerPack.get(),
+                 store->seasonPass.get()};
     service->SetFulfillmentHandlers(chain);
     return service;
 }

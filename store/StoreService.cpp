@@ -573,7 +573,9 @@ void StoreService::HandleVerifyReceipt(const std::shared_ptr<Purchase>& purchase
         BugSnagHelper::LogBreadCrumb("[StoreService] VerifyReceiptRefund", {{"productID", storeSpecificId}});
 
     std::weak_ptr<bool> alive = _alive;
-    for (Handler* handler : _defaultPurchaseFulfillmentHandlers) {
+    // A handler may change the chain while it runs: walk the chain as it was.
+    const std::vector<Handler*> chain = _defaultPurchaseFulfillmentHandlers;
+    for (Handler* handler : chain) {
         if (handler == nullptr)
             continue;
         const FulfillmentStatus status =
