@@ -127,6 +127,11 @@ void RegisterStoreCurrencyCardTypes() {
              Fields::Field("_shouldDisplayRibbon", &Z::_shouldDisplayRibbon),
              Fields::Field("_ribbonText", &Z::_ribbonText)});
         using L = StoreLiquorCardData;
+        Fields::Register<OfferwallZoltCoinsCardData, ZoltCoinsCardData>(
+            "OfferwallZoltCoinsCardData",
+            {Fields::Field("_displayName", &OfferwallZoltCoinsCardData::_displayName),
+             Fields::Field("_displaySprite", &OfferwallZoltCoinsCardData::_displaySprite)});
+        Fields::Register<OfferwallBannerData, OfferwallZoltCoinsCardData>("OfferwallBannerData", {});
         Fields::Register<L, Engine::Asset>(
             "StoreLiquorCardData",
             {Fields::Field("_displayName", &L::_displayName),

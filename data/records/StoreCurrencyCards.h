@@ -127,6 +127,26 @@ public:
     std::vector<std::string> GetAllProductIDs(const PurchaseConfigurationData& purchases) const;
 };
 
+// The premium-currency card of the offer wall: free coins earned on the
+// offer wall or the free offers, so it costs and gives nothing itself.
+class OfferwallZoltCoinsCardData : public ZoltCoinsCardData {
+public:
+    double purchasePrice() const override { return 0; }
+    double rewardQuantity() const override { return 0; }
+    std::string storeProductName() const override { return {}; }
+    std::string originalProductName() const override { return {}; }
+    std::string referenceId() const override { return {}; }
+};
+
+// The store's offer-wall banner as data: whether the banner shows is the A/B
+// value "ShowFreeZoltcoinBundle" of the resource named after the asset (the
+// store reads it and keeps it here).
+class OfferwallBannerData : public OfferwallZoltCoinsCardData {
+public:
+    // --- run time ---
+    std::optional<bool> _showFreeZoltcoinBundle;
+};
+
 // The A/B values of a liquor pack.
 struct SoftCurrencyPackABResource {
     bool shouldDisplay = true;

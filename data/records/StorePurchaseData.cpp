@@ -1,5 +1,7 @@
 #include "data/records/StorePurchaseData.h"
 
+#include "data/records/CoreFieldCodecs.h"
+
 void RegisterStoreRecordTypes() {
     static const bool once = [] {
         using Engine::Fields;
@@ -15,7 +17,13 @@ void RegisterStoreRecordTypes() {
              Fields::Field("ExtraProductIds", &StorePurchaseData::ExtraProductIds)});
         RegisterStoreCurrencyCardTypes();
         FirstTimeBuyerPackCardData::RegisterType();
-        Fields::Register<TimeSkipCardData, Engine::Asset>("TimeSkipCardData", {});
+        Fields::Register<TimeSkipCardData, Engine::Asset>(
+            "TimeSkipCardData",
+            {Fields::Field("_displayName", &TimeSkipCardData::_displayName),
+             Fields::Field("_purchaseCurrency", &TimeSkipCardData::_purchaseCurrency, UserDataCurrency::ZoltCoins),
+             Fields::Field("_purchasePrice", &TimeSkipCardData::_purchasePrice),
+             Fields::Field("_timeSkipRewardLength", &TimeSkipCardData::_timeSkipRewardLength),
+             Fields::Field("_iconSprite", &TimeSkipCardData::_iconSprite)});
         Fields::Register<SubscriptionData, Engine::Asset>("SubscriptionData", {});
         return true;
     }();
@@ -54,4 +62,9 @@ std::optional<StorePurchaseData::PurchaseType> StorePurchaseData::PurchaseTypeFr
         if (name == member.name)
             return member.type;
     return std::nullopt;
+}
+
+std::shared_ptr<const Engine::Sprite> TimeSkipCardData::displaySprite() const {
+    // Loading fills the reference's cache, which is not part of the record's value.
+    return const_cast<Moorfield::Services::AssetManagement::AssetReferenceSprite&>(_iconSprite).asset();
 }

@@ -84,7 +84,24 @@ public:
     virtual Blueprint* fallbackPurchasableBlueprint() const { return nullptr; }
 };
 
-class TimeSkipCardData : public Engine::Asset {};
+// A time skip the store sells: for a price in a game currency, the cash the
+// automated businesses would earn over its hours, paid at once.
+class TimeSkipCardData : public Engine::Asset {
+public:
+    Moorfield::Services::Localization::LocalizableString _displayName;
+    UserDataCurrency _purchaseCurrency = UserDataCurrency::ZoltCoins;
+    double _purchasePrice = 0;
+    // Hours skipped.
+    int32_t _timeSkipRewardLength = 0;
+    Moorfield::Services::AssetManagement::AssetReferenceSprite _iconSprite;
+
+    const Moorfield::Services::Localization::LocalizableString& displayName() const { return _displayName; }
+    UserDataCurrency purchaseCurrency() const { return _purchaseCurrency; }
+    double purchasePrice() const { return _purchasePrice; }
+    int32_t timeSkipRewardLength() const { return _timeSkipRewardLength; }
+    std::shared_ptr<const Engine::Sprite> displaySprite() const;
+    std::string dataName() const { return name; }
+};
 class SubscriptionData : public Engine::Asset {};
 
 // Registers the records above with the field registry. Idempotent.

@@ -1,0 +1,412 @@
+// The store's small card dialog (liquor packs, time skips, premium-currency
+// packs), the premium-currency, liquor and time-skip lists and the offer-wall
+// banner, over doubles of the player, the store and the screens.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/PurchaseConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
+#include "data/records/StorePurchaseData.h"
+#include "engine/Json.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/testing/FrameDriver.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/ui/Canvas.h"
+#include "rewards/ports/LootExplosion.h"
+#include "store/ports/StoreOfferwall.h"
+#include "store/ports/StoreScreenHost.h"
+#include "store/screens/OfferwallBanner.h"
+#include "store/screens/SmallCardDialog.h"
+#include "store/screens/StoreCurrencyLists.h"
+#include "store/screens/StoreSectionServices.h"
+#include "store/screens/StoreSectionTypes.h"
+#include "store/screens/TimeSkipList.h"
+#include "support/DataFixtures.h"
+#include "support/FakeDataManager.h"
+#include "support/FakePlatformProduct.h"
+#include "support/FakeScreens.h"
+#include "support/FakeStorePurchasing.h"
+#include "support/FakeUserDataService.h"
+#include "support/ShippedBundles.h"
+
+namespace store_currency_sections_test {
+
+namespace {
+
+using Currency = UserDataCurrency;
+constexpr double kSectionNaN = std::numeric_limits<double>::quiet_NaN();
+
+class SectionHost final : public StoreScreenHost {
+public:
+    SectionHost() { Install(this); }
+    ~SectionHost() override { Install(nullptr); }
+    PurchaseArgs GetPurchaseArgs(int32_t quantity) override {
+        quantities.push_back(quantity);
+        return PurchaseArgs(quantity, "", nullptr, nullptr, "Store");
+    }
+    void OnAllPurchasedItemsCollected(int32_t) override {}
+    void RemoveFirstTimeBuyerPackDisplay() override {}
+    std::vector<int32_t> quantities;
+};
+
+class SectionLoot final : public LootExplosion {
+public:
+    SectionLoot() { SetInstance(this); }
+    ~SectionLoot() override { SetInstance(nullptr); }
+    void Explode(LootType type, double amount, const Engine::Vector3&, const std::string& layer, int32_t group,
+                 std::function<void()> onAllCollected) override {
+        flights.push_back({type, amount, layer, group});
+        landing = std::move(onAllCollected);
+    }
+    struct Flight {
+        LootType type;
+        double amount;
+        std::string layer;
+        int32_t group;
+    };
+    std::vector<Flight> flights;
+    std::function<void()> landing;
+};
+
+class SectionOfferwall final : public StoreOfferwall {
+public:
+    bool IsConnected() const override { return connected; }
+    bool CheckOfferwallAvailability() const override { return available; }
+    void RequestContent() override { ++requests; }
+    void ShowOfferwall() override { ++shown; }
+    bool IsInitialized() const override { return true; }
+    void StopSaleAvailabilityRoutine() override {}
+    void StartSaleAvailabilityRoutine() override {}
+    void UpdateSaleDataFromServer() override {}
+    bool isSaleActive() const override { return sale; }
+    std::string remainingTimeText() const override { return "00:10"; }
+    std::string UpdateTimerText() override {
+        if (secondsLeft > 0)
+            --secondsLeft;
+        if (secondsLeft == 0)
+            sale = false;
+        return secondsLeft > 0 ? "00:0" + std::to_string(secondsLeft) : "";
+    }
+    bool offersAreAvailable() const override { return legacyOffers; }
+    void ShowOffers() override { ++legacyShown; }
+    bool allFreeOfferCreditsReceived() const override { return creditsReceived; }
+    void OpenFreeOffersDialog() override { ++freeOffersOpened; }
+
+    bool connected = true, available = true, sale = false, legacyOffers = false, creditsReceived = true;
+    int secondsLeft = 0, requests = 0, shown = 0, legacyShown = 0, freeOffersOpened = 0;
+};
+
+constexpr const char* kSmallDialog = R"({
+    "name": "SmallCardDialog", "id": "dialog",
+    "components": [{"$type": "SmallCardDialog", "fields": {
+        "_rewardQuantity": {"$node": "quantity"}, "_buyText": {"$node": "buyText"},
+        "_buyButton": {"$node": "buy"}, "_confirmAmountTitle": {"$node": "title"}}}],
+    "children": [
+        {"name": "Title", "id": "title", "components": [{"$type": "RichText"}]},
+        {"name": "Quantity", "id": "quantity", "components": [{"$type": "RichText"}]},
+        {"name": "Buy", "id": "buy", "components": [{"$type": "Image"}, {"$type": "Button"}], "children": [
+            {"name": "Text", "id": "buyText", "components": [{"$type": "RichText"}]}]}]})";
+
+class StoreSectionsTest : public ::testing::Test {
+protected:
+    StoreSectionsTest() {
+        RegisterStoreCurrencySectionTypes();
+        CoreConfigurationData::RegisterTypes();
+        Engine::SceneManager::Register("empty", [] {});
+        driver.LoadScene("empty");
+        StoreSectionServices::Install([this] {
+            StoreSectionServices services;
+            services.wallet = &player;
+            services.offsets = &player;
+            services.screens = withScreens ? &screens : nullptr;
+            services.data = &data;
+            services.store = &store;
+            services.offerwall = offerwall;
+            services.content = player.content;
+            services.eventId = "harvest_fair";
+            services.zoltCoinsTestGroup = testGroup;
+            services.now = [this] { return now; };
+            services.timeSkipReward = [this](Engine::DateTime finish) {
+                skipAsked.push_back((finish - now).TotalHours());
+                return skipReward;
+            };
+            services.skipTime = [this](double hours) { skipped.push_back(hours); };
+            services.saveRemote = [this] { ++saves; };
+            services.automatedBusinessCount = [this] { return automated; };
+            services.softCurrencyPurchased = [this](const StoreLiquorCardData& pack) {
+                liquorPurchases.push_back(pack.dataName());
+            };
+            return services;
+        });
+        canvas = Engine::Node::Create("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+    }
+    ~StoreSectionsTest() override {
+        Engine::Node::Destroy(canvas);
+        driver.Step();
+        StoreSectionServices::Install(nullptr);
+    }
+
+    SmallCardDialog* OpenDialog() {
+        std::string error;
+        Engine::Node* root = Engine::Documents::Instantiate(Engine::ParseJson(kSmallDialog), canvas, &error);
+        EXPECT_NE(root, nullptr) << error;
+        driver.Step();
+        return root != nullptr ? root->GetComponent<SmallCardDialog>() : nullptr;
+    }
+    static std::shared_ptr<StoreLiquorCardData> Liquor(Currency currency, double price, int32_t quantity) {
+        auto pack = std::make_shared<StoreLiquorCardData>();
+        pack->name = "LiquorCrate";
+        pack->_purchaseCurrency = currency;
+        pack->_purchasePrice = price;
+        pack->_liquorRewardQuantity = quantity;
+        return pack;
+    }
+    static std::shared_ptr<TimeSkipCardData> Skip(Currency currency, double price, int32_t hours) {
+        auto skip = std::make_shared<TimeSkipCardData>();
+        skip->name = "TimeSkip4h";
+        skip->_purchaseCurrency = currency;
+        skip->_purchasePrice = price;
+        skip->_timeSkipRewardLength = hours;
+        return skip;
+    }
+    double Held(Currency currency) const { return player.GetCurrencyQuantity(currency); }
+    void Hold(Currency currency, double amount) {
+        if (currency == Currency::ZoltCoins)
+            player.zoltCoins = amount;
+        else
+            player.balances[{currency, UserDataContent::Permanent}] = amount;
+    }
+
+    Engine::Testing::FrameDriver driver;
+    Testing::FakeDataManager data;
+    Testing::FakeUserDataService player;
+    Testing::FakeScreenManager screens;
+    Testing::FakeStorePurchasing store;
+    SectionLoot loot;
+    SectionOfferwall* offerwall = nullptr;
+    bool withScreens = true;
+    std::string testGroup;
+    Engine::DateTime now = Engine::DateTime(2026, 3, 1, 12, 0, 0);
+    double skipReward = 0;
+    int32_t automated = 0;
+    std::vector<double> skipAsked, skipped;
+    int saves = 0;
+    std::vector<std::string> liquorPurchases;
+    Engine::Node* canvas = nullptr;
+};
+
+// What BUY does in the liquor and time-skip modes: the balance must hold the
+// exact price that is removed, and a price no balance can pay buys nothing.
+TEST_F(StoreSectionsTest, TheSmallDialogPaysOnlyAnExactPriceTheBalanceHolds) {
+    struct Case {
+        const char* what;
+        Currency currency;
+        double price;
+        double held;
+        bool bought;
+        bool upsell;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"nine and a half against ten", Currency::ZoltCoins, 10, 9.5, false, true, false},
+        {"exactly the price", Currency::ZoltCoins, 10, 10, true, false, false},
+        {"a half price, held", Currency::ZoltCoins, 9.5, 9.5, true, false, false},
+        {"a half price, just short", Currency::ZoltCoins, 10.5, 10.4, false, true, false},
+        {"paid in cash", Currency::Cash, 5000, 6000, true, false, false},
+        {"real money", Currency::USD, 1.99, 1000, false, false, true},
+        {"no currency", Currency::None, 1, 1000, false, false, true},
+        {"a price that is no number", Currency::ZoltCoins, kSectionNaN, 1000, false, false, true},
+        {"an infinite price", Currency::ZoltCoins, std::numeric_limits<double>::infinity(), 1000, false, false,
+         true},
+        {"a negative price", Currency::ZoltCoins, -10, 0, false, false, true},
+    };
+    for (const bool timeSkip : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (timeSkip ? " (time skip)" : " (liquor)"));
+            Hold(Currency::ZoltCoins, 0);
+            Hold(Currency::Cash, 0);
+            Hold(Currency::Liquor, 0);
+            Hold(c.currency, c.held);
+            player.currencyCalls.clear();
+            screens.requests.clear();
+            liquorPurchases.clear();
+            skipped.clear();
+            skipReward = 700;
+            SmallCardDialog* dialog = OpenDialog();
+            ASSERT_NE(dialog, nullptr);
+            if (timeSkip)
+                dialog->Setup(Skip(c.currency, c.price, 4));
+            else
+                dialog->Setup(Liquor(c.currency, c.price, 25));
+            Engine::Testing::LogCapture logs;
+            dialog->OnBuyButtonPressed();
+            EXPECT_TRUE(dialog->isClosed()) << "the dialog closes in every case";
+            EXPECT_EQ(!player.currencyCalls.empty(), c.bought);
+            if (c.bought) {
+                ASSERT_GE(player.currencyCalls.size(), 2u);
+                EXPECT_FALSE(player.currencyCalls[0].add);
+                EXPECT_EQ(player.currencyCalls[0].currency, c.currency);
+                EXPECT_EQ(player.currencyCalls[0].amount, c.price) << "the exact price is removed";
+                EXPECT_EQ(player.currencyCalls[1].currency, timeSkip ? Currency::Cash : Currency::Liquor);
+                EXPECT_EQ(player.currencyCalls[1].amount, timeSkip ? 700 : 25);
+            } else {
+                EXPECT_EQ(Held(c.currency), c.held) << "nothing changes";
+                EXPECT_TRUE(liquorPurchases.empty());
+                EXPECT_TRUE(skipped.empty());
+            }
+            const bool upsellAsked =
+                !screens.requests.empty() && screens.requests[0].lookupKey == "ZoltcoinUpsellDialog";
+            EXPECT_EQ(upsellAsked, c.upsell);
+            EXPECT_EQ(logs.Contains(Engine::LogType::Error, "is not sold"), c.logged);
+            driver.Step();
+        }
+    }
+}
+
+// A paid liquor pack: the analytics of the premium-currency payment (the
+// event's when the event runs), the liquor held back from the HUD until its
+// loot lands, and the player's soft-currency purchase raised once.
+TEST_F(StoreSectionsTest, ALiquorPackPaidRaisesTheSoftCurrencyPurchaseOnceAndHoldsItsLootBack) {
+    for (const UserDataContent content : {UserDataContent::Permanent, UserDataContent::TimeLimitedEvent}) {
+        SCOPED_TRACE(int(content));
+        player.content = content;
+        player.zoltCoins = 100;
+        player.currencyCalls.clear();
+        player.offsetsByGroup.clear();
+        liquorPurchases.clear();
+        loot.flights.clear();
+        SmallCardDialog* dialog = OpenDialog();
+        dialog->Setup(Liquor(Currency::ZoltCoins, 40, 250));
+        dialog->OnBuyButtonPressed();
+        ASSERT_EQ(player.currencyCalls.size(), 2u);
+        const auto& pay = player.currencyCalls[0];
+        const bool event = content == UserDataContent::TimeLimitedEvent;
+        EXPECT_EQ(pay.source, event ? "Bought Event Liquor" : "Bought Liquor");
+        EXPECT_EQ(pay.subSource, event ? "harvest_fair" : "");
+        EXPECT_EQ(pay.itemType, event ? "event_liquor" : "liquor");
+        EXPECT_EQ(pay.itemName, "LiquorCrate");
+        EXPECT_EQ(pay.numPurchases, 250);
+        EXPECT_EQ(player.currencyCalls[1].source, "Store");
+        EXPECT_EQ(player.currencyCalls[1].subSource, "LiquorCrate");
+        EXPECT_EQ(liquorPurchases, std::vector<std::string>{"LiquorCrate"});
+        ASSERT_EQ(loot.flights.size(), 1u);
+        EXPECT_EQ(loot.flights[0].type, LootExplosion::LootType::liquor);
+        EXPECT_EQ(loot.flights[0].amount, 250);
+        EXPECT_EQ(loot.flights[0].layer, "Products");
+        EXPECT_EQ(player.offsetsByGroup.count(loot.flights[0].group), 1u) << "held back while it flies";
+        loot.landing();
+        EXPECT_EQ(player.offsetsByGroup.count(loot.flights[0].group), 0u) << "shown once it landed";
+        driver.Step();
+    }
+}
+
+TEST_F(StoreSectionsTest, ALiquorPackThatGivesNoLiquorIsNotSold) {
+    for (const int32_t quantity : {0, -5}) {
+        player.zoltCoins = 100;
+        player.currencyCalls.clear();
+        SmallCardDialog* dialog = OpenDialog();
+        dialog->Setup(Liquor(Currency::ZoltCoins, 10, quantity));
+        Engine::Testing::LogCapture logs;
+        dialog->OnBuyButtonPressed();
+        EXPECT_TRUE(player.currencyCalls.empty()) << quantity;
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "is not sold"));
+        EXPECT_TRUE(liquorPurchases.empty());
+        driver.Step();
+    }
+}
+
+// A time skip pays what its hours earn, worked out when it is shown, moves
+// the game ahead by its hours, saves, and hands the payout to the dialog that
+// shows it fly in; without screens the payout shows at once.
+TEST_F(StoreSectionsTest, ATimeSkipPaysItsHoursMovesTheGameAheadAndSaves) {
+    player.zoltCoins = 50;
+    skipReward = 12345.5;
+    SmallCardDialog* dialog = OpenDialog();
+    dialog->Setup(Skip(Currency::ZoltCoins, 30, 8));
+    EXPECT_EQ(skipAsked, std::vector<double>{8}) << "the payout of now plus the skip's hours";
+    EXPECT_EQ(dialog->skipAheadReward(), 12345.5);
+    dialog->OnBuyButtonPressed();
+    ASSERT_EQ(player.currencyCalls.size(), 2u);
+    EXPECT_EQ(player.currencyCalls[0].source, "Bought Time Skip");
+    EXPECT_EQ(player.currencyCalls[0].itemType, "time_skip");
+    EXPECT_EQ(player.currencyCalls[1].source, "Time Skip");
+    EXPECT_EQ(player.currencyCalls[1].amount, 12345.5);
+    EXPECT_EQ(skipped, std::vector<double>{8});
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(screens.requests.size(), 1u);
+    EXPECT_EQ(screens.requests[0].lookupKey, "TimeSkipLaterDialog");
+    ASSERT_EQ(player.offsetsAdded.size(), 1u);
+    EXPECT_EQ(player.offsetsAdded[0].amount, -12345.5);
+    driver.Step();
+
+    withScreens = false;
+    player.offsetsByGroup.clear();
+    dialog = OpenDialog();
+    dialog->Setup(Skip(Currency::ZoltCoins, 10, 2));
+    dialog->OnBuyButtonPressed();
+    EXPECT_TRUE(player.offsetsByGroup.empty()) << "nothing left to show it later";
+}
+
+// A premium-currency pack starts its app-store purchase with the store
+// screen's arguments for the player's amount; without a store screen nothing starts.
+TEST_F(StoreSectionsTest, APremiumCurrencyPackStartsItsPurchaseThroughTheStoreScreen) {
+    auto pack = std::make_shared<StoreZoltCoinsCardData>();
+    pack->name = "ZoltcoinsPack2";
+    pack->_storeProductName = "zoltcoins_pack_2";
+    pack->_referenceId = "zoltcoins_pack_2";
+    pack->_zoltCoinsRewardQuantityA = 550;
+    pack->_zoltCoinsRewardQuantityB = 600;
+    auto product = std::make_shared<StorePurchaseData>();
+    product->_productReferenceName = "zoltcoins_pack_2";
+    product->_productId = "zoltcoins_pack_2";
+    data.purchaseConfigurationData = std::make_shared<PurchaseConfigurationData>();
+    data.purchaseConfigurationData->AddProductToArray(product);
+    {
+        Engine::Testing::LogCapture logs;
+        SmallCardDialog* dialog = OpenDialog();
+        dialog->Setup(std::static_pointer_cast<ZoltCoinsCardData>(pack));
+        dialog->OnBuyButtonPressed();
+        EXPECT_TRUE(store.purchases.empty());
+        EXPECT_TRUE(logs.Contains(Engine::LogType::Error, "no store screen"));
+        driver.Step();
+    }
+    SectionHost host;
+    testGroup = "B";
+    SmallCardDialog* dialog = OpenDialog();
+    dialog->Setup(std::static_pointer_cast<ZoltCoinsCardData>(pack));
+    EXPECT_EQ(dialog->_rewardQuantity->text(), "x600");
+    dialog->OnBuyButtonPressed();
+    EXPECT_EQ(host.quantities, std::vector<int32_t>{600});
+    ASSERT_EQ(store.purchases.size(), 1u);
+    EXPECT_EQ(store.purchases[0].request.ReferenceId, "zoltcoins_pack_2");
+    EXPECT_TRUE(dialog->isClosed());
+}
+
+TEST_F(StoreSectionsTest, TheBackKeyWaitsForTheOpeningAndCompareDataKnowsOnlyItsCard) {
+    SmallCardDialog* dialog = OpenDialog();
+    auto pack = Liquor(Currency::ZoltCoins, 10, 5);
+    dialog->Setup(pack);
+    EXPECT_TRUE(dialog->CompareData(pack.get()));
+    EXPECT_FALSE(dialog->CompareData(Liquor(Currency::ZoltCoins, 10, 5).get()));
+    auto plain = std::make_shared<OfferwallZoltCoinsCardData>();
+    EXPECT_FALSE(dialog->CompareData(static_cast<const ZoltCoinsCardData*>(plain.get())))
+        << "a premium-currency card that is no store pack";
+    EXPECT_EQ(dialog->data(), pack.get());
+    // Without an opening animation the dialog is ready at once, and back cancels.
+    dialog->HandleBackButtonPressed();
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(player.currencyCalls.empty());
+}
+
+}  // namespace
+
+}  // namespace store_currency_sections_test
