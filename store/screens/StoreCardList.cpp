@@ -209,6 +209,7 @@ void StoreCardList::OnDestroy() {
 
 void StoreCardDialog::Awake() {
     _buyClick = DialogParts::OnClick(_buyButton, [this] { HandleBuyButtonPressed(); });
+    _closeClick = DialogParts::OnClick(_closeButton, [this] { HandleCloseButtonPress(); });
 }
 
 void StoreCardDialog::Setup(std::shared_ptr<IUpgradeable> upgradeable) {
@@ -310,6 +311,7 @@ void StoreCardDialog::OnClosed() {
     _cardDisplay = nullptr;
     _cardsChanged = {};
     _buyClick = {};
+    _closeClick = {};
     DialogBase::OnClosed();
 }
 
@@ -324,7 +326,8 @@ void StoreCardDialog::RegisterType() {
                                 Fields::Field("_characterCardDisplay", &D::_characterCardDisplay),
                                 Fields::Field("_buyButtonText", &D::_buyButtonText),
                                 Fields::Field("_buyButtonCurrencyIcon", &D::_buyButtonCurrencyIcon),
-                                Fields::Field("_buyButton", &D::_buyButton)});
+                                Fields::Field("_buyButton", &D::_buyButton),
+                                Fields::Field("_closeButton", &D::_closeButton)});
         return true;
     }();
     (void)once;

@@ -47,6 +47,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _buyButtonText;
     Engine::ComponentReference<Engine::Image> _buyButtonCurrencyIcon;
     Engine::ComponentReference<Engine::Button> _buyButton;
+    // The blueprint's close button.
+    Engine::ComponentReference<Engine::Button> _closeButton;
 
     void Setup(std::shared_ptr<IUpgradeable> upgradeable);
     void Refresh();
@@ -65,7 +67,7 @@ protected:
 private:
     std::shared_ptr<IUpgradeable> _cardUpgradeable;
     ICardDisplay* _cardDisplay = nullptr;
-    Engine::Subscription _buyClick, _cardsChanged;
+    Engine::Subscription _buyClick, _closeClick, _cardsChanged;
 };
 
 class StoreCardList : public Engine::SerializableComponent {

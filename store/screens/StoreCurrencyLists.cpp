@@ -95,7 +95,9 @@ void StoreZoltCoinDisplay::SetBuyButtonIcon(bool enabled) {
     const CoreConfigurationData* core = CurrencyListCore(StoreSectionServices::Current());
     if (image == nullptr || core == nullptr)
         return;
-    image->SetSprite(CurrencyListIcon(enabled ? core->buyButtonEnabledIcon() : core->buyButtonDisabledIcon()));
+    // Without a configured icon the blueprint's look stays.
+    if (auto icon = CurrencyListIcon(enabled ? core->buyButtonEnabledIcon() : core->buyButtonDisabledIcon()))
+        image->SetSprite(icon);
 }
 
 void PurchasableZoltCoinDisplay::OnSetup(const ZoltCoinsCardData&) {

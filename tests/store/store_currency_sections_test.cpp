@@ -370,6 +370,9 @@ TEST_F(StoreSectionsTest, APremiumCurrencyPackStartsItsPurchaseThroughTheStoreSc
     product->_productId = "zoltcoins_pack_2";
     data.purchaseConfigurationData = std::make_shared<PurchaseConfigurationData>();
     data.purchaseConfigurationData->AddProductToArray(product);
+    auto listed = std::make_shared<Testing::FakePlatformProduct>("zoltcoins_pack_2", "zoltcoins_pack_2");
+    listed->meta.localizedPriceString = "$4.99";
+    store.Add("zoltcoins_pack_2", listed);
     {
         Engine::Testing::LogCapture logs;
         SmallCardDialog* dialog = OpenDialog();
