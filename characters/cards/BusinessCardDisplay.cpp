@@ -34,8 +34,13 @@ void BusinessCardDisplay::Setup(std::shared_ptr<IProgressData> data, CardProgres
     if (_businessData)
         if (const PlayerCollection* collection = CardPorts::Get().collection)
             _business = collection->GetUpgradeableFromData(UpgradeableType::Business, *_businessData);
-    if (Engine::Image* icon = _businessIcon.Get())
-        icon->SetSprite(_businessData ? _businessData->GetDisplayIcon(nullptr) : nullptr);
+    if (Engine::Image* icon = _businessIcon.Get()) {
+        // Without a skin the business shows its own icon.
+        std::shared_ptr<Engine::Sprite> sprite = _businessData ? _businessData->GetDisplayIcon(nullptr) : nullptr;
+        if (sprite == nullptr && _businessData)
+            sprite = _businessData->iconSprite();
+        icon->SetSprite(sprite);
+    }
     // Business data reports itself unlocked whatever the player holds: the
     // bar shows for a business the player owns.
     shouldDisplayProgressBar = _business != nullptr;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Debug.h"
+#include "core/types/TypeRegistry.h"
 #include "data/records/CoreFieldCodecs.h"
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StorePurchaseData.h"
@@ -132,6 +133,14 @@ void RegisterStoreCurrencyCardTypes() {
             {Fields::Field("_displayName", &OfferwallZoltCoinsCardData::_displayName),
              Fields::Field("_displaySprite", &OfferwallZoltCoinsCardData::_displaySprite)});
         Fields::Register<OfferwallBannerData, OfferwallZoltCoinsCardData>("OfferwallBannerData", {});
+        // The store configuration names the card display of each pack class by these names.
+        using Moorfield::Core::TypeRegistry;
+        const Moorfield::Core::Type& card =
+            TypeRegistry::RegisterClass(typeid(ZoltCoinsCardData), "ZoltCoinsCardData", nullptr, true);
+        TypeRegistry::RegisterClass(typeid(StoreZoltCoinsCardData), "StoreZoltCoinsCardData", &card, false);
+        const Moorfield::Core::Type& offerwall = TypeRegistry::RegisterClass(
+            typeid(OfferwallZoltCoinsCardData), "OfferwallZoltCoinsCardData", &card, false);
+        TypeRegistry::RegisterClass(typeid(OfferwallBannerData), "OfferwallBannerData", &offerwall, false);
         Fields::Register<L, Engine::Asset>(
             "StoreLiquorCardData",
             {Fields::Field("_displayName", &L::_displayName),

@@ -18,12 +18,7 @@
     T(timeSkipConfirmButtonText, _timeSkipConfirmButtonText) \
     T(free, _free) \
     T(offerwallBannerMainTitle, _offerwallBannerMainTitle) \
-    T(offerwallBannerButtonText, _offerwallBannerButtonText) \
-    T(storeZoltCoinsSectionTitle, _storeZoltCoinsSectionTitle) \
-    T(storeLiquorSectionTitle, _storeLiquorSectionTitle) \
-    T(storeTimeSkipSectionTitle, _storeTimeSkipSectionTitle) \
-    T(storeCardSectionTitle, _storeCardSectionTitle) \
-    T(storeTimeSkipLockedText, _storeTimeSkipLockedText)
+    T(offerwallBannerButtonText, _offerwallBannerButtonText)
 // clang-format on
 
 namespace CurrencySectionTexts {

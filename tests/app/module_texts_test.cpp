@@ -26,6 +26,7 @@
 #include "engine/testing/LogCapture.h"
 #include "events/ui/EventUiTexts.h"
 #include "goals/GoalTexts.h"
+#include "store/screens/CurrencySectionTexts.h"
 #include "map/MapTexts.h"
 #include "rewards/RewardTexts.h"
 #include "ui/UiTexts.h"
@@ -54,6 +55,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("goals", GoalTexts::fields),
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
+            List("store", CurrencySectionTexts::fields),
             List("boot", BootTexts::fields)};
 }
 

@@ -75,6 +75,8 @@
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/ports/Wallet.h"
+#include "player/ports/CurrencyOffsets.h"
+#include "ui/ports/ScreenManager.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
@@ -155,8 +157,18 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "store/ports/StoreOfferwall.h"
+#include "store/screens/OfferwallBanner.h"
+#include "store/screens/SmallCardDialog.h"
+#include "store/screens/StoreCardList.h"
+#include "store/screens/StoreCurrencyLists.h"
+#include "store/screens/StoreSectionServices.h"
+#include "store/screens/StoreSectionTypes.h"
+#include "store/screens/TimeSkipList.h"
+#include "support/FakePlatformProduct.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
+#include "support/FakeStorePurchasing.h"
 #include "support/FakeTimeLimitedEvents.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
@@ -902,6 +914,22 @@ const std::map<std::string, Fill>& Openers() {
              d->Initialize(std::make_shared<CurrencyData>(trade->givesCurrency()), trade->givesQuantity());
              ASSERT_EQ(d->cards().size(), 1u);
          })},
+        {"SmallCardDialog", As<SmallCardDialog>([](SmallCardDialog* d) {
+             const auto packs =
+                 DataManager::instance()->storeConfigurationData->liquorCardList(UserDataContent::Permanent, {});
+             ASSERT_FALSE(packs.empty());
+             d->Setup(packs.front());
+         })},
+        {"TimeSkipConfirmDialog", As<SmallCardDialog>([](SmallCardDialog* d) {
+             const auto skips = DataManager::instance()->storeConfigurationData->timeSkipList();
+             ASSERT_GT(skips.size(), 1u);
+             d->Setup(skips[1]);
+         })},
+        {"Store Card Dialog", As<StoreCardDialog>([](StoreCardDialog* d) {
+             auto character = FirstCharacter();
+             ASSERT_NE(character, nullptr);
+             d->Setup(character);
+         })},
         {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
@@ -1192,8 +1220,21 @@ protected:
             Engine::FontMetrics::Set(std::make_shared<Engine::TtfFontMetrics>(fonts));
         previousOpener =
             Engine::Application::SetUrlOpener([this](const std::string& url) { urls.push_back(url); });
+        RegisterStoreCurrencySectionTypes();
+        StoreSectionServices::Install([this] {
+            StoreSectionServices services;
+            services.data = DataManager::instance();
+            services.wallet = Wallet::instance();
+            services.offsets = CurrencyOffsets::instance();
+            services.screens = ScreenManager::instance();
+            services.store = sectionStore;
+            services.offerwall = sectionOfferwall;
+            services.automatedBusinessCount = [this] { return sectionAutomated; };
+            return services;
+        });
     }
     ~ShippedDialogs() override {
+        StoreSectionServices::Install(nullptr);
         ShippedEvent::End();
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
@@ -1387,6 +1428,10 @@ protected:
     Moorfield::GenericStore::GenericStore store;
     Testing::FakePreloader preloader;
     Testing::FakeUserDataService users;
+    // What the store's sections read of the store and the offer wall.
+    StorePurchasing* sectionStore = nullptr;
+    StoreOfferwall* sectionOfferwall = nullptr;
+    int32_t sectionAutomated = 0;
     Testing::FakeUserService user;
     std::shared_ptr<Engine::TtfFonts> fonts;
     std::unique_ptr<Engine::UiRenderer> renderer;
@@ -1694,7 +1739,12 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"LinkSamePlatformDialog", "device linking: the settings hide its buttons in this build"},
         {"NewsDialog", "opened by the game at start when the server has news"},
         {"NotificationPermissionsDialog", "opened by the game when a business fills, not by a tap"},
-        {"ZoltcoinUpsellDialog", "only the unbuilt store's purchase buttons open it"},
+        {"ZoltcoinUpsellDialog",
+         "the store's cards open it when a balance falls short (store/screens' own tests); the store "
+         "screen that shows them is not on the shipped HUD yet"},
+        {"SmallCardDialog", "the store's liquor cards open it; the store screen is not on the shipped HUD yet"},
+        {"TimeSkipConfirmDialog", "the store's time skips open it; the store screen is not on the shipped HUD yet"},
+        {"Store Card Dialog", "the store's card section opens it; the store screen is not on the shipped HUD yet"},
         {"BuildInfoDialog", "the developer tools' menu, not a player's control"},
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
@@ -1707,9 +1757,10 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
         {"CreditDialog", "opened by the game when the server sends a credit"},
         {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
-        {"TimeSkipLaterDialog", "only the unbuilt store's time skips open it"},
-        {"TimeSkipCompleteDialog", "only the unbuilt store's time skips open it"},
-        {"OfferwallInfoDialog", "only the unbuilt store's offer wall opens it"},
+        {"TimeSkipLaterDialog", "a bought time skip opens it; the store screen is not on the shipped HUD yet"},
+        {"TimeSkipCompleteDialog", "the time skip's later dialog opens it; the store screen is not on the shipped HUD yet"},
+        {"OfferwallInfoDialog",
+         "the store's offer-wall banner opens it, and the banner stays hidden while the game has no offer wall"},
         {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
         {"TrunkConfirmDialog", "only the unbuilt store's trunks open it"},
@@ -2760,6 +2811,163 @@ TEST_F(ShippedDialogs, TheNewCharacterDialogSharesAPictureWithoutItsButtons) {
         driver.Step();
     EXPECT_EQ(done, 1);
     CloseAll();
+}
+
+// The store's offer wall as the banner reads it: connected, with content, a sale on.
+class ShippedSectionOfferwall final : public StoreOfferwall {
+public:
+    bool IsConnected() const override { return true; }
+    bool CheckOfferwallAvailability() const override { return true; }
+    void RequestContent() override { ++requests; }
+    void ShowOfferwall() override {}
+    bool IsInitialized() const override { return true; }
+    void StopSaleAvailabilityRoutine() override {}
+    void StartSaleAvailabilityRoutine() override {}
+    void UpdateSaleDataFromServer() override {}
+    bool isSaleActive() const override { return true; }
+    std::string remainingTimeText() const override { return "02:15:00"; }
+    std::string UpdateTimerText() override { return "02:14:59"; }
+    bool offersAreAvailable() const override { return true; }
+    void ShowOffers() override {}
+    bool allFreeOfferCreditsReceived() const override { return true; }
+    void OpenFreeOffersDialog() override {}
+    int requests = 0;
+};
+
+// The store's currency, liquor, time-skip and card sections and the offer-wall
+// banner, made from their shipped blueprints over the shipped packs: every
+// card labelled, priced and pictured, nothing clipped, nothing logged. With
+// MOORFIELD_DIALOG_SHOTS set each is drawn there (docs/screens/store/currency-*.png).
+TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPricedAndPictured) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    Testing::FakeStorePurchasing store;
+    for (const auto& [name, price] : std::vector<std::pair<std::string, std::string>>{
+             {"zoltcoins_pack_1", "$0.99"}, {"zoltcoins_pack_2", "$4.99"}, {"zoltcoins_pack_3", "$19.99"}}) {
+        auto product = std::make_shared<Testing::FakePlatformProduct>(name, name);
+        product->meta.localizedPriceString = price;
+        store.Add(name, product);
+    }
+    sectionStore = &store;
+    using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
+    const auto make = [&](const std::string& path) -> Engine::Node* {
+        AssetReferenceBlueprint reference(path, "prefabs");
+        const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+        return blueprint != nullptr ? Engine::Documents::Instantiate(*blueprint, screens->node()) : nullptr;
+    };
+    const auto textOf = [](Engine::RichText* text) { return text != nullptr ? text->text() : std::string(); };
+    const auto settle = [&](Engine::Node* section, const std::string& shot) {
+        for (int i = 0; i < 10; ++i)
+            driver.Step();
+        for (const std::string& fault : Faults(section))
+            ADD_FAILURE() << shot << ": " << fault;
+        if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+            Shoot(std::string(shots) + "/currency-" + shot + ".png");
+    };
+
+    {
+        Engine::Testing::LogCapture log;
+        Engine::Node* section = make("Prefabs/Store/Sections/ZoltCoinsSection.asset");
+        ASSERT_NE(section, nullptr);
+        auto* list = section->GetComponent<StoreZoltCoinsList>();
+        ASSERT_NE(list, nullptr);
+        list->Setup();
+        ASSERT_EQ(list->cards().size(), 3u) << "the three shipped packs";
+        const char* prices[] = {"$0.99", "$4.99", "$19.99"};
+        for (size_t i = 0; i < 3; ++i) {
+            auto* card = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[i].Get());
+            ASSERT_NE(card, nullptr);
+            EXPECT_FALSE(textOf(card->_nameText.Get()).empty());
+            EXPECT_EQ(textOf(card->_priceText.Get()), prices[i]);
+            EXPECT_EQ(textOf(card->_quantityText.Get()).substr(0, 1), "x");
+            EXPECT_NE(card->_iconImage->sprite(), nullptr);
+        }
+        settle(section, "zoltcoins");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the premium-currency section logged an error";
+        Engine::Node::Destroy(section);
+    }
+    {
+        Engine::Testing::LogCapture log;
+        Engine::Node* section = make("Prefabs/Store/Sections/LiquorSection.asset");
+        ASSERT_NE(section, nullptr);
+        auto* list = section->GetComponent<StoreLiquorList>();
+        ASSERT_NE(list, nullptr);
+        list->Setup();
+        ASSERT_EQ(list->cards().size(), 2u) << "the two shipped liquor packs";
+        for (const auto& shown : list->cards()) {
+            StoreLiquorCardDisplay* card = shown.Get();
+            ASSERT_NE(card, nullptr);
+            EXPECT_FALSE(textOf(card->_nameText.Get()).empty());
+            EXPECT_EQ(textOf(card->_quantityText.Get()), "x" + std::to_string(card->cardData()->liquorRewardQuantity()));
+            EXPECT_FALSE(textOf(card->_priceText.Get()).empty());
+            EXPECT_NE(card->_iconImage->sprite(), nullptr);
+        }
+        settle(section, "liquor");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the liquor section logged an error";
+        Engine::Node::Destroy(section);
+    }
+    for (const int32_t automated : {0, 1}) {
+        Engine::Testing::LogCapture log;
+        sectionAutomated = automated;
+        Engine::Node* section = make("Prefabs/Store/Sections/TimeSkipSection.asset");
+        ASSERT_NE(section, nullptr);
+        auto* list = section->GetComponent<TimeSkipList>();
+        ASSERT_NE(list, nullptr);
+        list->Setup();
+        ASSERT_EQ(list->cards().size(), 4u) << "the four shipped time skips";
+        for (const auto& shown : list->cards()) {
+            TimeSkipDisplay* card = shown.Get();
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->node()->activeSelf(), automated > 0);
+            EXPECT_FALSE(textOf(card->_nameText.Get()).empty());
+            EXPECT_FALSE(textOf(card->_priceText.Get()).empty());
+            EXPECT_NE(card->_iconImage->sprite(), nullptr);
+        }
+        ASSERT_NE(list->_timeSkipLockedDisplay.Get(), nullptr);
+        EXPECT_EQ(list->_timeSkipLockedDisplay.Get()->activeSelf(), automated == 0);
+        settle(section, automated > 0 ? "time-skips" : "time-skips-locked");
+        list->Clear();
+        EXPECT_EQ(list->_timeSkipCardContainer.Get()->childCount(), 4u) << "the placeholders stay";
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the time-skip section logged an error";
+        Engine::Node::Destroy(section);
+    }
+    {
+        Engine::Node* section = make("Prefabs/Store/Sections/CardSection.asset");
+        ASSERT_NE(section, nullptr);
+        auto* list = section->GetComponent<StoreCardList>();
+        ASSERT_NE(list, nullptr);
+        list->AddCard(FirstCharacter());
+        const auto businesses = DataManager::instance()->allPermanentBusinessesData();
+        ASSERT_FALSE(businesses.empty());
+        auto business = std::make_shared<Business>();
+        business->SetDataName(businesses.front()->GetDataName());
+        business->Initialize();
+        list->AddCard(business);
+        EXPECT_EQ(list->items().size(), 2u) << "a card view each for a character and a business";
+        settle(section, "cards");
+        Engine::Node::Destroy(section);
+    }
+    {
+        ShippedSectionOfferwall offerwall;
+        sectionOfferwall = &offerwall;
+        Engine::Node* section = make("Prefabs/Store/Sections/OfferwallBanner.asset");
+        ASSERT_NE(section, nullptr);
+        auto* banner = section->GetComponent<OfferwallBanner>();
+        ASSERT_NE(banner, nullptr);
+        banner->Initialize();
+        banner->OnScreenEnter();
+        EXPECT_EQ(offerwall.requests, 1) << "the first entry asks for content";
+        EXPECT_FALSE(textOf(banner->_titleText.Get()).empty());
+        EXPECT_FALSE(textOf(banner->_goBtnText.Get()).empty());
+        ASSERT_NE(banner->_salePill.Get(), nullptr);
+        EXPECT_TRUE(banner->_salePill.Get()->activeSelf());
+        settle(section, "offerwall-banner");
+        Engine::Node::Destroy(section);
+        driver.Step();
+        sectionOfferwall = nullptr;
+    }
+    sectionStore = nullptr;
 }
 
 }  // namespace shipped_dialogs_open_test
