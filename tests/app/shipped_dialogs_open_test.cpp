@@ -2933,6 +2933,7 @@ TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPrice
         Engine::Node::Destroy(section);
     }
     {
+        Engine::Testing::LogCapture log;
         Engine::Node* section = make("Prefabs/Store/Sections/CardSection.asset");
         ASSERT_NE(section, nullptr);
         auto* list = section->GetComponent<StoreCardList>();
@@ -2946,6 +2947,8 @@ TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPrice
         list->AddCard(business);
         EXPECT_EQ(list->items().size(), 2u) << "a card view each for a character and a business";
         settle(section, "cards");
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the card section logged an error";
+        EXPECT_FALSE(log.Contains(Engine::LogType::Exception, "")) << "the card section logged an exception";
         Engine::Node::Destroy(section);
     }
     {

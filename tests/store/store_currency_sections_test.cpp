@@ -410,6 +410,314 @@ TEST_F(StoreSectionsTest, TheBackKeyWaitsForTheOpeningAndCompareDataKnowsOnlyIts
     EXPECT_TRUE(player.currencyCalls.empty());
 }
 
+// The premium-currency, liquor and time-skip lists over packs and card
+// blueprints shipped in a bundle, as the game finds them by path.
+constexpr const char* kSectionZoltCard = R"({"$type": "Blueprint", "root": {
+    "name": "ZoltCoinCard", "components": [{"$type": "PurchasableZoltCoinDisplay", "fields": {
+        "_nameText": {"$node": "name"}, "_priceText": {"$node": "price"}, "_quantityText": {"$node": "qty"},
+        "_cardButton": {"$node": "buy"}}}],
+    "children": [
+        {"name": "Name", "id": "name", "components": [{"$type": "RichText"}]},
+        {"name": "Quantity", "id": "qty", "components": [{"$type": "RichText"}]},
+        {"name": "Buy", "id": "buy", "components": [{"$type": "Image"}, {"$type": "Button"}], "children": [
+            {"name": "Price", "id": "price", "components": [{"$type": "RichText"}]}]}]}})";
+constexpr const char* kSectionSkipCard = R"({"$type": "Blueprint", "root": {
+    "name": "TimeSkipCard", "components": [{"$type": "TimeSkipDisplay", "fields": {
+        "_priceText": {"$node": "price"}, "_notificationIconImage": {"$node": "mark"}}}],
+    "children": [
+        {"name": "Price", "id": "price", "components": [{"$type": "RichText"}]},
+        {"name": "Mark", "id": "mark", "components": [{"$type": "Image"}]}]}})";
+constexpr const char* kSectionLiquorCard = R"({"$type": "Blueprint", "root": {
+    "name": "LiquorCard", "components": [{"$type": "StoreLiquorCardDisplay", "fields": {
+        "_quantityText": {"$node": "qty"}, "_priceText": {"$node": "price"}}}],
+    "children": [
+        {"name": "Quantity", "id": "qty", "components": [{"$type": "RichText"}]},
+        {"name": "Price", "id": "price", "components": [{"$type": "RichText"}]}]}})";
+
+Engine::Json SectionPack(const std::string& product, int32_t amount) {
+    return {{"$type", "StoreZoltCoinsCardData"}, {"_storeProductName", product}, {"_referenceId", product},
+            {"_zoltCoinsRewardQuantityA", amount}, {"_zoltCoinsRewardQuantityB", amount}};
+}
+
+class StoreSectionListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterStoreCurrencySectionTypes();
+        CoreConfigurationData::RegisterTypes();
+        Engine::Json zoltList = Engine::Json::array(), skipList = Engine::Json::array(),
+                     liquorList = Engine::Json::array();
+        Testing::ShippedBundles::Packed assets = {
+            {"Store/ZoltCard.asset", "Blueprint", Engine::ParseJson(kSectionZoltCard).dump()},
+            {"Store/SkipCard.asset", "Blueprint", Engine::ParseJson(kSectionSkipCard).dump()},
+            {"Store/LiquorCard.asset", "Blueprint", Engine::ParseJson(kSectionLiquorCard).dump()},
+            {"Store/Offerwall.asset", "OfferwallZoltCoinsCardData", R"({"$type": "OfferwallZoltCoinsCardData"})"}};
+        zoltList.push_back({{"_path", "Store/Offerwall.asset"}});
+        for (const char* product : {"pack_listed", "pack_unlisted", "pack_unsellable", "pack_hidden"}) {
+            const std::string path = std::string("Store/") + product + ".asset";
+            assets.push_back({path, "StoreZoltCoinsCardData", SectionPack(product, 100).dump()});
+            zoltList.push_back({{"_path", path}});
+        }
+        for (int hours : {1, 4}) {
+            const std::string path = "Store/Skip" + std::to_string(hours) + ".asset";
+            assets.push_back({path, "TimeSkipCardData",
+                              Engine::Json{{"$type", "TimeSkipCardData"}, {"_purchaseCurrency", 1},
+                                           {"_purchasePrice", hours * 10}, {"_timeSkipRewardLength", hours}}
+                                  .dump()});
+            skipList.push_back({{"_path", path}});
+        }
+        for (int quantity : {250, 1500}) {
+            const std::string path = "Store/Liquor" + std::to_string(quantity) + ".asset";
+            assets.push_back({path, "StoreLiquorCardData",
+                              Engine::Json{{"$type", "StoreLiquorCardData"}, {"_purchasePrice", quantity / 10},
+                                           {"_liquorRewardQuantity", quantity}}
+                                  .dump()});
+            liquorList.push_back({{"_path", path}});
+        }
+        ASSERT_TRUE(bundles.Load({{"store", assets}}));
+        Engine::SceneManager::Register("empty", [] {});
+        bundles.driver.LoadScene("empty");
+        data.storeConfigurationData = std::make_shared<StoreConfigurationData>(Testing::MakeRecord<StoreConfigurationData>(
+            {{"_zoltCoinsCardList", zoltList},
+             {"_timeSkipList", skipList},
+             {"_liquorCardList", liquorList},
+             {"_zoltCoinCardBlueprints",
+              {{{"_type", "StoreZoltCoinsCardData"}, {"_blueprint", {{"_path", "Store/ZoltCard.asset"}}}}}}}));
+        for (const char* listed : {"pack_listed", "pack_unsellable", "pack_hidden"}) {
+            auto product = std::make_shared<Testing::FakePlatformProduct>(listed, listed);
+            product->meta.localizedPriceString = "$1.99";
+            product->available = std::string(listed) != "pack_unsellable";
+            store.Add(listed, product);
+        }
+        StoreSectionServices::Install([this] {
+            StoreSectionServices services;
+            services.wallet = &player;
+            services.data = &data;
+            services.store = &store;
+            services.automatedBusinessCount = [this] { return automated; };
+            return services;
+        });
+        container = Engine::Node::Create("Container");
+    }
+    void TearDown() override {
+        Engine::Node::Destroy(container);
+        bundles.driver.Step();
+        StoreSectionServices::Install(nullptr);
+    }
+    std::shared_ptr<StoreZoltCoinsCardData> Pack(size_t index) {
+        return std::dynamic_pointer_cast<StoreZoltCoinsCardData>(
+            data.storeConfigurationData->zoltCoinsCardList().at(index));
+    }
+    static std::string Text(const Engine::ComponentReference<Engine::RichText>& text) {
+        return text.Get() != nullptr ? text->text() : std::string();
+    }
+
+    Testing::ShippedBundles bundles;
+    Testing::FakeDataManager data;
+    Testing::FakeUserDataService player;
+    Testing::FakeStorePurchasing store;
+    int32_t automated = 0;
+    Engine::Node* container = nullptr;
+};
+
+// Which packs show, and with what price: the offer wall's card is no store
+// pack; a pack whose replacement hides it or whose product cannot be sold now
+// is left out; a pack the store does not list shows "N/A" and its tap starts
+// nothing. A replacement's own product id the store does not list is such a pack.
+TEST_F(StoreSectionListsTest, ThePremiumCurrencyListShowsTheSellablePacksAndNAForAnUnlistedOne) {
+    ZoltcoinStoreCardValues hidden;
+    hidden.ShowCard = false;
+    Pack(4)->ZoltcoinStoreCardAbResource = hidden;
+    Pack(4)->IsProductInTheStore = true;
+    auto* list = container->AddComponent<StoreZoltCoinsList>();
+    list->_zoltCoinsCardContainer.Set(container);
+    list->Setup();
+    ASSERT_EQ(list->cards().size(), 2u);
+    EXPECT_EQ(list->cards()[0].Get()->cardData(), Pack(1));
+    EXPECT_EQ(Text(dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[0].Get())->_priceText), "$1.99");
+    auto* unlisted = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[1].Get());
+    EXPECT_EQ(unlisted->cardData(), Pack(2));
+    EXPECT_EQ(Text(unlisted->_priceText), "N/A");
+    EXPECT_EQ(Text(unlisted->_quantityText), "x100");
+    SectionHost host;
+    unlisted->OnCardPressed();
+    EXPECT_TRUE(store.purchases.empty()) << "no price, no purchase";
+    EXPECT_TRUE(host.quantities.empty());
+
+    // A remote replacement selling under a product id the store does not list.
+    list->Clear();
+    EXPECT_EQ(container->childCount(), 0u);
+    ZoltcoinStoreCardValues remote;
+    remote.RewardAmount = 150;
+    remote.StoreProductName = "pack_listed";
+    remote.ProductId = "remote_only_id";
+    Pack(1)->ZoltcoinStoreCardAbResource = remote;
+    Pack(1)->IsProductInTheStore = true;
+    list->Setup();
+    ASSERT_FALSE(list->cards().empty());
+    auto* replaced = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[0].Get());
+    EXPECT_EQ(replaced->cardData(), Pack(1));
+    EXPECT_EQ(Text(replaced->_priceText), "N/A");
+    EXPECT_EQ(Text(replaced->_quantityText), "x150");
+}
+
+// A pack whose product is still being added waits in place; the packs behind
+// it appear after it, once it is in the store.
+TEST_F(StoreSectionListsTest, APackWaitingForItsProductHoldsBackThePacksBehindIt) {
+    ZoltcoinStoreCardValues adding;
+    adding.RewardAmount = 100;
+    adding.StoreProductName = "pack_listed";
+    Pack(1)->ZoltcoinStoreCardAbResource = adding;
+    Pack(1)->IsProductInTheStore = false;
+    auto* list = container->AddComponent<StoreZoltCoinsList>();
+    list->_zoltCoinsCardContainer.Set(container);
+    list->Setup();
+    EXPECT_TRUE(list->cards().empty());
+    bundles.driver.Step();
+    bundles.driver.Step();
+    EXPECT_TRUE(list->cards().empty()) << "still waiting";
+    Pack(1)->IsProductInTheStore = true;
+    bundles.driver.Step();
+    ASSERT_EQ(list->cards().size(), 3u) << "the waiting pack, the unlisted one and the last one";
+    EXPECT_EQ(list->cards()[0].Get()->cardData(), Pack(1));
+    EXPECT_EQ(list->cards()[1].Get()->cardData(), Pack(2));
+}
+
+// Without an automated business the four placeholders show instead of the
+// cards; a clear leaves only the placeholders; the affordability mark follows
+// the exact price.
+TEST_F(StoreSectionListsTest, TheTimeSkipListShowsItsPlaceholdersUntilABusinessIsAutomated) {
+    auto* list = container->AddComponent<TimeSkipList>();
+    list->_smallCardBlueprint = Moorfield::Services::AssetManagement::AssetReferenceBlueprint("Store/SkipCard.asset");
+    list->_timeSkipCardContainer.Set(container);
+    Engine::NodeReference* placeholders[] = {&list->_timeSkipLockedDisplay, &list->_timeSkipLocked1Display,
+                                             &list->_timeSkipLocked2Display, &list->_timeSkipLocked3Display};
+    for (Engine::NodeReference* placeholder : placeholders) {
+        Engine::Node* locked = Engine::Node::Create("Locked");
+        locked->SetParent(container);
+        placeholder->Set(locked);
+    }
+    list->Setup();
+    ASSERT_EQ(list->cards().size(), 2u);
+    for (const auto& card : list->cards())
+        EXPECT_FALSE(card.Get()->node()->activeSelf());
+    for (Engine::NodeReference* placeholder : placeholders)
+        EXPECT_TRUE(placeholder->Get()->activeSelf());
+    automated = 1;
+    list->OnScreenEnter();
+    for (const auto& card : list->cards())
+        EXPECT_TRUE(card.Get()->node()->activeSelf());
+    for (Engine::NodeReference* placeholder : placeholders)
+        EXPECT_FALSE(placeholder->Get()->activeSelf());
+
+    const auto marked = [&] {
+        std::vector<bool> shown;
+        for (const auto& card : list->cards())
+            shown.push_back(card.Get()->_notificationIconImage->node()->activeSelf());
+        return shown;
+    };
+    player.zoltCoins = 39.5;
+    list->RefreshNotifications();
+    EXPECT_EQ(marked(), (std::vector<bool>{true, false})) << "10 is affordable, 40 is not";
+    player.zoltCoins = 40;
+    list->RefreshNotifications();
+    EXPECT_EQ(marked(), (std::vector<bool>{true, true}));
+
+    list->Clear();
+    EXPECT_EQ(container->childCount(), 4u) << "the placeholders stay";
+    EXPECT_TRUE(list->cards().empty());
+}
+
+TEST_F(StoreSectionListsTest, TheLiquorListShowsThePacksItsABValuesShow) {
+    auto* list = container->AddComponent<StoreLiquorList>();
+    list->_smallCardBlueprint =
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint("Store/LiquorCard.asset");
+    list->_liquorCardContainer.Set(container);
+    list->Setup();
+    ASSERT_EQ(list->cards().size(), 2u);
+    EXPECT_EQ(Text(list->cards()[0].Get()->_quantityText), "x250");
+    EXPECT_EQ(Text(list->cards()[1].Get()->_priceText), "150");
+    list->Clear();
+    EXPECT_EQ(container->childCount(), 0u);
+}
+
+// The banner asks for content at most once per interval from store entry; the
+// first entry asks at once. A tap opens the offer wall when it is ready, else
+// the info dialog in its not-connected content.
+class StoreOfferwallBannerTest : public StoreSectionsTest {};
+
+TEST_F(StoreOfferwallBannerTest, StoreEntriesAskForContentAtMostOncePerInterval) {
+    SectionOfferwall wall;
+    offerwall = &wall;
+    auto* banner = canvas->AddComponent<OfferwallBanner>();
+    banner->Initialize();
+    struct Step {
+        double after;
+        int requests;
+    };
+    const Step steps[] = {{0, 1}, {5, 1}, {16, 2}, {1, 2}, {19.5, 3}};
+    for (const Step& step : steps) {
+        now = now.AddSeconds(step.after);
+        banner->OnScreenEnter();
+        EXPECT_EQ(wall.requests, step.requests) << step.after;
+    }
+    banner->OnCardPressed();
+    EXPECT_EQ(wall.shown, 1);
+    wall.connected = false;
+    banner->OnCardPressed();
+    EXPECT_EQ(wall.shown, 1);
+    ASSERT_FALSE(screens.requests.empty());
+    EXPECT_EQ(screens.requests.back().lookupKey, "OfferwallInfoDialog");
+    offerwall = nullptr;
+}
+
+TEST_F(StoreOfferwallBannerTest, ASaleRunningOutHidesThePillWithinASecondAndAsksForContent) {
+    SectionOfferwall wall;
+    wall.sale = true;
+    wall.secondsLeft = 2;
+    offerwall = &wall;
+    Engine::Node* pill = Engine::Node::Create("Pill");
+    pill->SetParent(canvas);
+    auto* banner = canvas->AddComponent<OfferwallBanner>();
+    banner->_salePill.Set(pill);
+    banner->Initialize();
+    banner->OnScreenEnter();
+    EXPECT_TRUE(pill->activeSelf());
+    const int asked = wall.requests;
+    for (int i = 0; i < 4 && wall.sale; ++i)
+        driver.StepFrame(1.0);
+    driver.StepFrame(1.0);
+    EXPECT_FALSE(pill->activeSelf());
+    EXPECT_GT(wall.requests, asked);
+    offerwall = nullptr;
+}
+
+TEST_F(StoreOfferwallBannerTest, TheFreeCardLeadsToTheFreeOffersThenTheOfferWallAndElseDoesNothing) {
+    SectionOfferwall wall;
+    offerwall = &wall;
+    auto* card = canvas->AddComponent<OfferwallZoltCoinDisplay>();
+    card->Setup(std::make_shared<OfferwallZoltCoinsCardData>());
+    wall.creditsReceived = false;
+    card->OnCardPressed();
+    EXPECT_EQ(wall.freeOffersOpened, 1);
+    wall.creditsReceived = true;
+    wall.legacyOffers = true;
+    card->OnCardPressed();
+    EXPECT_EQ(wall.legacyShown, 1);
+    wall.legacyOffers = false;
+    card->OnCardPressed();
+    EXPECT_EQ(wall.freeOffersOpened + wall.legacyShown, 2) << "nothing to be had: the tap does nothing";
+    offerwall = nullptr;
+}
+
+TEST(OfferwallBannerShown, OnlyWithAnOfferWallAndWhenTheABValueSaysSo) {
+    SectionOfferwall wall;
+    auto data = std::make_shared<OfferwallBannerData>();
+    data->name = "OfferwallBanner";
+    EXPECT_FALSE(OfferwallBanner::ShouldShowBanner(data.get(), nullptr)) << "no offer wall: hidden, never dead";
+    EXPECT_TRUE(OfferwallBanner::ShouldShowBanner(data.get(), &wall));
+    EXPECT_EQ(data->_showFreeZoltcoinBundle, true);
+}
+
 }  // namespace
 
 }  // namespace store_currency_sections_test
