@@ -36,7 +36,8 @@ void BusinessCardDisplay::Setup(std::shared_ptr<IProgressData> data, CardProgres
             _business = collection->GetUpgradeableFromData(UpgradeableType::Business, *_businessData);
     if (Engine::Image* icon = _businessIcon.Get()) {
         // Without a skin the business shows its own icon.
-        std::shared_ptr<Engine::Sprite> sprite = _businessData ? _businessData->GetDisplayIcon(nullptr) : nullptr;
+        std::shared_ptr<Engine::Sprite> sprite =
+            _businessData ? _businessData->GetDisplayIcon(nullptr) : nullptr;
         if (sprite == nullptr && _businessData)
             sprite = _businessData->iconSprite();
         icon->SetSprite(sprite);

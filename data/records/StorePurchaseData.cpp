@@ -20,7 +20,8 @@ void RegisterStoreRecordTypes() {
         Fields::Register<TimeSkipCardData, Engine::Asset>(
             "TimeSkipCardData",
             {Fields::Field("_displayName", &TimeSkipCardData::_displayName),
-             Fields::Field("_purchaseCurrency", &TimeSkipCardData::_purchaseCurrency, UserDataCurrency::ZoltCoins),
+             Fields::Field("_purchaseCurrency", &TimeSkipCardData::_purchaseCurrency,
+                           UserDataCurrency::ZoltCoins),
              Fields::Field("_purchasePrice", &TimeSkipCardData::_purchasePrice),
              Fields::Field("_timeSkipRewardLength", &TimeSkipCardData::_timeSkipRewardLength),
              Fields::Field("_iconSprite", &TimeSkipCardData::_iconSprite)});

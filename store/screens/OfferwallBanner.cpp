@@ -58,12 +58,14 @@ void OfferwallBanner::Initialize() {
     _lastRequest = BannerNow(services) - Engine::TimeSpan::FromSeconds(updateCardInterval);
     if (Engine::RichText* title = _titleText.Get())
         _defaultTitleColor = title->color;
-    const UILocalizationSettings* texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
+    const UILocalizationSettings* texts =
+        services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
     if (texts != nullptr) {
         const std::string title = texts->Get(CurrencySectionTexts::offerwallBannerMainTitle).GetLocalized();
         DialogParts::SetLabel(_titleText, title);
         DialogParts::SetLabel(_titleShadowText, title);
-        DialogParts::SetLabel(_goBtnText, texts->Get(CurrencySectionTexts::offerwallBannerButtonText).GetLocalized());
+        DialogParts::SetLabel(_goBtnText,
+                              texts->Get(CurrencySectionTexts::offerwallBannerButtonText).GetLocalized());
     }
     grayScaleObjects.clear();
     BannerCollectGrayScale(node(), grayScaleObjects);
@@ -98,7 +100,8 @@ void OfferwallBanner::UpdateSalePillStatus() {
     StoreOfferwall* offerwall = StoreSectionServices::Current().offerwall;
     if (offerwall != nullptr)
         offerwall->UpdateSaleDataFromServer();
-    const bool pill = offerwall != nullptr && offerwall->IsConnected() && offerwall->isSaleActive() && _shouldGrayOut;
+    const bool pill =
+        offerwall != nullptr && offerwall->IsConnected() && offerwall->isSaleActive() && _shouldGrayOut;
     if (Engine::Node* salePill = _salePill.Get())
         salePill->SetActive(pill);
     if (pill)
@@ -107,7 +110,8 @@ void OfferwallBanner::UpdateSalePillStatus() {
 
 void OfferwallBanner::UpdateGoButtonState() {
     const StoreOfferwall* offerwall = StoreSectionServices::Current().offerwall;
-    const bool ready = offerwall != nullptr && offerwall->IsConnected() && offerwall->CheckOfferwallAvailability();
+    const bool ready =
+        offerwall != nullptr && offerwall->IsConnected() && offerwall->CheckOfferwallAvailability();
     if (Engine::Button* go = _goButton.Get())
         go->SetInteractable(ready);
     if (Engine::RichText* title = _titleText.Get())
@@ -181,10 +185,11 @@ void OfferwallBanner::OnCardPressed() {
         return;
     }
     if (services.screens != nullptr)
-        services.screens->ShowDialogAsync(OfferwallInfoDialog::DIALOG_NAME, true, false, [](Engine::Component* dialog) {
-            if (auto* info = dynamic_cast<OfferwallInfoDialog*>(dialog))
-                info->Setup(OfferwallInfoDialog::ContentType::NotConnected);
-        });
+        services.screens->ShowDialogAsync(OfferwallInfoDialog::DIALOG_NAME, true, false,
+                                          [](Engine::Component* dialog) {
+                                              if (auto* info = dynamic_cast<OfferwallInfoDialog*>(dialog))
+                                                  info->Setup(OfferwallInfoDialog::ContentType::NotConnected);
+                                          });
 }
 
 void OfferwallBanner::RegisterType() {
@@ -192,13 +197,14 @@ void OfferwallBanner::RegisterType() {
         using Engine::Fields;
         using D = OfferwallBanner;
         Fields::Register<D, Engine::SerializableComponent>(
-            "OfferwallBanner", {Fields::Field("_titleText", &D::_titleText),
-                                Fields::Field("_titleShadowText", &D::_titleShadowText),
-                                Fields::Field("_saleTitleText", &D::_saleTitleText),
-                                Fields::Field("_timerText", &D::_timerText), Fields::Field("_goBtnText", &D::_goBtnText),
-                                Fields::Field("updateCardInterval", &D::updateCardInterval, 20),
-                                Fields::Field("_salePill", &D::_salePill), Fields::Field("_goButton", &D::_goButton),
-                                Fields::Field("_grayColor", &D::_grayColor, Engine::Color{0.5f, 0.5f, 0.5f, 1})});
+            "OfferwallBanner",
+            {Fields::Field("_titleText", &D::_titleText),
+             Fields::Field("_titleShadowText", &D::_titleShadowText),
+             Fields::Field("_saleTitleText", &D::_saleTitleText), Fields::Field("_timerText", &D::_timerText),
+             Fields::Field("_goBtnText", &D::_goBtnText),
+             Fields::Field("updateCardInterval", &D::updateCardInterval, 20),
+             Fields::Field("_salePill", &D::_salePill), Fields::Field("_goButton", &D::_goButton),
+             Fields::Field("_grayColor", &D::_grayColor, Engine::Color{0.5f, 0.5f, 0.5f, 1})});
         return true;
     }();
     (void)once;

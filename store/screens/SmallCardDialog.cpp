@@ -21,8 +21,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "player/ports/CurrencyOffsets.h"
-#include "rewards/ports/LootExplosion.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/ports/LootExplosion.h"
 #include "store/StoreCurrencyCards.h"
 #include "store/StorePurchaseHelper.h"
 #include "store/ports/StorePurchasing.h"
@@ -57,7 +57,8 @@ const char* SmallCardCurrencyName(UserDataCurrency currency) {
 }
 
 std::string SmallCardText(const StoreSectionServices& services, UiTextKey key) {
-    const UILocalizationSettings* texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
+    const UILocalizationSettings* texts =
+        services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
     return texts != nullptr ? texts->Get(key).GetLocalized() : std::string();
 }
 
@@ -98,8 +99,9 @@ void SmallCardDialog::Awake() {
 
 void SmallCardDialog::SetButtonTexts(bool timeSkip) {
     const StoreSectionServices services = StoreSectionServices::Current();
-    DialogParts::SetLabel(_buyText, SmallCardText(services, timeSkip ? CurrencySectionTexts::timeSkipConfirmButtonText
-                                                                     : CurrencySectionTexts::buyNow));
+    DialogParts::SetLabel(_buyText,
+                          SmallCardText(services, timeSkip ? CurrencySectionTexts::timeSkipConfirmButtonText
+                                                           : CurrencySectionTexts::buyNow));
     DialogParts::SetLabel(_cancelText, SmallCardText(services, UiTexts::fuckOff));
 }
 
@@ -131,7 +133,8 @@ void SmallCardDialog::Setup(std::shared_ptr<TimeSkipCardData> timeSkipCard) {
         _skipAheadReward = services.timeSkipReward(finish);
         if (!std::isfinite(_skipAheadReward) || _skipAheadReward < 0) {
             Debug::LogError(std::string(kSmallCardTag) + "the time skip " + _timeSkipData->dataName() +
-                            " would pay " + std::to_string(_skipAheadReward) + ", which is no amount; it pays 0");
+                            " would pay " + std::to_string(_skipAheadReward) +
+                            ", which is no amount; it pays 0");
             _skipAheadReward = 0;
         }
     }
@@ -142,29 +145,35 @@ void SmallCardDialog::Setup(std::shared_ptr<TimeSkipCardData> timeSkipCard) {
         Debug::LogError(std::string(kSmallCardTag) + "the payout cannot be written: " + error.what());
     }
     DialogParts::SetLabel(_rewardQuantity, quantity);
-    DialogParts::SetLabel(_confirmAmountTitle, SmallCardText(services, CurrencySectionTexts::timeSkipConfirmDialogText));
+    DialogParts::SetLabel(_confirmAmountTitle,
+                          SmallCardText(services, CurrencySectionTexts::timeSkipConfirmDialogText));
     SetButtonTexts(true);
     Refresh();
 }
 
 void SmallCardDialog::Refresh() {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const CoreConfigurationData* core = services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
+    const CoreConfigurationData* core =
+        services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
     Engine::Image* image = _rewardImage.Get();
     if (_liquorCardData != nullptr) {
         if (image != nullptr)
             image->SetSprite(_liquorCardData->iconSprite());
-        DialogParts::SetLabel(_rewardQuantity, Engine::Format("x{0}", _liquorCardData->liquorRewardQuantity()));
+        DialogParts::SetLabel(_rewardQuantity,
+                              Engine::Format("x{0}", _liquorCardData->liquorRewardQuantity()));
     } else if (_zoltCoinsCardData != nullptr) {
         if (image != nullptr && core != nullptr)
-            image->SetSprite(core->GetCurrencySpriteFromCurrency(UserDataCurrency::ZoltCoins, services.content, nullptr));
-        const double quantity = StoreCurrencyCards::RewardQuantity(*_zoltCoinsCardData, services.zoltCoinsTestGroup);
+            image->SetSprite(
+                core->GetCurrencySpriteFromCurrency(UserDataCurrency::ZoltCoins, services.content, nullptr));
+        const double quantity =
+            StoreCurrencyCards::RewardQuantity(*_zoltCoinsCardData, services.zoltCoinsTestGroup);
         DialogParts::SetLabel(_rewardQuantity, Engine::Format("x{0}", quantity));
         bool priced = false;
         if (services.store != nullptr) {
             const auto* pack = dynamic_cast<const StoreZoltCoinsCardData*>(_zoltCoinsCardData.get());
-            const std::string id = pack != nullptr ? StoreCurrencyCards::GetProductID(*pack, *services.store)
-                                                   : services.store->GetProductID(_zoltCoinsCardData->storeProductName());
+            const std::string id = pack != nullptr
+                                       ? StoreCurrencyCards::GetProductID(*pack, *services.store)
+                                       : services.store->GetProductID(_zoltCoinsCardData->storeProductName());
             const auto product = id.empty() ? nullptr : services.store->GetProductByID(id);
             priced = product != nullptr && !product->metadata().localizedPriceString.empty();
         }
@@ -174,7 +183,8 @@ void SmallCardDialog::Refresh() {
                     animator->SetTrigger("Disabled");
     } else if (_timeSkipData != nullptr) {
         if (image != nullptr && core != nullptr)
-            image->SetSprite(core->GetAltCurrencySpriteFromCurrency(UserDataCurrency::Cash, services.content, nullptr));
+            image->SetSprite(
+                core->GetAltCurrencySpriteFromCurrency(UserDataCurrency::Cash, services.content, nullptr));
     }
 }
 
@@ -234,8 +244,8 @@ void SmallCardDialog::OnBuyLiquor(const StoreSectionServices& services) {
     const int32_t liquor = pack->liquorRewardQuantity();
     const double shown = pack->rewardQuantity();
     if (!(liquor > 0) || !std::isfinite(shown) || shown < 0) {
-        Debug::LogError(std::string(kSmallCardTag) + what + " is not sold: it gives " + std::to_string(shown) +
-                        " liquor, which is no amount above 0");
+        Debug::LogError(std::string(kSmallCardTag) + what + " is not sold: it gives " +
+                        std::to_string(shown) + " liquor, which is no amount above 0");
         return;
     }
     if (!PassesAffordability(services, currency, price, what))
@@ -271,7 +281,8 @@ void SmallCardDialog::OnBuyLiquor(const StoreSectionServices& services) {
             offsets->ClearCurrencyOffset(group);
     };
     if (LootExplosion* loot = LootExplosion::instance())
-        loot->Explode(LootExplosion::LootType::liquor, shown, SmallCardCentre(node()), "Products", group, clear);
+        loot->Explode(LootExplosion::LootType::liquor, shown, SmallCardCentre(node()), "Products", group,
+                      clear);
     else
         clear();
 }
@@ -284,8 +295,8 @@ void SmallCardDialog::OnBuyTimeSkip(const StoreSectionServices& services) {
     const double reward = _skipAheadReward;
     const double hours = skip->timeSkipRewardLength();
     if (!(hours > 0)) {
-        Debug::LogError(std::string(kSmallCardTag) + what + " is not sold: it skips " + std::to_string(hours) +
-                        " hours");
+        Debug::LogError(std::string(kSmallCardTag) + what + " is not sold: it skips " +
+                        std::to_string(hours) + " hours");
         return;
     }
     if (!PassesAffordability(services, currency, price, what))
@@ -324,24 +335,25 @@ void SmallCardDialog::OnBuyTimeSkip(const StoreSectionServices& services) {
         return;
     }
     const auto icon = skip->displaySprite();
-    services.screens->ShowDialogAsync(TimeSkipLaterDialog::DIALOG_NAME, true, false,
-                                      [hours, icon, reward, group, offsets = services.offsets](Engine::Component* dialog) {
-                                          if (auto* later = dynamic_cast<TimeSkipLaterDialog*>(dialog)) {
-                                              later->Setup(hours, icon, reward, group);
-                                          } else if (offsets != nullptr && group >= 0) {
-                                              Debug::LogError(std::string(kSmallCardTag) +
-                                                              "the time skip's dialog did not open; its cash shows at once");
-                                              offsets->ClearCurrencyOffset(group);
-                                          }
-                                      });
+    services.screens->ShowDialogAsync(
+        TimeSkipLaterDialog::DIALOG_NAME, true, false,
+        [hours, icon, reward, group, offsets = services.offsets](Engine::Component* dialog) {
+            if (auto* later = dynamic_cast<TimeSkipLaterDialog*>(dialog)) {
+                later->Setup(hours, icon, reward, group);
+            } else if (offsets != nullptr && group >= 0) {
+                Debug::LogError(std::string(kSmallCardTag) +
+                                "the time skip's dialog did not open; its cash shows at once");
+                offsets->ClearCurrencyOffset(group);
+            }
+        });
 }
 
 void SmallCardDialog::OnBuyZoltCoins(const StoreSectionServices& services) {
     const std::shared_ptr<ZoltCoinsCardData> card = _zoltCoinsCardData;
     StoreScreenHost* host = StoreScreenHost::Installed();
     if (host == nullptr) {
-        Debug::LogError(std::string(kSmallCardTag) + "no store screen to start the purchase of " + card->dataName() +
-                        " from");
+        Debug::LogError(std::string(kSmallCardTag) + "no store screen to start the purchase of " +
+                        card->dataName() + " from");
         return;
     }
     const double quantity = StoreCurrencyCards::RewardQuantity(*card, services.zoltCoinsTestGroup);
@@ -403,13 +415,12 @@ void SmallCardDialog::RegisterType() {
         using Engine::Fields;
         using D = SmallCardDialog;
         Fields::Register<D, Engine::SerializableComponent>(
-            "SmallCardDialog", {Fields::Field("_confirmAmountTitle", &D::_confirmAmountTitle),
-                                Fields::Field("_rewardImage", &D::_rewardImage),
-                                Fields::Field("_rewardQuantity", &D::_rewardQuantity),
-                                Fields::Field("_buyText", &D::_buyText),
-                                Fields::Field("_cancelText", &D::_cancelText),
-                                Fields::Field("_buyButton", &D::_buyButton),
-                                Fields::Field("_cancelButton", &D::_cancelButton)});
+            "SmallCardDialog",
+            {Fields::Field("_confirmAmountTitle", &D::_confirmAmountTitle),
+             Fields::Field("_rewardImage", &D::_rewardImage),
+             Fields::Field("_rewardQuantity", &D::_rewardQuantity), Fields::Field("_buyText", &D::_buyText),
+             Fields::Field("_cancelText", &D::_cancelText), Fields::Field("_buyButton", &D::_buyButton),
+             Fields::Field("_cancelButton", &D::_cancelButton)});
         return true;
     }();
     (void)once;

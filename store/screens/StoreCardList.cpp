@@ -11,17 +11,17 @@
 #include "data/DataManager.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/FeatureConfigurationData.h"
-#include "data/records/StoreConfigurationData.h"
-#include "store/screens/SmallCardDialog.h"
-#include "ui/ConfiguredSounds.h"
-#include "ui/DialogParts.h"
-#include "ui/ports/BasicDialog.h"
 #include "data/records/IProgressData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Format.h"
 #include "player/records/StoreState.h"
+#include "store/screens/SmallCardDialog.h"
 #include "store/screens/StoreSectionServices.h"
+#include "ui/ConfiguredSounds.h"
+#include "ui/DialogParts.h"
+#include "ui/ports/BasicDialog.h"
 #include "ui/ports/DialogBase.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -133,7 +133,8 @@ void StoreCardList::AddCard(const std::shared_ptr<IUpgradeable>& upgradeable) {
     if (auto* business = made != nullptr ? made->GetComponent<StoreBusinessCardDisplay>() : nullptr) {
         business->Setup(data, CardProgressDisplayMode::PROGRESS_BAR, services.content);
         business->SetUpgradeablePressedListener(pressed);
-    } else if (auto* character = made != nullptr ? made->GetComponent<StoreCharacterCardDisplay>() : nullptr) {
+    } else if (auto* character =
+                   made != nullptr ? made->GetComponent<StoreCharacterCardDisplay>() : nullptr) {
         character->Setup(data, CardProgressDisplayMode::PROGRESS_BAR, services.content);
         character->SetUpgradeablePressedListener(pressed);
     } else {
@@ -240,14 +241,17 @@ void StoreCardDialog::Setup(std::shared_ptr<IUpgradeable> upgradeable) {
 
 UserDataCurrency StoreCardDialog::currency() const {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
-    return store != nullptr && _cardUpgradeable != nullptr ? store->GetCurrencyForCardRarity(_cardUpgradeable->GetRarity())
-                                                           : UserDataCurrency::None;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    return store != nullptr && _cardUpgradeable != nullptr
+               ? store->GetCurrencyForCardRarity(_cardUpgradeable->GetRarity())
+               : UserDataCurrency::None;
 }
 
 double StoreCardDialog::cost() const {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
     if (store == nullptr || _cardUpgradeable == nullptr)
         return 0;
     const std::shared_ptr<StoreState> state = services.storeState ? services.storeState() : nullptr;
@@ -262,7 +266,8 @@ void StoreCardDialog::Refresh() {
     const StoreSectionServices services = StoreSectionServices::Current();
     const UserDataCurrency paidIn = currency();
     const double price = cost();
-    const CoreConfigurationData* core = services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
+    const CoreConfigurationData* core =
+        services.data != nullptr ? services.data->coreConfigurationData() : nullptr;
     if (Engine::Image* icon = _buyButtonCurrencyIcon.Get(); icon != nullptr && core != nullptr)
         icon->SetSprite(core->GetAltCurrencySpriteFromCurrency(paidIn, services.content, nullptr));
     std::string text = "0";
@@ -322,12 +327,12 @@ void StoreCardDialog::RegisterType() {
         StoreBusinessCardDisplay::RegisterType();
         StoreCharacterCardDisplay::RegisterType();
         Fields::Register<D, Engine::SerializableComponent>(
-            "StoreCardDialog", {Fields::Field("_businessCardDisplay", &D::_businessCardDisplay),
-                                Fields::Field("_characterCardDisplay", &D::_characterCardDisplay),
-                                Fields::Field("_buyButtonText", &D::_buyButtonText),
-                                Fields::Field("_buyButtonCurrencyIcon", &D::_buyButtonCurrencyIcon),
-                                Fields::Field("_buyButton", &D::_buyButton),
-                                Fields::Field("_closeButton", &D::_closeButton)});
+            "StoreCardDialog",
+            {Fields::Field("_businessCardDisplay", &D::_businessCardDisplay),
+             Fields::Field("_characterCardDisplay", &D::_characterCardDisplay),
+             Fields::Field("_buyButtonText", &D::_buyButtonText),
+             Fields::Field("_buyButtonCurrencyIcon", &D::_buyButtonCurrencyIcon),
+             Fields::Field("_buyButton", &D::_buyButton), Fields::Field("_closeButton", &D::_closeButton)});
         return true;
     }();
     (void)once;
@@ -338,7 +343,8 @@ void StoreCardList::RegisterType() {
         using Engine::Fields;
         Fields::Register<CardDisplayBlueprint>(
             "CardDisplayBlueprint",
-            {Fields::Field("_upgradeableType", &CardDisplayBlueprint::_upgradeableType, UpgradeableType::Character),
+            {Fields::Field("_upgradeableType", &CardDisplayBlueprint::_upgradeableType,
+                           UpgradeableType::Character),
              Fields::Field("_blueprint", &CardDisplayBlueprint::_blueprint)});
         Fields::Register<StoreCardList, Engine::SerializableComponent>(
             "StoreCardList", {Fields::Field("_cardBlueprints", &StoreCardList::_cardBlueprints),

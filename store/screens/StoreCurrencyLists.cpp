@@ -38,7 +38,8 @@ namespace {
 constexpr const char* kCurrencyListTag = "[StoreCurrencyLists] ";
 
 std::string CurrencyListUpper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     return text;
 }
 
@@ -49,7 +50,8 @@ void CurrencyListName(const Engine::ComponentReference<Engine::RichText>& label,
         shown->color = color;
 }
 
-std::shared_ptr<const Engine::Sprite> CurrencyListIcon(const Moorfield::Services::AssetManagement::AssetReferenceSprite* ref) {
+std::shared_ptr<const Engine::Sprite> CurrencyListIcon(
+    const Moorfield::Services::AssetManagement::AssetReferenceSprite* ref) {
     using Reference = Moorfield::Services::AssetManagement::AssetReferenceSprite;
     return ref != nullptr ? const_cast<Reference*>(ref)->asset() : nullptr;
 }
@@ -60,9 +62,8 @@ const CoreConfigurationData* CurrencyListCore(const StoreSectionServices& servic
 
 // A pack without a replacement takes its A/B values, whose product is the pack's own.
 void CurrencyListChooseABReplacement(StoreZoltCoinsCardData& pack) {
-    const Moorfield::Services::ZoltcoinStoreCardABResourceData definition(pack.name, true,
-                                                                          pack._zoltCoinsRewardQuantityA,
-                                                                          pack._storeProductName);
+    const Moorfield::Services::ZoltcoinStoreCardABResourceData definition(
+        pack.name, true, pack._zoltCoinsRewardQuantityA, pack._storeProductName);
     const auto values = definition.GetResource();
     ZoltcoinStoreCardValues chosen;
     chosen.ShowCard = values.ShowCard();
@@ -114,8 +115,9 @@ void PurchasableZoltCoinDisplay::ShowQuantity() {
     if (_cardData == nullptr)
         return;
     const StoreSectionServices services = StoreSectionServices::Current();
-    DialogParts::SetLabel(_quantityText,
-                          Engine::Format("x{0}", StoreCurrencyCards::RewardQuantity(*_cardData, services.zoltCoinsTestGroup)));
+    DialogParts::SetLabel(
+        _quantityText,
+        Engine::Format("x{0}", StoreCurrencyCards::RewardQuantity(*_cardData, services.zoltCoinsTestGroup)));
 }
 
 std::string PurchasableZoltCoinDisplay::ProductId(const StoreSectionServices& services) const {
@@ -130,7 +132,8 @@ void PurchasableZoltCoinDisplay::UpdateCardPrice() {
     InitializeBadgeAndRibbon();
     const StoreSectionServices services = StoreSectionServices::Current();
     const std::string id = ProductId(services);
-    const auto product = id.empty() || services.store == nullptr ? nullptr : services.store->GetProductByID(id);
+    const auto product =
+        id.empty() || services.store == nullptr ? nullptr : services.store->GetProductByID(id);
     const std::string price = product != nullptr ? product->metadata().localizedPriceString : std::string();
     DialogParts::SetLabel(_storeNameText, std::string());
     DialogParts::SetShown(_storeNameText, false);
@@ -162,7 +165,8 @@ void PurchasableZoltCoinDisplay::InitializeBadgeAndRibbon() {
     if (!std::isfinite(percentage) || percentage == 0)
         return;
     const double rounded = std::nearbyint(static_cast<double>(percentage));
-    ToggleBadgeAndRibbon(reference.get() != _cardData.get() && pack->ShouldDisplayBadge(), pack->ShouldDisplayRibbon());
+    ToggleBadgeAndRibbon(reference.get() != _cardData.get() && pack->ShouldDisplayBadge(),
+                         pack->ShouldDisplayRibbon());
     DialogParts::SetLabel(_offBadgeText, Engine::Format("{0}% OFF", static_cast<int64_t>(rounded)));
     DialogParts::SetLabel(_offRibbonText, pack->RibbonText());
 }
@@ -171,9 +175,10 @@ std::vector<Features::Crates::Reward> PurchasableZoltCoinDisplay::GetRewards() c
     if (_cardData == nullptr)
         return {};
     const StoreSectionServices services = StoreSectionServices::Current();
-    return {Features::Crates::Reward(RewardType::HardCurrency, CardType::None, UserDataContent::Permanent,
-                                     _cardData->dataName(), _cardData->displayName().GetLocalized(),
-                                     StoreCurrencyCards::RewardQuantity(*_cardData, services.zoltCoinsTestGroup))};
+    return {Features::Crates::Reward(
+        RewardType::HardCurrency, CardType::None, UserDataContent::Permanent, _cardData->dataName(),
+        _cardData->displayName().GetLocalized(),
+        StoreCurrencyCards::RewardQuantity(*_cardData, services.zoltCoinsTestGroup))};
 }
 
 void PurchasableZoltCoinDisplay::OnCardPressed() {
@@ -181,7 +186,8 @@ void PurchasableZoltCoinDisplay::OnCardPressed() {
         return;
     const StoreSectionServices services = StoreSectionServices::Current();
     const std::string id = ProductId(services);
-    const auto product = id.empty() || services.store == nullptr ? nullptr : services.store->GetProductByID(id);
+    const auto product =
+        id.empty() || services.store == nullptr ? nullptr : services.store->GetProductByID(id);
     if (product == nullptr || product->metadata().localizedPriceString.empty())
         return;
     PlayConfiguredSound(&AudioConfigurationData::openMenu);
@@ -194,8 +200,9 @@ void PurchasableZoltCoinDisplay::OnCardPressed() {
         return;
     }
     const double quantity = StoreCurrencyCards::RewardQuantity(*_cardData, services.zoltCoinsTestGroup);
-    const int32_t whole =
-        std::isfinite(quantity) && quantity > 0 && quantity < 2147483647.0 ? static_cast<int32_t>(quantity) : 0;
+    const int32_t whole = std::isfinite(quantity) && quantity > 0 && quantity < 2147483647.0
+                              ? static_cast<int32_t>(quantity)
+                              : 0;
     const PurchaseArgs args = host->GetPurchaseArgs(whole);
     const PurchaseConfigurationData* purchases =
         services.data != nullptr ? services.data->purchaseConfigurationData.get() : nullptr;
@@ -208,7 +215,8 @@ void PurchasableZoltCoinDisplay::OnCardPressed() {
 
 void OfferwallZoltCoinDisplay::OnSetup(const ZoltCoinsCardData&) {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const UILocalizationSettings* texts = services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
+    const UILocalizationSettings* texts =
+        services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr;
     if (texts != nullptr)
         DialogParts::SetLabel(_priceText, texts->Get(CurrencySectionTexts::free).GetLocalized());
     UpdateBuyButton();
@@ -244,9 +252,11 @@ void OfferwallZoltCoinDisplay::OnCardPressed() {
 void StoreZoltCoinsList::Setup() {
     _pending.clear();
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
     if (store == nullptr) {
-        Debug::LogError(std::string(kCurrencyListTag) + "no store configuration: the premium-currency list is empty");
+        Debug::LogError(std::string(kCurrencyListTag) +
+                        "no store configuration: the premium-currency list is empty");
         return;
     }
     for (const auto& card : store->zoltCoinsCardList())
@@ -287,8 +297,10 @@ void StoreZoltCoinsList::Update() {
 
 bool StoreZoltCoinsList::TryAddCurrencyCardToStoreList(const std::shared_ptr<ZoltCoinsCardData>& card) {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
-    const Moorfield::Core::Type* type = card != nullptr ? Moorfield::Core::TypeRegistry::Find(std::type_index(typeid(*card))) : nullptr;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    const Moorfield::Core::Type* type =
+        card != nullptr ? Moorfield::Core::TypeRegistry::Find(std::type_index(typeid(*card))) : nullptr;
     const auto blueprint = store != nullptr ? store->GetZoltCoinCardBlueprintForType(type) : nullptr;
     if (blueprint == nullptr) {
         Debug::LogWarning(Engine::Format("Could not find blueprint for ZoltCoinsCardData of type {0}",
@@ -330,8 +342,8 @@ void StoreZoltCoinsList::Clear() {
 // --- liquor ------------------------------------------------------------------------
 
 SoftCurrencyPackABResource GetSoftCurrencyResource(StoreLiquorCardData& pack) {
-    const Moorfield::Services::SoftCurrencyPackABResourceData definition(pack.name, true, pack.rewardQuantity(),
-                                                                         pack.purchasePrice());
+    const Moorfield::Services::SoftCurrencyPackABResourceData definition(
+        pack.name, true, pack.rewardQuantity(), pack.purchasePrice());
     const auto values = definition.GetResource();
     SoftCurrencyPackABResource kept;
     kept.shouldDisplay = values.shouldDisplay;
@@ -352,7 +364,8 @@ void StoreLiquorCardDisplay::Setup(std::shared_ptr<StoreLiquorCardData> cardData
     const StoreSectionServices services = StoreSectionServices::Current();
     if (const CoreConfigurationData* core = CurrencyListCore(services))
         if (Engine::Image* backing = _cardBackingImage.Get())
-            if (auto sprite = core->GetCardBackingForCurrency(UserDataCurrency::Liquor, services.content, nullptr))
+            if (auto sprite =
+                    core->GetCardBackingForCurrency(UserDataCurrency::Liquor, services.content, nullptr))
                 backing->SetSprite(sprite);
     CurrencyListName(_nameText, _cardData->displayName().GetLocalized(), _nameTextColor);
     if (Engine::Image* icon = _iconImage.Get())
@@ -378,10 +391,12 @@ void StoreLiquorCardDisplay::OnCardPressed() {
 
 void StoreLiquorList::Setup() {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
     const std::shared_ptr<Engine::Blueprint> blueprint = _smallCardBlueprint.asset();
     if (store == nullptr || blueprint == nullptr) {
-        Debug::LogError(std::string(kCurrencyListTag) + "no store configuration or card blueprint: the liquor list is empty");
+        Debug::LogError(std::string(kCurrencyListTag) +
+                        "no store configuration or card blueprint: the liquor list is empty");
         return;
     }
     for (const auto& pack : store->liquorCardList(services.content, services.eventLiquorCards)) {
@@ -391,7 +406,8 @@ void StoreLiquorList::Setup() {
         Engine::Node* made = Engine::Documents::Instantiate(*blueprint, _liquorCardContainer.Get(), &error);
         auto* display = made != nullptr ? made->GetComponent<StoreLiquorCardDisplay>() : nullptr;
         if (display == nullptr) {
-            Debug::LogError(std::string(kCurrencyListTag) + "the liquor card blueprint builds no liquor card " + error);
+            Debug::LogError(std::string(kCurrencyListTag) +
+                            "the liquor card blueprint builds no liquor card " + error);
             if (made != nullptr)
                 Engine::Node::Destroy(made);
             return;
@@ -419,12 +435,16 @@ void PurchasableZoltCoinDisplay::RegisterType() {
         Fields::RegisterAbstract<StoreZoltCoinDisplay, Engine::SerializableComponent>("StoreZoltCoinDisplay");
         Fields::Register<D, Engine::SerializableComponent>(
             "PurchasableZoltCoinDisplay",
-            {Fields::Field("_nameText", &D::_nameText), Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
+            {Fields::Field("_nameText", &D::_nameText),
+             Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
              Fields::Field("_iconImage", &D::_iconImage), Fields::Field("_priceText", &D::_priceText),
-             Fields::Field("_buyButtonImage", &D::_buyButtonImage), Fields::Field("_cardButton", &D::_cardButton),
-             Fields::Field("_quantityText", &D::_quantityText), Fields::Field("_offBadgeArea", &D::_offBadgeArea),
-             Fields::Field("_offBadgeText", &D::_offBadgeText), Fields::Field("_offRibbonArea", &D::_offRibbonArea),
-             Fields::Field("_offRibbonText", &D::_offRibbonText), Fields::Field("_storeNameText", &D::_storeNameText)});
+             Fields::Field("_buyButtonImage", &D::_buyButtonImage),
+             Fields::Field("_cardButton", &D::_cardButton), Fields::Field("_quantityText", &D::_quantityText),
+             Fields::Field("_offBadgeArea", &D::_offBadgeArea),
+             Fields::Field("_offBadgeText", &D::_offBadgeText),
+             Fields::Field("_offRibbonArea", &D::_offRibbonArea),
+             Fields::Field("_offRibbonText", &D::_offRibbonText),
+             Fields::Field("_storeNameText", &D::_storeNameText)});
         return true;
     }();
     (void)once;
@@ -436,9 +456,11 @@ void OfferwallZoltCoinDisplay::RegisterType() {
         using D = OfferwallZoltCoinDisplay;
         Fields::Register<D, Engine::SerializableComponent>(
             "OfferwallZoltCoinDisplay",
-            {Fields::Field("_nameText", &D::_nameText), Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
+            {Fields::Field("_nameText", &D::_nameText),
+             Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
              Fields::Field("_iconImage", &D::_iconImage), Fields::Field("_priceText", &D::_priceText),
-             Fields::Field("_buyButtonImage", &D::_buyButtonImage), Fields::Field("_cardButton", &D::_cardButton)});
+             Fields::Field("_buyButtonImage", &D::_buyButtonImage),
+             Fields::Field("_cardButton", &D::_cardButton)});
         return true;
     }();
     (void)once;
@@ -463,7 +485,8 @@ void StoreLiquorCardDisplay::RegisterType() {
         using D = StoreLiquorCardDisplay;
         Fields::Register<D, Engine::SerializableComponent>(
             "StoreLiquorCardDisplay",
-            {Fields::Field("_cardBackingImage", &D::_cardBackingImage), Fields::Field("_nameText", &D::_nameText),
+            {Fields::Field("_cardBackingImage", &D::_cardBackingImage),
+             Fields::Field("_nameText", &D::_nameText),
              Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
              Fields::Field("_iconImage", &D::_iconImage), Fields::Field("_quantityText", &D::_quantityText),
              Fields::Field("_priceText", &D::_priceText), Fields::Field("_cardButton", &D::_cardButton)});

@@ -16,7 +16,8 @@ StoreSectionServices::Source& InstalledSectionSource() {
 
 }  // namespace
 
-StoreSectionServices StoreSectionServices::FromRunningGame(UserDataService* player, StoreSectionServices given) {
+StoreSectionServices StoreSectionServices::FromRunningGame(UserDataService* player,
+                                                           StoreSectionServices given) {
     StoreSectionServices services = std::move(given);
     if (player == nullptr)
         return services;

@@ -78,7 +78,8 @@ struct StoreSectionServices {
     std::function<std::shared_ptr<IUpgradeable>(const IProgressData& data)> ownedUpgradeable;
     // Sells one card of the upgradeable for the price (the purchase sound, the
     // card, the price removed, the store's purchase count raised).
-    std::function<void(const std::shared_ptr<IUpgradeable>& upgradeable, UserDataCurrency currency, double price)>
+    std::function<void(const std::shared_ptr<IUpgradeable>& upgradeable, UserDataCurrency currency,
+                       double price)>
         purchaseStoreCard;
     // Raised when the player's cards change; null without a player.
     Engine::Subscribable<>* cardsChanged = nullptr;

@@ -28,7 +28,8 @@ void TimeSkipDisplay::Setup(std::shared_ptr<TimeSkipCardData> cardData) {
     if (_cardData == nullptr)
         return;
     std::string name = _cardData->displayName().GetLocalized();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     DialogParts::SetLabel(_nameText, name);
     if (Engine::RichText* text = _nameText.Get())
         text->color = _nameTextColor;
@@ -66,10 +67,12 @@ void TimeSkipDisplay::OnCardPressed() {
 
 void TimeSkipList::Setup() {
     const StoreSectionServices services = StoreSectionServices::Current();
-    const StoreConfigurationData* store = services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
+    const StoreConfigurationData* store =
+        services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
     const std::shared_ptr<Engine::Blueprint> blueprint = _smallCardBlueprint.asset();
     if (store == nullptr || blueprint == nullptr) {
-        Debug::LogError("[TimeSkipList] no store configuration or card blueprint: the time-skip list is empty");
+        Debug::LogError(
+            "[TimeSkipList] no store configuration or card blueprint: the time-skip list is empty");
         RefreshTimeSkipList();
         return;
     }
@@ -111,8 +114,8 @@ void TimeSkipList::Clear() {
 void TimeSkipList::RefreshTimeSkipList() {
     const StoreSectionServices services = StoreSectionServices::Current();
     const bool automated = services.automatedBusinessCount && services.automatedBusinessCount() > 0;
-    for (const Engine::NodeReference* placeholder :
-         {&_timeSkipLockedDisplay, &_timeSkipLocked1Display, &_timeSkipLocked2Display, &_timeSkipLocked3Display})
+    for (const Engine::NodeReference* placeholder : {&_timeSkipLockedDisplay, &_timeSkipLocked1Display,
+                                                     &_timeSkipLocked2Display, &_timeSkipLocked3Display})
         if (Engine::Node* node = placeholder->Get())
             node->SetActive(!automated);
     for (const auto& card : _cards)
@@ -131,11 +134,12 @@ void TimeSkipDisplay::RegisterType() {
         using Engine::Fields;
         using D = TimeSkipDisplay;
         Fields::Register<D, Engine::SerializableComponent>(
-            "TimeSkipDisplay", {Fields::Field("_nameText", &D::_nameText),
-                                Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
-                                Fields::Field("_iconImage", &D::_iconImage), Fields::Field("_priceText", &D::_priceText),
-                                Fields::Field("_notificationIconImage", &D::_notificationIconImage),
-                                Fields::Field("_cardButton", &D::_cardButton)});
+            "TimeSkipDisplay",
+            {Fields::Field("_nameText", &D::_nameText),
+             Fields::Field("_nameTextColor", &D::_nameTextColor, Engine::Color{0, 0, 0, 1}),
+             Fields::Field("_iconImage", &D::_iconImage), Fields::Field("_priceText", &D::_priceText),
+             Fields::Field("_notificationIconImage", &D::_notificationIconImage),
+             Fields::Field("_cardButton", &D::_cardButton)});
         return true;
     }();
     (void)once;

@@ -26,9 +26,9 @@
 #include "engine/testing/LogCapture.h"
 #include "events/ui/EventUiTexts.h"
 #include "goals/GoalTexts.h"
-#include "store/screens/CurrencySectionTexts.h"
 #include "map/MapTexts.h"
 #include "rewards/RewardTexts.h"
+#include "store/screens/CurrencySectionTexts.h"
 #include "ui/UiTexts.h"
 
 namespace module_texts_test {

@@ -75,8 +75,6 @@
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
 #include "economy/ports/Wallet.h"
-#include "player/ports/CurrencyOffsets.h"
-#include "ui/ports/ScreenManager.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CurrencyData.h"
 #include "economy/records/RepeaterData.h"
@@ -129,6 +127,7 @@
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/PlayerRecordSources.h"
@@ -149,14 +148,6 @@
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
-#include "story/PlotPointDialog.h"
-#include "story/ports/PlotPointScenes.h"
-#include "story/rewards/PlotPointInfo.h"
-#include "story/rewards/PlotPointRewards.h"
-#include "story/sharing/ShareButton.h"
-#include "story/sharing/ShareButtonSlot.h"
-#include "story/sharing/ShareDialog.h"
-#include "story/stage/PlotPointTemplate.h"
 #include "store/ports/StoreOfferwall.h"
 #include "store/screens/OfferwallBanner.h"
 #include "store/screens/SmallCardDialog.h"
@@ -165,6 +156,14 @@
 #include "store/screens/StoreSectionServices.h"
 #include "store/screens/StoreSectionTypes.h"
 #include "store/screens/TimeSkipList.h"
+#include "story/PlotPointDialog.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/rewards/PlotPointInfo.h"
+#include "story/rewards/PlotPointRewards.h"
+#include "story/sharing/ShareButton.h"
+#include "story/sharing/ShareButtonSlot.h"
+#include "story/sharing/ShareDialog.h"
+#include "story/stage/PlotPointTemplate.h"
 #include "support/FakePlatformProduct.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
@@ -192,6 +191,7 @@
 #include "ui/UiOverlap.h"
 #include "ui/UiTexts.h"
 #include "ui/YesNoDialog.h"
+#include "ui/ports/ScreenManager.h"
 
 namespace shipped_dialogs_open_test {
 
@@ -915,8 +915,8 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_EQ(d->cards().size(), 1u);
          })},
         {"SmallCardDialog", As<SmallCardDialog>([](SmallCardDialog* d) {
-             const auto packs =
-                 DataManager::instance()->storeConfigurationData->liquorCardList(UserDataContent::Permanent, {});
+             const auto packs = DataManager::instance()->storeConfigurationData->liquorCardList(
+                 UserDataContent::Permanent, {});
              ASSERT_FALSE(packs.empty());
              d->Setup(packs.front());
          })},
@@ -1742,9 +1742,12 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"ZoltcoinUpsellDialog",
          "the store's cards open it when a balance falls short (store/screens' own tests); the store "
          "screen that shows them is not on the shipped HUD yet"},
-        {"SmallCardDialog", "the store's liquor cards open it; the store screen is not on the shipped HUD yet"},
-        {"TimeSkipConfirmDialog", "the store's time skips open it; the store screen is not on the shipped HUD yet"},
-        {"Store Card Dialog", "the store's card section opens it; the store screen is not on the shipped HUD yet"},
+        {"SmallCardDialog",
+         "the store's liquor cards open it; the store screen is not on the shipped HUD yet"},
+        {"TimeSkipConfirmDialog",
+         "the store's time skips open it; the store screen is not on the shipped HUD yet"},
+        {"Store Card Dialog",
+         "the store's card section opens it; the store screen is not on the shipped HUD yet"},
         {"BuildInfoDialog", "the developer tools' menu, not a player's control"},
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
@@ -1757,10 +1760,13 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
         {"CreditDialog", "opened by the game when the server sends a credit"},
         {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
-        {"TimeSkipLaterDialog", "a bought time skip opens it; the store screen is not on the shipped HUD yet"},
-        {"TimeSkipCompleteDialog", "the time skip's later dialog opens it; the store screen is not on the shipped HUD yet"},
+        {"TimeSkipLaterDialog",
+         "a bought time skip opens it; the store screen is not on the shipped HUD yet"},
+        {"TimeSkipCompleteDialog",
+         "the time skip's later dialog opens it; the store screen is not on the shipped HUD yet"},
         {"OfferwallInfoDialog",
-         "the store's offer-wall banner opens it, and the banner stays hidden while the game has no offer wall"},
+         "the store's offer-wall banner opens it, and the banner stays hidden while the game has no offer "
+         "wall"},
         {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
         {"TrunkConfirmDialog", "only the unbuilt store's trunks open it"},
@@ -2884,7 +2890,8 @@ TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPrice
             EXPECT_NE(card->_iconImage->sprite(), nullptr);
         }
         settle(section, "zoltcoins");
-        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "")) << "the premium-currency section logged an error";
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, ""))
+            << "the premium-currency section logged an error";
         Engine::Node::Destroy(section);
     }
     {
@@ -2899,7 +2906,8 @@ TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPrice
             StoreLiquorCardDisplay* card = shown.Get();
             ASSERT_NE(card, nullptr);
             EXPECT_FALSE(textOf(card->_nameText.Get()).empty());
-            EXPECT_EQ(textOf(card->_quantityText.Get()), "x" + std::to_string(card->cardData()->liquorRewardQuantity()));
+            EXPECT_EQ(textOf(card->_quantityText.Get()),
+                      "x" + std::to_string(card->cardData()->liquorRewardQuantity()));
             EXPECT_FALSE(textOf(card->_priceText.Get()).empty());
             EXPECT_NE(card->_iconImage->sprite(), nullptr);
         }

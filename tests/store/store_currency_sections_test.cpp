@@ -61,8 +61,8 @@ class SectionLoot final : public LootExplosion {
 public:
     SectionLoot() { SetInstance(this); }
     ~SectionLoot() override { SetInstance(nullptr); }
-    void Explode(LootType type, double amount, const Engine::Vector3&, const std::string& layer, int32_t group,
-                 std::function<void()> onAllCollected) override {
+    void Explode(LootType type, double amount, const Engine::Vector3&, const std::string& layer,
+                 int32_t group, std::function<void()> onAllCollected) override {
         flights.push_back({type, amount, layer, group});
         landing = std::move(onAllCollected);
     }
@@ -225,8 +225,8 @@ TEST_F(StoreSectionsTest, TheSmallDialogPaysOnlyAnExactPriceTheBalanceHolds) {
         {"real money", Currency::USD, 1.99, 1000, false, false, true},
         {"no currency", Currency::None, 1, 1000, false, false, true},
         {"a price that is no number", Currency::ZoltCoins, kSectionNaN, 1000, false, false, true},
-        {"an infinite price", Currency::ZoltCoins, std::numeric_limits<double>::infinity(), 1000, false, false,
-         true},
+        {"an infinite price", Currency::ZoltCoins, std::numeric_limits<double>::infinity(), 1000, false,
+         false, true},
         {"a negative price", Currency::ZoltCoins, -10, 0, false, false, true},
     };
     for (const bool timeSkip : {false, true}) {
@@ -435,8 +435,11 @@ constexpr const char* kSectionLiquorCard = R"({"$type": "Blueprint", "root": {
         {"name": "Price", "id": "price", "components": [{"$type": "RichText"}]}]}})";
 
 Engine::Json SectionPack(const std::string& product, int32_t amount) {
-    return {{"$type", "StoreZoltCoinsCardData"}, {"_storeProductName", product}, {"_referenceId", product},
-            {"_zoltCoinsRewardQuantityA", amount}, {"_zoltCoinsRewardQuantityB", amount}};
+    return {{"$type", "StoreZoltCoinsCardData"},
+            {"_storeProductName", product},
+            {"_referenceId", product},
+            {"_zoltCoinsRewardQuantityA", amount},
+            {"_zoltCoinsRewardQuantityB", amount}};
 }
 
 class StoreSectionListsTest : public ::testing::Test {
@@ -450,7 +453,8 @@ protected:
             {"Store/ZoltCard.asset", "Blueprint", Engine::ParseJson(kSectionZoltCard).dump()},
             {"Store/SkipCard.asset", "Blueprint", Engine::ParseJson(kSectionSkipCard).dump()},
             {"Store/LiquorCard.asset", "Blueprint", Engine::ParseJson(kSectionLiquorCard).dump()},
-            {"Store/Offerwall.asset", "OfferwallZoltCoinsCardData", R"({"$type": "OfferwallZoltCoinsCardData"})"}};
+            {"Store/Offerwall.asset", "OfferwallZoltCoinsCardData",
+             R"({"$type": "OfferwallZoltCoinsCardData"})"}};
         zoltList.push_back({{"_path", "Store/Offerwall.asset"}});
         for (const char* product : {"pack_listed", "pack_unlisted", "pack_unsellable", "pack_hidden"}) {
             const std::string path = std::string("Store/") + product + ".asset";
@@ -460,15 +464,18 @@ protected:
         for (int hours : {1, 4}) {
             const std::string path = "Store/Skip" + std::to_string(hours) + ".asset";
             assets.push_back({path, "TimeSkipCardData",
-                              Engine::Json{{"$type", "TimeSkipCardData"}, {"_purchaseCurrency", 1},
-                                           {"_purchasePrice", hours * 10}, {"_timeSkipRewardLength", hours}}
+                              Engine::Json{{"$type", "TimeSkipCardData"},
+                                           {"_purchaseCurrency", 1},
+                                           {"_purchasePrice", hours * 10},
+                                           {"_timeSkipRewardLength", hours}}
                                   .dump()});
             skipList.push_back({{"_path", path}});
         }
         for (int quantity : {250, 1500}) {
             const std::string path = "Store/Liquor" + std::to_string(quantity) + ".asset";
             assets.push_back({path, "StoreLiquorCardData",
-                              Engine::Json{{"$type", "StoreLiquorCardData"}, {"_purchasePrice", quantity / 10},
+                              Engine::Json{{"$type", "StoreLiquorCardData"},
+                                           {"_purchasePrice", quantity / 10},
                                            {"_liquorRewardQuantity", quantity}}
                                   .dump()});
             liquorList.push_back({{"_path", path}});
@@ -476,12 +483,14 @@ protected:
         ASSERT_TRUE(bundles.Load({{"store", assets}}));
         Engine::SceneManager::Register("empty", [] {});
         bundles.driver.LoadScene("empty");
-        data.storeConfigurationData = std::make_shared<StoreConfigurationData>(Testing::MakeRecord<StoreConfigurationData>(
-            {{"_zoltCoinsCardList", zoltList},
-             {"_timeSkipList", skipList},
-             {"_liquorCardList", liquorList},
-             {"_zoltCoinCardBlueprints",
-              {{{"_type", "StoreZoltCoinsCardData"}, {"_blueprint", {{"_path", "Store/ZoltCard.asset"}}}}}}}));
+        data.storeConfigurationData =
+            std::make_shared<StoreConfigurationData>(Testing::MakeRecord<StoreConfigurationData>(
+                {{"_zoltCoinsCardList", zoltList},
+                 {"_timeSkipList", skipList},
+                 {"_liquorCardList", liquorList},
+                 {"_zoltCoinCardBlueprints",
+                  {{{"_type", "StoreZoltCoinsCardData"},
+                    {"_blueprint", {{"_path", "Store/ZoltCard.asset"}}}}}}}));
         for (const char* listed : {"pack_listed", "pack_unsellable", "pack_hidden"}) {
             auto product = std::make_shared<Testing::FakePlatformProduct>(listed, listed);
             product->meta.localizedPriceString = "$1.99";
@@ -587,7 +596,8 @@ TEST_F(StoreSectionListsTest, APackWaitingForItsProductHoldsBackThePacksBehindIt
 // the exact price.
 TEST_F(StoreSectionListsTest, TheTimeSkipListShowsItsPlaceholdersUntilABusinessIsAutomated) {
     auto* list = container->AddComponent<TimeSkipList>();
-    list->_smallCardBlueprint = Moorfield::Services::AssetManagement::AssetReferenceBlueprint("Store/SkipCard.asset");
+    list->_smallCardBlueprint =
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint("Store/SkipCard.asset");
     list->_timeSkipCardContainer.Set(container);
     Engine::NodeReference* placeholders[] = {&list->_timeSkipLockedDisplay, &list->_timeSkipLocked1Display,
                                              &list->_timeSkipLocked2Display, &list->_timeSkipLocked3Display};
@@ -713,7 +723,8 @@ TEST(OfferwallBannerShown, OnlyWithAnOfferWallAndWhenTheABValueSaysSo) {
     SectionOfferwall wall;
     auto data = std::make_shared<OfferwallBannerData>();
     data->name = "OfferwallBanner";
-    EXPECT_FALSE(OfferwallBanner::ShouldShowBanner(data.get(), nullptr)) << "no offer wall: hidden, never dead";
+    EXPECT_FALSE(OfferwallBanner::ShouldShowBanner(data.get(), nullptr))
+        << "no offer wall: hidden, never dead";
     EXPECT_TRUE(OfferwallBanner::ShouldShowBanner(data.get(), &wall));
     EXPECT_EQ(data->_showFreeZoltcoinBundle, true);
 }

@@ -55,7 +55,8 @@ protected:
         data.configuration = Testing::MakeRecord<CoreConfigurationData>({{"_hackAddedCashWhenAt0Cash", 250}});
         data.configuration.businessPayout =
             EconomyEquationField("businessPayout", "BasePayout * level * multiplier + BaseBonus");
-        data.configuration.businessTimer = EconomyEquationField("businessTimer", "BaseTimerDuration / multiplier");
+        data.configuration.businessTimer =
+            EconomyEquationField("businessTimer", "BaseTimerDuration / multiplier");
         data.configuration.businessUpgradeCost = EconomyEquationField(
             "businessUpgradeCost", "BaseUpgradeCost * level * offset * multiplier - UpgradeDiscount");
         bakery = MakeData("Bakery");
@@ -99,7 +100,8 @@ protected:
         return made;
     }
     std::shared_ptr<Business> Of(const BusinessData& of) {
-        return std::dynamic_pointer_cast<Business>(permanent->GetUpgradeableFromData(UpgradeableType::Business, &of));
+        return std::dynamic_pointer_cast<Business>(
+            permanent->GetUpgradeableFromData(UpgradeableType::Business, &of));
     }
     // Bought and built, collecting by itself or not, its cycle begun `secondsAgo` ago.
     std::shared_ptr<Business> Own(const BusinessData& of, bool automated, double secondsAgo) {
@@ -159,7 +161,8 @@ TEST_F(StoreTimeSkipEconomyTest, ASkipPaysTheAutomatedBusinessesCyclesAndMovesTh
     EXPECT_EQ(user->userData()->zoltCoins(), 20) << "the price is paid";
     EXPECT_EQ(permanent->cash(), cashBefore + 1800);
     EXPECT_EQ(baking->productionStartingTime(), bakeryStart) << "the running cycle keeps its phase";
-    EXPECT_EQ(milling->productionStartingTime(), millStart.AddHours(-3)) << "the hand-collected start moves back";
+    EXPECT_EQ(milling->productionStartingTime(), millStart.AddHours(-3))
+        << "the hand-collected start moves back";
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(service.GetCurrencyQuantityWithOffset(UserDataCurrency::Cash), permanent->cash())
         << "no screens to show the payout fly in: nothing is held back from the HUD";
