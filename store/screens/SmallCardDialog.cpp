@@ -280,7 +280,7 @@ void SmallCardDialog::OnBuyLiquor(const StoreSectionServices& services) {
         if (offsets != nullptr && group >= 0)
             offsets->ClearCurrencyOffset(group);
     };
-    if (LootExplosion* loot = LootExplosion::instance())
+    if (LootExplosion* loot = services.loot)
         loot->Explode(LootExplosion::LootType::liquor, shown, SmallCardCentre(node()), "Products", group,
                       clear);
     else

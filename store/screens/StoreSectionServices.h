@@ -26,6 +26,7 @@ class DataManager;
 class IProgressData;
 class IStoreCurrencyCardData;
 class IUpgradeable;
+class LootExplosion;
 class ScreenManager;
 class StoreLiquorCardData;
 class StoreOfferwall;
@@ -41,6 +42,8 @@ struct StoreSectionServices {
     const DataManager* data = nullptr;
     // The store service; null while none runs.
     StorePurchasing* store = nullptr;
+    // The loot flying to the HUD; without it a purchase's currency shows at once.
+    LootExplosion* loot = nullptr;
     // The offer wall; null until the game has one.
     StoreOfferwall* offerwall = nullptr;
 

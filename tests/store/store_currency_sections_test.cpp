@@ -130,6 +130,7 @@ protected:
             services.data = &data;
             services.store = &store;
             services.offerwall = offerwall;
+            services.loot = &loot;
             services.content = player.content;
             services.eventId = "harvest_fair";
             services.zoltCoinsTestGroup = testGroup;
