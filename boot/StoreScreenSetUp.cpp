@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/TimerService.h"
+#include "assets/ABResources.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
@@ -135,6 +136,15 @@ HudManager* Hud(const GameScreenManager* screens) {
 
 namespace BootStoreScreen {
 
+FirstTimeBuyerPackCardData::Settings ChooseFirstTimeBuyerPackReplacement(FirstTimeBuyerPackCardData& pack) {
+    const Moorfield::Services::FirstTimeBuyerPackABResourceData definition(
+        pack.dataName(), true, double(pack._liquorRewardQuantity), pack._storeProductName);
+    const Moorfield::Services::FirstTimeBuyerPackABResource values = definition.GetResource();
+    pack.IsProductInTheStore = true;
+    return FirstTimeBuyerPackCardData::Replacement{values.ShowPack(), values.RewardAmount(),
+                                                   values.StoreProductName(), std::nullopt};
+}
+
 void Install(Parts parts) {
     Clear();
     auto installed = std::make_unique<Installed>();
@@ -142,6 +152,7 @@ void Install(Parts parts) {
     installed->context = std::make_unique<GameStoreStateContext>(parts);
     StoreScreen::Hooks& hooks = StoreScreen::hooks();
     hooks.store = parts.store;
+    hooks.chooseFirstTimeBuyerPackReplacement = ChooseFirstTimeBuyerPackReplacement;
     hooks.showHud = [screens = parts.screens](bool interact) {
         if (HudManager* hud = Hud(screens ? screens() : nullptr)) {
             hud->ShowTopHud(interact);

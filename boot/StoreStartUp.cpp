@@ -9,6 +9,7 @@
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendClient.h"
 #include "boot/StoreReceiptRoutes.h"
+#include "boot/StoreScreenSetUp.h"
 #include "core/Debug.h"
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
@@ -270,6 +271,14 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
     deps.showErrorDialog = [screens](const std::string& typeName) {
         if (GameScreenManager* shown = screens ? screens() : nullptr)
             shown->ShowBasicPurchaseErrorDialog(typeName, false);
+    };
+    deps.chooseReplacements = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        if (game == nullptr)
+            return;
+        for (const auto& promos : {game->permanentPromoConfigurationData, game->eventPromoConfigurationData})
+            if (const auto pack = promos != nullptr ? promos->firstTimeBuyerPackData() : nullptr)
+                pack->GetFirstTimeBuyerPackABResource(BootStoreScreen::ChooseFirstTimeBuyerPackReplacement);
     };
     StoreParts* owner = &store;
     deps.openBusyDialog = [owner, screens] {

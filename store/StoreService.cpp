@@ -105,6 +105,8 @@ void StoreService::StartUp() {
     _purchasing = false;
     _nameDictionary.clear();
     _pendingPurchaseConfirmations.clear();
+    if (_deps.chooseReplacements)
+        _deps.chooseReplacements();
     auto& builder = _listener->builder;
     const auto add = [&builder](const std::string& id, const std::string& legacyId, StoreProductKind kind) {
         const auto sdkKind = kind == StoreProductKind::Subscription ? Sdk::Store::ProductKind::Subscription

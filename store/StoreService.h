@@ -95,6 +95,9 @@ public:
         // when there is no fallback: the purchase stays unconfirmed.
         std::function<bool(const std::shared_ptr<IVerifiableProduct>& product, std::function<void()> done)>
             fallbackPurchase;
+        // Before the store connects: the offers whose product may be replaced at
+        // run time choose their replacement (the first-time-buyer packs).
+        std::function<void()> chooseReplacements;
         // The coming pause of the application is the store's sheet, not the player leaving.
         std::function<void(bool purchasing)> pauseReasonIsPurchase;
     };
