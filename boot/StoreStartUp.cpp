@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendClient.h"
 #include "boot/StoreReceiptRoutes.h"
@@ -25,6 +26,7 @@
 #include "player/records/UserProgressData.h"
 #include "rewards/GameRewardGrants.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
+#include "sdk/store/ExternalOffers.h"
 #include "sdk/store/LocalAppStore.h"
 #include "sdk/store/PurchaseSheet.h"
 #include "store/FirstTimeBuyersPackPurchaseFulfillmentHandler.h"
@@ -272,6 +274,10 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
         if (GameScreenManager* shown = screens ? screens() : nullptr)
             shown->ShowBasicPurchaseErrorDialog(typeName, false);
     };
+    deps.makeExternalOffersClient = [] {
+        return std::make_unique<Sdk::Store::LocalExternalOffersClient>(Sdk::Store::Defer{});
+    };
+    deps.remoteConfigUpdated = &Services::RemoteConfig::RemoteConfigComponent::OnRemoteConfigUpdated();
     deps.chooseReplacements = [data] {
         const DataManager* game = data ? data() : nullptr;
         if (game == nullptr)
