@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "characters/records/UnlockCrateItemKinds.h"
 #include "characters/screens/ScreenServices.h"
+#include "data/records/CrateItemKinds.h"
+#include "economy/records/CharacterData.h"
 #include "economy/records/EconomyEquation.h"
 #include "engine/Json.h"
 #include "engine/SceneManager.h"
@@ -21,6 +24,7 @@
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/records/CrateData.h"
+#include "store/screens/StoreCrateHints.h"
 #include "store/screens/StoreCratePurchases.h"
 #include "store/screens/StoreCrateTypes.h"
 #include "store/screens/StoreTrunkList.h"
@@ -304,6 +308,113 @@ TEST_F(StoreTrunkListTest, ATapOpensTheTrunkConfirmationWithTheCrateAndItsPrice)
     EXPECT_EQ(dialog->data().purchasePrice, 30);
     EXPECT_EQ(dialog->data().purchaseCurrency, UserDataCurrency::Liquor);
     EXPECT_TRUE(users.currencyCalls.empty());
+}
+
+// A card with three hint slots under their frame and caption.
+constexpr const char* kHintCard = R"({
+    "name": "Card", "id": "card",
+    "components": [{"$type": "Image"}, {"$type": "TrunkCard", "fields": {
+        "_unlockFrame": {"$node": "frame"}, "_chanceText": {"$node": "chance"},
+        "_unlockables": [
+            {"_headSprite": {"$node": "head0"}, "_cardSprite": {"$node": "back0"}, "_newSprite": {"$node": "new0"}},
+            {"_headSprite": {"$node": "head1"}, "_cardSprite": {"$node": "back1"}, "_newSprite": {"$node": "new1"}},
+            {"_headSprite": {"$node": "head2"}, "_cardSprite": {"$node": "back2"}, "_newSprite": {"$node": "new2"}}]}}],
+    "children": [
+        {"name": "Frame", "id": "frame", "children": [
+            {"name": "Chance", "id": "chance", "components": [{"$type": "RichText"}]},
+            {"name": "Back0", "id": "back0", "components": [{"$type": "Image"}], "children": [
+                {"name": "Head0", "id": "head0", "components": [{"$type": "Image"}]},
+                {"name": "New0", "id": "new0", "components": [{"$type": "Image"}]}]},
+            {"name": "Back1", "id": "back1", "components": [{"$type": "Image"}], "children": [
+                {"name": "Head1", "id": "head1", "components": [{"$type": "Image"}]},
+                {"name": "New1", "id": "new1", "components": [{"$type": "Image"}]}]},
+            {"name": "Back2", "id": "back2", "components": [{"$type": "Image"}], "children": [
+                {"name": "Head2", "id": "head2", "components": [{"$type": "Image"}]},
+                {"name": "New2", "id": "new2", "components": [{"$type": "Image"}]}]}]}]})";
+
+class HintCharacterItem final : public CharacterCrateItemData {
+public:
+    explicit HintCharacterItem(const CharacterData* data) : data(data) {}
+    bool CanReward(UserDataContent) const override { return true; }
+    bool IsUnlock() const override { return true; }
+    const CharacterData* characterData() const override { return data; }
+    const CharacterData* data;
+};
+
+std::shared_ptr<CharacterData> HintCharacter(const std::string& name, ItemRarity rarity) {
+    auto data = std::make_shared<CharacterData>();
+    data->name = name;
+    data->_displayName = Moorfield::Services::Localization::LocalizableString(name);
+    data->_rarity = rarity;
+    return data;
+}
+
+// The hint slots: the first takes the locked characters first, the later
+// ones only owned ones, a name is never shown twice, an empty slot hides its
+// pictures, and the frame and caption show only with a hint.
+TEST_F(StoreTrunkListTest, TheHintSlotsShowEachCharacterOnceAndMarkTheNewOnes) {
+    const auto lockedRare = HintCharacter("Miller", ItemRarity::Rare);
+    const auto ownedRare = HintCharacter("Brewer", ItemRarity::Rare);
+    const auto otherOwned = HintCharacter("Smith", ItemRarity::Rare);
+    const auto lockedEpic = HintCharacter("Innkeeper", ItemRarity::Epic);
+    users.Unlock(*ownedRare);
+    users.Unlock(*otherOwned);
+    const auto row = [](double weight, const std::shared_ptr<CharacterData>& data) {
+        return WeightedCrateContents(EconomyEquation::Create("weight", std::to_string(weight)),
+                                     std::make_shared<HintCharacterItem>(data.get()));
+    };
+    card->root = Engine::ParseJson(kHintCard);
+    struct Case {
+        const char* what;
+        std::vector<WeightedCrateContents> rows;
+        std::vector<std::string> shown;
+        std::vector<bool> fresh;
+    };
+    const Case cases[] = {
+        {"a locked one first, then owned ones only",
+         {row(10, lockedRare), row(8, ownedRare), row(6, otherOwned), row(1, lockedEpic)},
+         {"Miller", "Smith"},
+         {true, false}},
+        {"a name the slot's own look-up repeats is passed over",
+         {row(8, ownedRare), row(6, ownedRare), row(4, otherOwned)},
+         {"Brewer", "Smith"},
+         {false, false}},
+        {"no hint at all", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto crate = Crate(CrateType::StoreGold, "Gold");
+        for (const WeightedCrateContents& r : c.rows)
+            crate->_contents.push_back(r);
+        SeasonData season;
+        season._storeTrunkCrates = {Sold(crate, UserDataCurrency::ZoltCoins, 120)};
+        StoreTrunkList* list = Section({CrateType::StoreGold});
+        list->Setup(&season, nullptr);
+        ASSERT_EQ(list->list().size(), 1u);
+        auto* shown = dynamic_cast<TrunkCard*>(list->list()[0]);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->charactersOrBusinessIncluded(), c.shown);
+        Engine::Node* frame = shown->node()->FindChild("Frame");
+        EXPECT_EQ(frame->activeSelf(), !c.shown.empty());
+        EXPECT_EQ(frame->FindChild("Chance")->activeSelf(), !c.shown.empty());
+        for (size_t i = 0; i < 3; ++i) {
+            Engine::Node* back = frame->FindChild("Back" + std::to_string(i));
+            const bool filled = i < c.shown.size();
+            EXPECT_EQ(back->activeSelf(), filled) << i;
+            EXPECT_EQ(back->FindChild("Head" + std::to_string(i))->activeSelf(), filled) << i;
+            EXPECT_EQ(back->FindChild("New" + std::to_string(i))->activeSelf(), filled && c.fresh[i]) << i;
+        }
+        list->node()->SetParent(nullptr);
+        Engine::Node::Destroy(list->node());
+        driver.Step();
+    }
+    // The look-ups of the entry: the first hint of a crate whose only rows are owned.
+    SeasonData::SeasonalStoreCrateData owned = Sold(Crate(CrateType::StoreGold, "Gold", 0), UserDataCurrency::Cash, 1);
+    auto ownedCrate = owned.crateData();
+    ownedCrate->_contents.push_back(row(5, otherOwned));
+    EXPECT_EQ(StoreCrateHints::GetHintCharacterOrBusiness(owned, 0, true).get(),
+              static_cast<const IProgressData*>(otherOwned.get()));
+    EXPECT_EQ(StoreCrateHints::GetLockedCharacterByRarity(owned, ItemRarity::Rare, 0), nullptr);
 }
 
 class StoreCratePurchaseTest : public StoreTrunkListTest {
