@@ -212,6 +212,7 @@ void TrunkCard::Setup(const SeasonalStoreCrateData& data, CrateCallback callback
     _buttonClick = DialogParts::OnClick(_trunkButton, [this] { OnCardPressed(); });
     _oddsClick = DialogParts::OnClick(_oddsButton, [this] { OnOddsButtonPressed(); });
     DialogParts::SetLabel(_oddsButtonText, TrunkCardText(StoreCrateTexts::storeTrunkOdds, "ODDS"));
+    DialogParts::SetLabel(_chanceText, TrunkCardText(StoreCrateTexts::storeTrunkChance, "CHANCE TO GET"));
 }
 
 void TrunkCard::OnOddsButtonPressed() {
@@ -299,6 +300,7 @@ void EpicTrunkCard::Setup(const SeasonalStoreCrateData& data, CrateCallback call
     _charactersOrBusinessIncluded.reserve(_unlockables.size());
     Refresh();
     _buttonClick = DialogParts::OnClick(_trunkButton, [this] { OnCardPressed(); });
+    DialogParts::SetLabel(_chanceText, TrunkCardText(StoreCrateTexts::storeTrunkChance, "CHANCE TO GET"));
 }
 
 void EpicTrunkCard::Refresh() {
