@@ -133,7 +133,9 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/crates/CrateItemServices.h"
+#include "rewards/crates/DropRateRow.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/UnlockCrateItems.h"
@@ -147,6 +149,7 @@
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
+#include "store/screens/StoreCratePurchases.h"
 #include "store/screens/StoreCrateTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimerTrunkCard.h"
@@ -159,8 +162,6 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
-#include "rewards/crates/CrateGachaUtilities.h"
-#include "rewards/crates/DropRateRow.h"
 #include "support/CrateDraws.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
@@ -748,6 +749,15 @@ const std::map<std::string, Fill>& Openers() {
                  ASSERT_NE(character, nullptr);
                  d->Setup({crate, 120, UserDataCurrency::ZoltCoins, character->abstractCharacterData()});
              })},
+        // The season's gold trunk, at its price.
+        {"TrunkCardDialog", As<TrunkCardDialog>([](TrunkCardDialog* d) {
+             const auto* seasons = DataManager::instance()->allSeasonDatas();
+             ASSERT_TRUE(seasons != nullptr && !seasons->empty());
+             for (const auto& entry : seasons->front()->storeTrunkCrates())
+                 if (entry.crateData() != nullptr && entry.crateData()->crateType() == CrateType::StoreGold)
+                     d->Setup(entry, nullptr);
+             ASSERT_TRUE(d->data().crateData() != nullptr) << "the first season sells a gold trunk";
+         })},
         {"CreditDialog", As<CreditDialog>([](CreditDialog* d) {
              CreditService credits;
              credits.AddStandardCreditTypes();
@@ -1188,6 +1198,8 @@ protected:
     ShippedDialogs() {
         ResetQueue::RunResetSteps();
         SetUpModules();
+        // The store's crate screens, as the boot registers them with the store screen.
+        RegisterStoreCrateTypes();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);
@@ -1393,7 +1405,8 @@ protected:
             return nullptr;
         // Over the screens and under the dialogs, as the store screen's list lies.
         Engine::Node* dialogs = screens->_dialogContainer.Get();
-        Engine::Node* parent = dialogs != nullptr && dialogs->parent() != nullptr ? dialogs->parent() : screens->node();
+        Engine::Node* parent =
+            dialogs != nullptr && dialogs->parent() != nullptr ? dialogs->parent() : screens->node();
         Engine::Node* node = Engine::Documents::Instantiate(*blueprint, parent);
         if (node != nullptr && dialogs != nullptr && dialogs->parent() == parent)
             node->SetSiblingIndex(int(dialogs->GetSiblingIndex()));
@@ -1746,6 +1759,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"OfferwallInfoDialog", "only the unbuilt store's offer wall opens it"},
         {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
+        {"TrunkCardDialog",
+         "a buy dialog of one store crate that no store control opens: the store's cards open the trunk "
+         "confirmation"},
         {"WelcomeBackDialog", "opened by the game at start after time away (its own test plays it)"},
         {"NewSeasonDialog", "opened by the game after an ascension (its own test plays it)"},
         {"EndSeasonDialog", "the finale's own test opens it from the season's last goal"},
@@ -2109,7 +2125,12 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          onScreen(ScreenID::Map),
          {"GoalPanel", "GoalItemHard", "ClaimGoalButton"}},
         // The store's crate section, as the store screen shows it.
-        {"TrunkConfirmDialog", "the store's gold trunk card", showTrunks, {"TrunkSection", "TrunkCard"}, {}, hideTrunks},
+        {"TrunkConfirmDialog",
+         "the store's gold trunk card",
+         showTrunks,
+         {"TrunkSection", "TrunkCard"},
+         {},
+         hideTrunks},
         {"GachaOddsDialog",
          "the trunk confirmation's odds button",
          then(showTrunks, tap({"TrunkSection", "TrunkCard"})),
@@ -2457,8 +2478,8 @@ TEST_F(ShippedDialogs, TheStoresTrunkSectionShowsTheSeasonsCratesAndTheOddsThisP
     EXPECT_EQ(shown, expected) << "the dialog shows the lines published for this player";
     // Those lines are what this player's openings give.
     Engine::Testing::LogCapture quiet;
-    Testing::ExpectPublishedAsDrawn(published, Testing::DrawCrate(*gold->GetCrateData(), 20000, 20270102, false),
-                                    "the gold trunk");
+    Testing::ExpectPublishedAsDrawn(
+        published, Testing::DrawCrate(*gold->GetCrateData(), 20000, 20270102, false), "the gold trunk");
     CloseAll();
     // The card's own odds button: what the crate may give, item by item.
     ASSERT_NE(gold->_oddsButton.Get(), nullptr);

@@ -409,7 +409,8 @@ TEST_F(StoreTrunkListTest, TheHintSlotsShowEachCharacterOnceAndMarkTheNewOnes) {
         driver.Step();
     }
     // The look-ups of the entry: the first hint of a crate whose only rows are owned.
-    SeasonData::SeasonalStoreCrateData owned = Sold(Crate(CrateType::StoreGold, "Gold", 0), UserDataCurrency::Cash, 1);
+    SeasonData::SeasonalStoreCrateData owned =
+        Sold(Crate(CrateType::StoreGold, "Gold", 0), UserDataCurrency::Cash, 1);
     auto ownedCrate = owned.crateData();
     ownedCrate->_contents.push_back(row(5, otherOwned));
     EXPECT_EQ(StoreCrateHints::GetHintCharacterOrBusiness(owned, 0, true).get(),

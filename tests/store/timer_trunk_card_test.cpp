@@ -121,7 +121,9 @@ protected:
         for (int i = 0; i < seconds; ++i)
             driver.StepFrame(1.0);
     }
-    static bool Shown(TimerTrunkCard* card, const char* child) { return card->node()->FindChild(child)->activeSelf(); }
+    static bool Shown(TimerTrunkCard* card, const char* child) {
+        return card->node()->FindChild(child)->activeSelf();
+    }
     static float Bar(TimerTrunkCard* card) { return card->_progressBar.Get()->value(); }
 
     Engine::Testing::FrameDriver driver;
