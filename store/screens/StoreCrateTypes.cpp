@@ -1,5 +1,6 @@
 #include "store/screens/StoreCrateTypes.h"
 
+#include "store/screens/CrateCardDisplay.h"
 #include "store/screens/StoreCratePurchases.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimerTrunkCard.h"
@@ -13,6 +14,7 @@ void RegisterStoreCrateTypes() {
         TimerTrunkCard::RegisterType();
         TrunkCardDialog::RegisterType();
         StoreDialogCrate::RegisterType();
+        CrateCardDisplay::RegisterType();
         return true;
     }();
     (void)once;

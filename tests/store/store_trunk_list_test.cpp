@@ -24,6 +24,7 @@
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/dialogs/TrunkConfirmDialog.h"
 #include "rewards/records/CrateData.h"
+#include "store/screens/CrateCardDisplay.h"
 #include "store/screens/StoreCrateHints.h"
 #include "store/screens/StoreCratePurchases.h"
 #include "store/screens/StoreCrateTypes.h"
@@ -416,6 +417,23 @@ TEST_F(StoreTrunkListTest, TheHintSlotsShowEachCharacterOnceAndMarkTheNewOnes) {
     EXPECT_EQ(StoreCrateHints::GetHintCharacterOrBusiness(owned, 0, true).get(),
               static_cast<const IProgressData*>(otherOwned.get()));
     EXPECT_EQ(StoreCrateHints::GetLockedCharacterByRarity(owned, ItemRarity::Rare, 0), nullptr);
+}
+
+// A crate among reward cards shows its name and chest; a progress item
+// (never a crate) leaves it as it was.
+TEST_F(StoreTrunkListTest, ACrateCardShowsTheCratesNameAndChest) {
+    Engine::Node* node = Engine::Node::Create("CrateCard");
+    node->SetParent(canvas);
+    Engine::Node* name = Engine::Node::Create("Name");
+    name->SetParent(node);
+    auto* card = node->AddComponent<CrateCardDisplay>();
+    card->_nameText = Engine::ComponentReference<Engine::RichText>(name->AddComponent<Engine::RichText>());
+    auto crate = Crate(CrateType::StoreGold, "Gold Trunk");
+    card->Setup(crate);
+    EXPECT_EQ(card->crateData(), crate);
+    EXPECT_EQ(name->GetComponent<Engine::RichText>()->text(), "Gold Trunk");
+    card->Setup(std::shared_ptr<IProgressData>());
+    EXPECT_EQ(card->crateData(), crate);
 }
 
 class StoreCratePurchaseTest : public StoreTrunkListTest {
