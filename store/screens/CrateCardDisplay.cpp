@@ -32,6 +32,7 @@ void CrateCardDisplay::RegisterType() {
     using F = Engine::Fields;
     using C = CrateCardDisplay;
     F::Register<C, Engine::SerializableComponent>(
-        "CrateCardDisplay", {F::Field("_nameText", &C::_nameText), F::Field("_cardBackingImage", &C::_cardBackingImage),
-                             F::Field("_crateIcon", &C::_crateIcon)});
+        "CrateCardDisplay",
+        {F::Field("_nameText", &C::_nameText), F::Field("_cardBackingImage", &C::_cardBackingImage),
+         F::Field("_crateIcon", &C::_crateIcon)});
 }

@@ -9,9 +9,9 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
-#include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
 #include "rewards/records/CrateData.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreCrateTexts.h"
 
 namespace {
@@ -43,8 +43,8 @@ void TrunkListUpdateUnder(Engine::Node& node) {
 }  // namespace
 
 void StoreTrunkList::Setup(IStoreTrunkCardDisplay::CrateCallback callback) {
-    SeasonService* seasons = SeasonService::instance();
-    const std::shared_ptr<SeasonData> season = seasons != nullptr ? seasons->currentSeasonData() : nullptr;
+    const auto& current = StoreCrateSources::Installed().currentSeason;
+    const std::shared_ptr<SeasonData> season = current ? current() : nullptr;
     Setup(season.get(), std::move(callback));
 }
 

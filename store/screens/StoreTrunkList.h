@@ -42,7 +42,7 @@ public:
     Engine::NodeReference _trunkContainer;
     std::vector<SupportedCrateType> _supportedCrateTypes;
 
-    // Builds the cards of the current season's crates (none without a season).
+    // Builds the cards of the current season's crates (StoreCrateSources; none without a season).
     void Setup(IStoreTrunkCardDisplay::CrateCallback callback = nullptr);
     // Builds the cards of that season's crates.
     void Setup(const SeasonData* season, IStoreTrunkCardDisplay::CrateCallback callback);

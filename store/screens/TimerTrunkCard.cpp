@@ -26,6 +26,7 @@
 #include "player/records/UserProgressData.h"
 #include "rewards/crates/dialogs/CrateOpening.h"
 #include "rewards/records/CrateData.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreCrateTexts.h"
 #include "store/screens/TrunkCards.h"
 #include "ui/DialogParts.h"
@@ -71,8 +72,9 @@ bool& TimerTrunkCard::showErrorDialogs() {
 Engine::DateTime TimerTrunkCard::Now() const {
     if (services().now)
         return services().now();
-    if (const TimerService* clock = TimerService::instance())
-        return clock->now();
+    if (const auto& clock = StoreCrateSources::Installed().clock)
+        if (const TimerService* game = clock())
+            return game->now();
     return Engine::DateTime::UtcNow();
 }
 
@@ -190,8 +192,9 @@ void TimerTrunkCard::ResetCreateTimer() {
     if (hooks.forceUpdateNow) {
         if (!hooks.forceUpdateNow())
             return;
-    } else if (TimerService* clock = TimerService::instance()) {
-        clock->ForceUpdateNow();
+    } else if (TimerService* game =
+                   StoreCrateSources::Installed().clock ? StoreCrateSources::Installed().clock() : nullptr) {
+        game->ForceUpdateNow();
     } else {
         return;
     }

@@ -100,7 +100,7 @@ void TrunkCardFillHints(const Entry& entry, const std::vector<TrunkCard::Unlocka
     included.clear();
     const CoreConfigurationData* core = TrunkCardCore();
     const UserDataContent mode = ScreenServices::Current().Content();
-    const PlayerCollection* collection = PlayerCollection::instance();
+    const PlayerCollection* collection = ScreenServices::Current().collection;
     int32_t filled = 0;
     for (size_t i = 0; i < slots.size(); ++i) {
         const int32_t index = int32_t(i);

@@ -150,6 +150,7 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "store/screens/StoreCratePurchases.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreCrateTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimerTrunkCard.h"
@@ -1215,6 +1216,7 @@ protected:
     }
     ~ShippedDialogs() override {
         ShippedEvent::End();
+        StoreCrateSources::Installed() = {};
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
         if (readsRecord) {
@@ -1398,6 +1400,7 @@ protected:
     // blueprint on the screens, built for the player's season.
     StoreTrunkList* ShowTrunkSection() {
         RegisterStoreCrateTypes();
+        StoreCrateSources::Installed().currentSeason = [this] { return season->currentSeasonData(); };
         Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference(
             "Prefabs/Store/Sections/TrunkSection.asset", "prefabs");
         const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
@@ -2354,6 +2357,7 @@ TEST_F(ShippedDialogs, TheStoresTrunkSectionShowsTheSeasonsCratesAndTheOddsThisP
     } removeCash;
     auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
     clock->Initialize();
+    StoreCrateSources::Installed().clock = [clock] { return clock; };
     users.zoltCoins = 100;
     ScreenServices::Install([this] {
         ScreenServices services;

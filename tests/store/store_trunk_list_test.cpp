@@ -77,6 +77,7 @@ protected:
             services.texts = data.uiLocalizationSettings();
             services.wallet = &users;
             services.screens = &screens;
+            services.collection = &users;
             return services;
         });
         canvas = Engine::Node::Create("Canvas");

@@ -19,6 +19,7 @@
 #include "goals/records/SeasonData.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/records/CrateData.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreCrateTypes.h"
 #include "store/screens/TimerTrunkCard.h"
 #include "support/FakeDataManager.h"
@@ -56,6 +57,7 @@ protected:
         driver.LoadScene("empty");
         clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
         clock->Initialize();
+        StoreCrateSources::Installed().clock = [this] { return clock; };
         ScreenServices::Install([this] {
             ScreenServices services;
             services.data = &data;
@@ -104,6 +106,7 @@ protected:
         driver.Step();
         TimerTrunkCard::services() = {};
         TimerTrunkCard::showErrorDialogs() = true;
+        StoreCrateSources::Installed() = {};
         ScreenServices::Install(nullptr);
     }
 
