@@ -40,7 +40,30 @@ void TrunkListUpdateUnder(Engine::Node& node) {
         TrunkListUpdateUnder(*child);
 }
 
+IStoreTrunkCardDisplay* TrunkListFindCard(const Engine::Node& node, const CrateData* crate) {
+    if (!node.activeInHierarchy())
+        return nullptr;
+    for (Engine::Component* component : node.components())
+        if (auto* card = dynamic_cast<IStoreTrunkCardDisplay*>(component);
+            card != nullptr && card->CompareCrateData(crate))
+            return card;
+    for (Engine::Node* child : node.children())
+        if (IStoreTrunkCardDisplay* found = TrunkListFindCard(*child, crate))
+            return found;
+    return nullptr;
+}
+
 }  // namespace
+
+IStoreTrunkCardDisplay* StoreTrunkList::GetTrunkCard(const CrateData* crate) const {
+    const Engine::Node* container = _trunkContainer.Get();
+    if (container == nullptr || crate == nullptr)
+        return nullptr;
+    for (Engine::Node* child : container->children())
+        if (IStoreTrunkCardDisplay* found = TrunkListFindCard(*child, crate))
+            return found;
+    return nullptr;
+}
 
 void StoreTrunkList::Setup(IStoreTrunkCardDisplay::CrateCallback callback) {
     const auto& current = StoreCrateSources::Installed().currentSeason;

@@ -17,6 +17,7 @@
 #include "engine/RichText.h"
 #include "store/screens/IStoreTrunkCardDisplay.h"
 
+class CrateData;
 class SeasonData;
 namespace Engine {
 class Node;
@@ -61,6 +62,10 @@ public:
     // The node of the first card of that crate type (None: the first card with
     // a crate); else the first card with a crate when anyTrunkIfNotFound, else null.
     Engine::Node* GetTrunkObjectForType(CrateType type, bool anyTrunkIfNotFound);
+    // The first active crate card under the container, in hierarchy order,
+    // that shows that crate (the store screen's GetTrunkCard asks each
+    // section); null without one.
+    IStoreTrunkCardDisplay* GetTrunkCard(const CrateData* crate) const;
 
     const std::vector<IStoreTrunkCardDisplay*>& list() const { return _list; }
 

@@ -248,6 +248,14 @@ TEST_F(StoreTrunkListTest, TheCardOfACrateTypeIsFoundOrTheFirstCardWhenAsked) {
             << int(c.type) << " " << c.anyTrunkIfNotFound;
     EXPECT_TRUE(list->list()[0]->CompareCrateData(list->list()[0]->GetCrateData().get()));
     EXPECT_FALSE(list->list()[0]->CompareCrateData(list->list()[1]->GetCrateData().get()));
+
+    // The tutorial's look-up by crate: the active card that shows it.
+    const CrateData* silverCrate = list->list()[1]->GetCrateData().get();
+    EXPECT_EQ(list->GetTrunkCard(silverCrate), list->list()[1]);
+    EXPECT_EQ(list->GetTrunkCard(Crate(CrateType::StoreSilver, "Other").get()), nullptr)
+        << "another asset of the same type is not that crate";
+    silver->SetActive(false);
+    EXPECT_EQ(list->GetTrunkCard(silverCrate), nullptr) << "a hidden card is not found";
 }
 
 // What a card writes: the name, the most liquor and cards, the cash only
