@@ -63,6 +63,7 @@
 #include "player/records/UserData.h"
 #include "rewards/GameRewardGrants.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
+#include "store/screens/StoreScreen.h"
 #include "ui/DialogUtility.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
@@ -334,8 +335,24 @@ Engine::Routine OpenMap(Engine::Ref<GameScreenManager> owner, Engine::Ref<Engine
     if (manager == nullptr)
         co_return;
     HudManager* hud = manager->node()->GetComponentInChildren<HudManager>();
-    if (hud != nullptr)
+    if (hud != nullptr) {
+        // The HUD's add buttons open the store at the section of their currency.
+        hud->hooks.scrollStoreTo = [owner](UserDataCurrency currency) {
+            GameScreenManager* screens = owner.Get();
+            auto* store = screens != nullptr
+                              ? dynamic_cast<StoreScreen*>(screens->GetScreenFromScreenID(ScreenID::Store))
+                              : nullptr;
+            if (store == nullptr)
+                return;
+            if (currency == UserDataCurrency::ZoltCoins)
+                store->StartScrollToZoltCoinsRoutine();
+            else if (currency == UserDataCurrency::Liquor)
+                store->StartRoutine(store->ScrollToLiquorSection());
+            else
+                store->ScrollToTrunkList(CrateType::None, 0.1f);
+        };
         hud->Initialize();
+    }
     const MapServices services = MapServicesOf(*manager, hud);
     // The badge flags follow the player's data from the bootstrap on, after the HUD.
     if (GameBadgeNotificationService* badges = services.badges.Get())
@@ -399,6 +416,7 @@ GameScreenManager* BuildMainScreens() {
     manager->_businessUpgradeScreenBlueprint = {"Prefabs/Screens/BusinessUpgradeScreen.asset", "prefabs"};
     manager->_characterScreenBlueprint = {"Prefabs/Screens/CharacterScreen.asset", "prefabs"};
     manager->_swagScreenBlueprint = {"Prefabs/Screens/SwagScreen.asset", "prefabs"};
+    manager->_storeScreenBlueprint = {"Prefabs/Screens/StoreScreen.asset", "prefabs"};
     HideUnbuiltScreenButtons(*manager);
     // The character that walks between the automated businesses.
     auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)

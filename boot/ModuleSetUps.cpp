@@ -12,6 +12,7 @@
 #include "map/MapSetUp.h"
 #include "platform/PlatformSetUp.h"
 #include "rewards/RewardsSetUp.h"
+#include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
 #include "ui/UiSetUp.h"
 
@@ -28,6 +29,7 @@ void SetUpModules() {
     SetUpGoals();
     SetUpEvents();
     SetUpStory();
+    SetUpStore();
     SetUpMap();
 #if defined(MOORFIELD_DEV)
     // The developer tools' module is in development builds only.

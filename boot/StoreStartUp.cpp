@@ -33,6 +33,7 @@
 #include "store/StoreService.h"
 #include "store/VerifyReceiptService.h"
 #include "store/ports/FulfillmentScreens.h"
+#include "store/ports/StoreScreenHost.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
@@ -162,11 +163,29 @@ public:
         success->Setup(std::move(card), std::move(onCollected), showExplosion);
         return true;
     }
-    bool HasStoreScreen() const override { return false; }
-    void RemoveFirstTimeBuyerPackDisplay() override {}
-    void OnAllPurchasedItemsCollected(int32_t) override {}
+    bool HasStoreScreen() const override {
+        const GameScreenManager* shown = _screens ? _screens() : nullptr;
+        return shown != nullptr && shown->_storeScreenBlueprint.IsAssetPathAssigned();
+    }
+    void RemoveFirstTimeBuyerPackDisplay() override {
+        if (StoreScreenHost* store = Store())
+            store->RemoveFirstTimeBuyerPackDisplay();
+    }
+    void OnAllPurchasedItemsCollected(int32_t currencyOffsetGroupId) override {
+        if (StoreScreenHost* store = Store())
+            store->OnAllPurchasedItemsCollected(currencyOffsetGroupId);
+    }
 
 private:
+    // The store screen, made when it was never shown.
+    StoreScreenHost* Store() const {
+        if (StoreScreenHost* store = StoreScreenHost::Installed())
+            return store;
+        if (GameScreenManager* shown = _screens ? _screens() : nullptr)
+            shown->GetScreenFromScreenID(ScreenID::Store);
+        return StoreScreenHost::Installed();
+    }
+
     std::function<GameScreenManager*()> _screens;
 };
 
@@ -380,6 +399,11 @@ void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHan
 
 void Clear() {
     Installed().reset();
+}
+
+StoreService* Service() {
+    StoreParts* store = Installed().get();
+    return store != nullptr ? store->service.Get() : nullptr;
 }
 
 std::string BuyFromConsole(const std::string& referenceName) {

@@ -56,6 +56,8 @@ StoreService* AddService(Engine::Node* services);
 // The fulfilment chain the service hands each verified purchase to, in order.
 void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers);
 void Clear();
+// The running store service; null while none runs.
+StoreService* Service();
 // Development builds: starts the purchase of the configured product of that
 // reference name as a premium-currency pack, its end told on the console
 // ("[Store] ..."); what was started, or why not.

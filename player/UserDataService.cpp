@@ -364,6 +364,21 @@ void UserDataService::ActivateCurrentContent() {
     ActivateCurrentContent(true);
 }
 
+void UserDataService::SetStoreStateContext(StoreStateContext* context) {
+    if (context == storeContext_)
+        return;
+    storeContext_ = context;
+    const std::shared_ptr<UserProgressData> record =
+        contentMode() != UserDataContent::None ? currentUserDataProgress() : nullptr;
+    if (record == nullptr)
+        return;
+    const std::shared_ptr<StoreState> state = StoreStateOf(*record);
+    if (context != nullptr)
+        state->Activate(*context);
+    else
+        state->Deactivate();
+}
+
 void UserDataService::ActivateCurrentContent(bool payTimeAway) {
     if (contentMode() == UserDataContent::None)
         return;
@@ -385,7 +400,8 @@ void UserDataService::ActivateCurrentContent(bool payTimeAway) {
     Fix0Cash();
     if (data != nullptr && record != nullptr)
         data->CalculateCashPerSecond();
-    // The store state's activation takes the store's context, which comes with the store.
+    if (storeContext_ != nullptr && record != nullptr)
+        StoreStateOf(*record)->Activate(*storeContext_);
     if (payTimeAway)
         timeAway_.BusinessAwayReward();
     activated_.Invoke();

@@ -73,6 +73,8 @@ class User;
 class UserData;
 class UserProgressData;
 
+class StoreStateContext;
+
 class UserDataService final : public ContentMode,
                               public PlayerContent,
                               public OwnedItems,
@@ -131,6 +133,10 @@ public:
 
     void DeactivateCurrentContent();
     void ActivateCurrentContent();
+    // What the current content's store state reads of the game (the store
+    // hands it in); the store state is active while its content is current and
+    // a context is set. Null deactivates it.
+    void SetStoreStateContext(StoreStateContext* context);
     // Runs `function` with `target` the current world and gives back its value;
     // the world before is current again afterwards. No notifications, no
     // analytics, no idle earnings (the temporary activations skip them, so the
@@ -422,6 +428,7 @@ private:
     bool initialized_ = false;
     bool active_ = false;
 
+    StoreStateContext* storeContext_ = nullptr;
     Engine::Event<UserDataContent, UserDataContent> contentChanged_;
     Engine::Event<UserDataContent, UserDataContent> contentRefresh_;
     Engine::Event<> activated_;

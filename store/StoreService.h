@@ -123,14 +123,14 @@ public:
     const StorePurchaseData* GetPurchaseDataByID(const std::string& productId) const override;
 
     // ---- look-ups ------------------------------------------------------------------------
-    bool initialized() const { return _initialized; }
+    bool initialized() const override { return _initialized; }
     bool IsFullyInitialized() const { return _initialized && _controller != nullptr; }
     std::string GetProductName(const std::string& productId) const;
     std::string GetLocalizedPrice(const std::string& referenceName) const;
     std::string GetLocalizedPriceByID(const std::string& productId) const;
     const StorePurchaseData* GetPurchaseDataByName(const std::string& referenceName) const;
     std::string GetProductDataID(const std::string& referenceName) const;
-    std::string GetProductDataReferenceName(const std::string& productId) const;
+    std::string GetProductDataReferenceName(const std::string& productId) const override;
     // The percentage a pack saves against a reference pack (single precision).
     virtual float GetDiscountPercentage(const IStoreCurrencyCardData* card,
                                         const IStoreCurrencyCardData* referenceCard) const;

@@ -173,6 +173,9 @@ ScreenBase* GameScreenManager::GetScreen(ScreenID id) {
         // dialogs draw over the screen.
         if (Engine::Node* container = node()->FindChild("ScreenContainer"))
             made->SetParent(container);
+        // A screen made before it is shown waits hidden: only the current screen is drawn.
+        if (id != _currentScreenID)
+            made->SetActive(false);
         _screens[id] = screen;
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Screen Initialization Error: ") + ScreenIDName(id) + " : " + e.what());

@@ -58,6 +58,7 @@
 #include "boot/PreloaderScreen.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
+#include "boot/StoreScreenSetUp.h"
 #include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
 #include "boot/TelvarStartUp.h"
@@ -92,8 +93,10 @@
 #include "goals/GoalService.h"
 #include "goals/finale/FinaleSequence.h"
 #include "goals/ports/GoalProgress.h"
+#include "goals/ports/SeasonService.h"
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
+#include "map/GameBadgeNotificationService.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
@@ -106,6 +109,7 @@
 #include "sdk/attribution/AttributionClient.h"
 #include "sdk/crashreport/CrashReportClient.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
+#include "store/StoreService.h"
 #include "ui/FBConnectionChecker.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
@@ -120,6 +124,7 @@ GameProgram::GameProgram(Options given)
 GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
+    BootStoreScreen::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
@@ -272,6 +277,14 @@ void GameProgram::InstallStandIns() {
          .resourcesFolder = resources,
          .dataFolder = dataDir,
          .terminalSheet = true});
+    // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
+    BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
+                              .clock = gameClock,
+                              .player = player.get(),
+                              .data = [] { return DataManager::instance(); },
+                              .seasons = [] { return SeasonService::instance(); },
+                              .screens = [] { return GameScreenManager::instance(); },
+                              .badges = [] { return GameBadgeNotificationService::instance(); }});
     // The event's screens: the map's event slot, the event dialogs, cards and timers.
     EventScreensStartUp::Install(
         {.player = player.get(),

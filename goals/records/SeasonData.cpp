@@ -105,6 +105,14 @@ std::vector<std::shared_ptr<TradeData>> SeasonData::availableStaticTradeData() c
     return ResolveAll<TradeData>(_availableStaticTradeDataAssetReference);
 }
 
+std::vector<std::shared_ptr<const IProgressData>> SeasonData::storeAssets() const {
+    std::vector<std::shared_ptr<const IProgressData>> assets;
+    for (const auto& asset : ResolveAll<Engine::Asset>(_storeAssets))
+        if (auto progress = std::dynamic_pointer_cast<const IProgressData>(asset))
+            assets.push_back(std::move(progress));
+    return assets;
+}
+
 bool SeasonData::HasTimedCrates() const {
     for (const auto& store : _storeTrunkCrates)
         if (const auto crate = store.crateData(); crate && crate->crateType() == CrateType::Timer)
@@ -241,6 +249,7 @@ void RegisterSeasonDataTypes() {
              Fields::Field("_finaleBossDataAssetReference", &SeasonData::_finaleBossDataAssetReference),
              Fields::Field("_bossDataForEventsAssetReference", &SeasonData::_bossDataForEventsAssetReference),
              Fields::Field("_storeTrunkCrates", &SeasonData::_storeTrunkCrates),
+             Fields::Field("_storeAssets", &SeasonData::_storeAssets),
              Fields::Field("_startingCash", &SeasonData::_startingCash),
              Fields::Field("_maxSimultaneousGoals", &SeasonData::_maxSimultaneousGoals, 3),
              Fields::Field("_easyGoalsAssetReference", &SeasonData::_easyGoalsAssetReference),

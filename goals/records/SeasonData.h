@@ -11,6 +11,7 @@
 
 #include "core/text/LocalizableString.h"
 #include "data/records/DataReferences.h"
+#include "data/records/IProgressData.h"
 #include "data/records/UserDataCurrency.h"
 #include "engine/Bundles.h"
 #include "engine/Routine.h"
@@ -83,6 +84,8 @@ public:
     Moorfield::Services::AssetManagement::AssetReferenceFinaleBossData _finaleBossDataAssetReference;
     Moorfield::Services::AssetManagement::AssetReferenceBossData _bossDataForEventsAssetReference;
     std::vector<SeasonalStoreCrateData> _storeTrunkCrates;
+    // The design data the store's single-card slots may offer this season.
+    std::vector<Moorfield::Services::AssetManagement::AssetReferenceDataAsset> _storeAssets;
     double _startingCash = 0;
     int32_t _maxSimultaneousGoals = 3;
     GoalRefs _easyGoalsAssetReference;
@@ -136,6 +139,11 @@ public:
     std::shared_ptr<CrateData> crateData() const;
     std::shared_ptr<RepeaterData> mapRepeater() const;
     const std::vector<SeasonalStoreCrateData>& storeTrunkCrates() const { return _storeTrunkCrates; }
+    const std::vector<Moorfield::Services::AssetManagement::AssetReferenceDataAsset>& rawStoreAssets() const {
+        return _storeAssets;
+    }
+    // The store assets that resolve to progress data, in list order.
+    std::vector<std::shared_ptr<const IProgressData>> storeAssets() const;
     // Whether any store crate is a timer crate.
     bool HasTimedCrates() const;
     // Whether a store crate (timer crates aside) can be bought with the

@@ -40,4 +40,11 @@ public:
     virtual std::string GetProductID(const std::string& referenceName) const = 0;
     // The configured definition sold under the id (its own or an extra id); null for none.
     virtual const StorePurchaseData* GetPurchaseDataByID(const std::string& productId) const = 0;
+    // The reference name of the configured product sold under the id; empty for none.
+    virtual std::string GetProductDataReferenceName(const std::string& productId) const {
+        const StorePurchaseData* definition = GetPurchaseDataByID(productId);
+        return definition != nullptr ? definition->referenceName() : std::string();
+    }
+    // Whether the store's start-up has run (the store may still be down).
+    virtual bool initialized() const { return true; }
 };

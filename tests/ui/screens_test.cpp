@@ -71,6 +71,18 @@ TEST(ScreensTest, SwitchingExitsTheOldScreenThenEntersTheNewOneAndReportsIt) {
     EXPECT_EQ(scene.screens->previousScreenID(), ScreenID::Store);
 }
 
+TEST(ScreensTest, AScreenMadeBeforeItIsShownWaitsHiddenBehindTheCurrentOne) {
+    Scene scene;
+    scene.screens->ShowScreen(ScreenID::Map);
+    ASSERT_NE(scene.screens->GetScreenFromScreenID(ScreenID::Store), nullptr);
+    ScreenTest::RecordingScreen* store = scene.ScreenOf(ScreenID::Store);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->node()->activeSelf()) << "a made screen must not cover the map";
+    EXPECT_TRUE(scene.ScreenOf(ScreenID::Map)->node()->activeSelf());
+    scene.screens->ShowScreen(ScreenID::Store);
+    EXPECT_TRUE(store->node()->activeSelf());
+}
+
 TEST(ScreensTest, AnIdWithoutABlueprintHidesTheScreenAndRecordsNone) {
     Scene scene;
     std::vector<ScreenID> lastScreens;

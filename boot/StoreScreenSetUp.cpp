@@ -1,0 +1,206 @@
+#include "boot/StoreScreenSetUp.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/TimerService.h"
+#include "core/Debug.h"
+#include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
+#include "economy/business/AbstractBusiness.h"
+#include "engine/Wiring.h"
+#include "goals/ports/SeasonService.h"
+#include "goals/records/SeasonData.h"
+#include "map/GameBadgeNotificationService.h"
+#include "map/HudManager.h"
+#include "player/TimerServiceTriggers.h"
+#include "player/UserDataService.h"
+#include "player/records/StoreState.h"
+#include "player/records/UserProgressData.h"
+#include "store/StoreService.h"
+#include "store/screens/FirstTimeBuyerPackCardDisplay.h"
+#include "store/screens/StoreScreen.h"
+#include "ui/GameScreenManager.h"
+
+namespace {
+
+// The game as the current content's store state reads it.
+class GameStoreStateContext final : public StoreStateContext {
+public:
+    explicit GameStoreStateContext(const BootStoreScreen::Parts& parts) : _parts(parts) {}
+
+    GameClockTriggers& clock() override {
+        TimerService* timer = _parts.clock ? _parts.clock() : nullptr;
+        if (timer == nullptr)
+            return _noClock;
+        if (timer != _of || _made.empty()) {
+            // A trigger keeps the clock it was made on: triggers of an earlier
+            // clock (before a game reset) stay valid for the program's run.
+            _made.push_back(std::make_unique<TimerServiceTriggers>(*timer));
+            _of = timer;
+        }
+        return *_made.back();
+    }
+    double cardResetIntervalSeconds() const override {
+        const DataManager* data = Data();
+        const auto store = data != nullptr ? data->storeConfigurationData : nullptr;
+        return store != nullptr ? store->cardResetIntervalSeconds() : 0;
+    }
+    std::vector<std::shared_ptr<const IProgressData>> SeasonStoreAssets() const override {
+        const auto season = Season();
+        return season != nullptr ? season->storeAssets()
+                                 : std::vector<std::shared_ptr<const IProgressData>>{};
+    }
+    std::vector<std::shared_ptr<const IUpgradeable>> Upgradeables() const override {
+        UserDataService* player = _parts.player;
+        const auto record = player != nullptr ? player->currentUserDataProgress() : nullptr;
+        std::vector<std::shared_ptr<const IUpgradeable>> all;
+        if (record != nullptr)
+            for (const auto& item : record->GetUpgradeables([](const IUpgradeable&) { return true; }))
+                all.push_back(item);
+        return all;
+    }
+    bool IsPurchasedActiveBusiness(const IUpgradeable& business) const override {
+        auto* owned = dynamic_cast<AbstractBusiness*>(const_cast<IUpgradeable*>(&business));
+        if (owned == nullptr || !owned->purchased() || owned->abstractBusinessData() == nullptr)
+            return false;
+        const auto season = Season();
+        return season != nullptr && season->IsBusinessActive(*owned->abstractBusinessData());
+    }
+    std::shared_ptr<const IProgressData> DataFromCardType(const std::string& cardType) const override {
+        for (const auto& asset : SeasonStoreAssets())
+            if (asset != nullptr && asset->GetLegacyCardType() == cardType)
+                return asset;
+        const DataManager* data = Data();
+        if (data == nullptr)
+            return nullptr;
+        for (const UpgradeableType type : {UpgradeableType::Character, UpgradeableType::Business,
+                                           UpgradeableType::Repeater, UpgradeableType::Costume})
+            if (auto found = data->GetDataFromCardType<IProgressData>(type, cardType))
+                return found;
+        return nullptr;
+    }
+    void ShowCardRefreshNotification() override {
+        GameScreenManager* screens = _parts.screens ? _parts.screens() : nullptr;
+        if (screens == nullptr)
+            return;
+        if (auto* store = dynamic_cast<StoreScreen*>(screens->GetScreenFromScreenID(ScreenID::Store)))
+            store->ShowCardRefreshNotification();
+    }
+
+private:
+    // Triggers made on no clock are never scheduled.
+    class NoClock final : public GameClockTriggers {
+    public:
+        Engine::DateTime now() const override { return Engine::DateTime::Now(); }
+        TriggerPtr CreateTrigger(Engine::DateTime, Engine::DateTime, Callback, const std::string&) override {
+            return nullptr;
+        }
+        void AmendTrigger(const TriggerPtr&, Engine::DateTime, Engine::DateTime, Callback) override {}
+        void CancelTrigger(const TriggerPtr&) override {}
+    };
+
+    const DataManager* Data() const { return _parts.data ? _parts.data() : nullptr; }
+    std::shared_ptr<SeasonData> Season() const {
+        SeasonService* seasons = _parts.seasons ? _parts.seasons() : nullptr;
+        return seasons != nullptr ? seasons->currentSeasonData() : nullptr;
+    }
+
+    BootStoreScreen::Parts _parts;
+    std::vector<std::unique_ptr<TimerServiceTriggers>> _made;
+    TimerService* _of = nullptr;
+    NoClock _noClock;
+};
+
+struct Installed {
+    BootStoreScreen::Parts parts;
+    std::unique_ptr<GameStoreStateContext> context;
+    Engine::Subscription contentRefresh;
+};
+
+std::unique_ptr<Installed>& Current() {
+    return Engine::Wired<std::unique_ptr<Installed>, struct InstalledStoreScreen>("boot");
+}
+
+HudManager* Hud(const GameScreenManager* screens) {
+    return screens != nullptr && screens->node() != nullptr
+               ? screens->node()->GetComponentInChildren<HudManager>()
+               : nullptr;
+}
+
+}  // namespace
+
+namespace BootStoreScreen {
+
+void Install(Parts parts) {
+    Clear();
+    auto installed = std::make_unique<Installed>();
+    installed->parts = parts;
+    installed->context = std::make_unique<GameStoreStateContext>(parts);
+    StoreScreen::Hooks& hooks = StoreScreen::hooks();
+    hooks.store = parts.store;
+    hooks.showHud = [screens = parts.screens](bool interact) {
+        if (HudManager* hud = Hud(screens ? screens() : nullptr)) {
+            hud->ShowTopHud(interact);
+            hud->ShowBottomHud(interact);
+        }
+    };
+    hooks.makeFirstTimeBuyerPackCard =
+        [data = parts.data](Engine::Node* parent, const std::shared_ptr<FirstTimeBuyerPackCardData>& pack,
+                            std::function<void()> onFulfilled) -> Engine::Node* {
+        const DataManager* game = data ? data() : nullptr;
+        const CoreConfigurationData* core = game != nullptr ? game->coreConfigurationData() : nullptr;
+        const auto art = core != nullptr ? core->artConfigurationData() : nullptr;
+        const auto blueprint = art != nullptr ? art->firstTimeBuyerPackBlueprint() : nullptr;
+        if (blueprint == nullptr || parent == nullptr)
+            return nullptr;
+        std::string error;
+        Engine::Node* card = Engine::Documents::Instantiate(*blueprint, parent, &error);
+        auto* display = card != nullptr ? card->GetComponent<FirstTimeBuyerPackCardDisplay>() : nullptr;
+        if (display == nullptr) {
+            Moorfield::Core::Debug::LogError("[Store] the first-time-buyer pack's card did not open: " +
+                                             error);
+            if (card != nullptr)
+                Engine::Node::Destroy(card);
+            return nullptr;
+        }
+        display->Setup(pack, std::move(onFulfilled));
+        return card;
+    };
+    hooks.updateStoreCardNotification = [badges = parts.badges] {
+        if (GameBadgeNotificationService* service = badges ? badges() : nullptr)
+            service->UpdateStoreCardNotification();
+    };
+    hooks.resetCardsUpdatedFlag = [badges = parts.badges] {
+        if (GameBadgeNotificationService* service = badges ? badges() : nullptr)
+            service->ResetCardsUpdatedFlag();
+    };
+    if (UserDataService* player = parts.player) {
+        player->SetStoreStateContext(installed->context.get());
+        // After every content switch the current content's cards are redrawn
+        // when their interval has passed.
+        installed->contentRefresh =
+            player->AddContentRefresh([player](UserDataContent mode, UserDataContent before) {
+                const auto record = player->currentUserDataProgress();
+                if (const auto state = record != nullptr ? record->storeState() : nullptr)
+                    state->OnContentChangedHandler(mode, before);
+            });
+    }
+    Current() = std::move(installed);
+}
+
+void Clear() {
+    std::unique_ptr<Installed>& current = Current();
+    if (current == nullptr)
+        return;
+    if (current->parts.player != nullptr)
+        current->parts.player->SetStoreStateContext(nullptr);
+    current->contentRefresh = {};
+    StoreScreen::hooks() = {};
+    current.reset();
+}
+
+}  // namespace BootStoreScreen

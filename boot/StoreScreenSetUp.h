@@ -1,0 +1,37 @@
+#pragma once
+// Installs what the store screen works with: the store service, the HUD it
+// shows, the badge service's store notifications, the HUD's store scrolls
+// (add cash, add premium currency, add liquor), and the store state's view of
+// the game (the season's store assets, the player's items, the game clock),
+// which keeps the store's single cards re-rolled while their content is the
+// current one.
+//
+// Threading: main thread.
+
+#include <functional>
+
+class StorePurchasing;
+class DataManager;
+class GameBadgeNotificationService;
+class GameScreenManager;
+class SeasonService;
+class TimerService;
+class UserDataService;
+
+namespace BootStoreScreen {
+
+struct Parts {
+    std::function<StorePurchasing*()> store;
+    std::function<TimerService*()> clock;
+    UserDataService* player = nullptr;
+    std::function<const DataManager*()> data;
+    std::function<SeasonService*()> seasons;
+    std::function<GameScreenManager*()> screens;
+    std::function<GameBadgeNotificationService*()> badges;
+};
+
+void Install(Parts parts);
+// Lets go of the player and the clock (before they go).
+void Clear();
+
+}  // namespace BootStoreScreen
