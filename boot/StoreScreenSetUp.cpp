@@ -23,6 +23,7 @@
 #include "player/records/UserProgressData.h"
 #include "store/StoreService.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreScreen.h"
 #include "ui/GameScreenManager.h"
 
@@ -189,6 +190,11 @@ void Install(Parts parts) {
         if (GameBadgeNotificationService* service = badges ? badges() : nullptr)
             service->ResetCardsUpdatedFlag();
     };
+    StoreCrateSources::Installed() = {[seasons = parts.seasons]() -> std::shared_ptr<SeasonData> {
+                                          SeasonService* service = seasons ? seasons() : nullptr;
+                                          return service != nullptr ? service->currentSeasonData() : nullptr;
+                                      },
+                                      parts.clock};
     if (UserDataService* player = parts.player) {
         player->SetStoreStateContext(installed->context.get());
         // After every content switch the current content's cards are redrawn
@@ -211,6 +217,7 @@ void Clear() {
         current->parts.player->SetStoreStateContext(nullptr);
     current->contentRefresh = {};
     StoreScreen::hooks() = {};
+    StoreCrateSources::Installed() = {};
     current.reset();
 }
 

@@ -540,7 +540,7 @@ void StoreScreen::ScrollToOfferwallBannerAndClick(float delaySeconds) {
 
 // ---- card look-ups ----------------------------------------------------------------------------
 
-Engine::Node* StoreScreen::GetTrunkCard(const CrateDataBase* crate) const {
+Engine::Node* StoreScreen::GetTrunkCard(const CrateData* crate) const {
     return TrunkCardFor(crate);
 }
 

@@ -42,6 +42,7 @@
 #include "ui/ScreenBase.h"
 
 using FirstTimeBuyerPackReplacement = FirstTimeBuyerPackCardData::Replacement;
+class CrateData;
 class IStoreCurrencyCardData;
 class OfferwallBanner;
 class PlatformProduct;
@@ -128,7 +129,7 @@ public:
 
     // --- cards the tutorial looks up ---
     // The first active crate card over the crate lists that stands for the crate.
-    Engine::Node* GetTrunkCard(const class CrateDataBase* crate) const;
+    Engine::Node* GetTrunkCard(const CrateData* crate) const;
     Engine::Node* GetLiquorCard(int32_t index) const;
     Engine::Node* GetZoltCoinsCard(int32_t index) const;
     Engine::Node* GetTimeSkipCard(int32_t index) const;
@@ -171,7 +172,7 @@ private:
     Engine::Node* ZoltCoinsCardNode(int32_t index) const;
     Engine::Node* TimeSkipCardNode(int32_t index) const;
     Engine::Node* TrunkObjectForType(CrateType crateType) const;
-    Engine::Node* TrunkCardFor(const CrateDataBase* crate) const;
+    Engine::Node* TrunkCardFor(const CrateData* crate) const;
     bool OfferwallBannerShown() const;
     Engine::Node* OfferwallBannerNode() const;
     Engine::Node* CardListNode() const;
