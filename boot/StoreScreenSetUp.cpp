@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/TimerService.h"
+#include "assets/ABResources.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
@@ -22,6 +23,7 @@
 #include "player/records/UserProgressData.h"
 #include "store/StoreService.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
+#include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreScreen.h"
 #include "ui/GameScreenManager.h"
 
@@ -135,6 +137,15 @@ HudManager* Hud(const GameScreenManager* screens) {
 
 namespace BootStoreScreen {
 
+FirstTimeBuyerPackCardData::Settings ChooseFirstTimeBuyerPackReplacement(FirstTimeBuyerPackCardData& pack) {
+    const Moorfield::Services::FirstTimeBuyerPackABResourceData definition(
+        pack.dataName(), true, double(pack._liquorRewardQuantity), pack._storeProductName);
+    const Moorfield::Services::FirstTimeBuyerPackABResource values = definition.GetResource();
+    pack.IsProductInTheStore = true;
+    return FirstTimeBuyerPackCardData::Replacement{values.ShowPack(), values.RewardAmount(),
+                                                   values.StoreProductName(), std::nullopt};
+}
+
 void Install(Parts parts) {
     Clear();
     auto installed = std::make_unique<Installed>();
@@ -142,6 +153,7 @@ void Install(Parts parts) {
     installed->context = std::make_unique<GameStoreStateContext>(parts);
     StoreScreen::Hooks& hooks = StoreScreen::hooks();
     hooks.store = parts.store;
+    hooks.chooseFirstTimeBuyerPackReplacement = ChooseFirstTimeBuyerPackReplacement;
     hooks.showHud = [screens = parts.screens](bool interact) {
         if (HudManager* hud = Hud(screens ? screens() : nullptr)) {
             hud->ShowTopHud(interact);
@@ -178,6 +190,11 @@ void Install(Parts parts) {
         if (GameBadgeNotificationService* service = badges ? badges() : nullptr)
             service->ResetCardsUpdatedFlag();
     };
+    StoreCrateSources::Installed() = {[seasons = parts.seasons]() -> std::shared_ptr<SeasonData> {
+                                          SeasonService* service = seasons ? seasons() : nullptr;
+                                          return service != nullptr ? service->currentSeasonData() : nullptr;
+                                      },
+                                      parts.clock};
     if (UserDataService* player = parts.player) {
         player->SetStoreStateContext(installed->context.get());
         // After every content switch the current content's cards are redrawn
@@ -200,6 +217,7 @@ void Clear() {
         current->parts.player->SetStoreStateContext(nullptr);
     current->contentRefresh = {};
     StoreScreen::hooks() = {};
+    StoreCrateSources::Installed() = {};
     current.reset();
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "data/records/FirstTimeBuyerPackCardData.h"
+
 class StorePurchasing;
 class DataManager;
 class GameBadgeNotificationService;
@@ -31,6 +33,11 @@ struct Parts {
 };
 
 void Install(Parts parts);
+// A first-time-buyer pack's replacement values: its A/B resource (named after
+// the pack's asset), whose defaults are the pack's own (shown, its liquor, its
+// product name) and which names no product id of its own; the pack's product
+// is then known to be in the store.
+FirstTimeBuyerPackCardData::Settings ChooseFirstTimeBuyerPackReplacement(FirstTimeBuyerPackCardData& pack);
 // Lets go of the player and the clock (before they go).
 void Clear();
 

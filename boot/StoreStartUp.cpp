@@ -6,9 +6,11 @@
 #include <memory>
 #include <utility>
 
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendClient.h"
 #include "boot/StoreReceiptRoutes.h"
+#include "boot/StoreScreenSetUp.h"
 #include "core/Debug.h"
 #include "core/files/PlayerID.h"
 #include "data/DataManager.h"
@@ -24,6 +26,7 @@
 #include "player/records/UserProgressData.h"
 #include "rewards/GameRewardGrants.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
+#include "sdk/store/ExternalOffers.h"
 #include "sdk/store/LocalAppStore.h"
 #include "sdk/store/PurchaseSheet.h"
 #include "store/FirstTimeBuyersPackPurchaseFulfillmentHandler.h"
@@ -270,6 +273,18 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
     deps.showErrorDialog = [screens](const std::string& typeName) {
         if (GameScreenManager* shown = screens ? screens() : nullptr)
             shown->ShowBasicPurchaseErrorDialog(typeName, false);
+    };
+    deps.makeExternalOffersClient = [] {
+        return std::make_unique<Sdk::Store::LocalExternalOffersClient>(Sdk::Store::Defer{});
+    };
+    deps.remoteConfigUpdated = &Services::RemoteConfig::RemoteConfigComponent::OnRemoteConfigUpdated();
+    deps.chooseReplacements = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        if (game == nullptr)
+            return;
+        for (const auto& promos : {game->permanentPromoConfigurationData, game->eventPromoConfigurationData})
+            if (const auto pack = promos != nullptr ? promos->firstTimeBuyerPackData() : nullptr)
+                pack->GetFirstTimeBuyerPackABResource(BootStoreScreen::ChooseFirstTimeBuyerPackReplacement);
     };
     StoreParts* owner = &store;
     deps.openBusyDialog = [owner, screens] {

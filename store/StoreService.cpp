@@ -1,10 +1,12 @@
 #include "store/StoreService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
+#include "data/ports/RemoteConfigService.h"
 #include "data/records/PurchaseConfigurationData.h"
 #include "engine/DateTime.h"
 #include "engine/Prefs.h"
@@ -73,6 +75,8 @@ StoreService::~StoreService() {
 void StoreService::OnDestroy() {
     ServiceBase::OnDestroy();
     *_alive = false;
+    if (_externalBilling)
+        _externalBilling->Dispose();
 }
 
 // ---- start-up -------------------------------------------------------------------------
@@ -105,6 +109,8 @@ void StoreService::StartUp() {
     _purchasing = false;
     _nameDictionary.clear();
     _pendingPurchaseConfirmations.clear();
+    if (_deps.chooseReplacements)
+        _deps.chooseReplacements();
     auto& builder = _listener->builder;
     const auto add = [&builder](const std::string& id, const std::string& legacyId, StoreProductKind kind) {
         const auto sdkKind = kind == StoreProductKind::Subscription ? Sdk::Store::ProductKind::Subscription
@@ -140,10 +146,33 @@ void StoreService::ConnectStore() {
     _deps.appStore->Initialize(*_listener, _listener->builder);
 }
 
+Engine::Routine StoreService::AfterMilliseconds(int32_t milliseconds, std::function<void()> call) {
+    co_yield Engine::WaitForSecondsRealtime{std::max(0, milliseconds) / 1000.0};
+    if (call)
+        call();
+}
+
 void StoreService::HandlePurchasingInitializeComplete() {
     _initialized = true;
     Debug::Log(StoreTag() + " the store is up with " +
                std::to_string(_controller != nullptr ? _controller->products().size() : 0) + " products");
+    if (_deps.makeExternalOffersClient && _externalBilling == nullptr) {
+        Features::Store::ExternalBillingClientManager::Dependencies billing;
+        billing.makeClient = _deps.makeExternalOffersClient;
+        billing.remoteSetting = [](const std::string& key) -> std::optional<Engine::Json> {
+            const auto* remote = Services::RemoteConfig::RemoteConfigService::instance;
+            return remote != nullptr ? remote->FindSettings(key) : std::nullopt;
+        };
+        billing.remoteUpdated = _deps.remoteConfigUpdated;
+        const std::weak_ptr<bool> alive = _alive;
+        billing.after = [this, alive](int32_t milliseconds, std::function<void()> call) {
+            if (!alive.expired() && *alive.lock())
+                StartRoutine(AfterMilliseconds(milliseconds, std::move(call)));
+        };
+        _externalBilling =
+            std::make_unique<Features::Store::ExternalBillingClientManager>(std::move(billing));
+        _externalBilling->InitializeExternalBillingClient();
+    }
     // Purchases granted and saved whose confirmation may not have reached the
     // store (killed in between): confirm them now (the store ignores one it has
     // closed already) and drop their records, before the store hands any over.

@@ -35,6 +35,7 @@
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "sdk/store/AppStore.h"
+#include "store/ExternalBillingClientManager.h"
 #include "store/RemoteStoreProductSettings.h"
 #include "store/ports/IPurchaseFulfillmentHandler.h"
 #include "store/ports/IVerifyReceiptService.h"
@@ -95,6 +96,13 @@ public:
         // when there is no fallback: the purchase stays unconfirmed.
         std::function<bool(const std::shared_ptr<IVerifiableProduct>& product, std::function<void()> done)>
             fallbackPurchase;
+        // The app store's programme for offers outside the store; empty: none.
+        std::function<std::unique_ptr<Sdk::Store::ExternalOffersClient>()> makeExternalOffersClient;
+        // Raised with the keys a remote-config update changed; null: none.
+        Engine::Subscribable<const std::vector<std::string>&>* remoteConfigUpdated = nullptr;
+        // Before the store connects: the offers whose product may be replaced at
+        // run time choose their replacement (the first-time-buyer packs).
+        std::function<void()> chooseReplacements;
         // The coming pause of the application is the store's sheet, not the player leaving.
         std::function<void(bool purchasing)> pauseReasonIsPurchase;
     };
@@ -145,6 +153,7 @@ public:
     // For tests: the state of the purchase under way.
     bool purchasing() const { return _purchasing; }
     const RemoteStoreProductSettings* remoteSettings() const { return _remoteSettings.get(); }
+    Features::Store::ExternalBillingClientManager* externalBilling() const { return _externalBilling.get(); }
     bool IsVerifying(const std::string& storeSpecificId) const {
         return _pendingPurchaseConfirmations.count(storeSpecificId) > 0;
     }
@@ -157,6 +166,7 @@ private:
     void StartUp();
     void ConnectStore();
     void HandlePurchasingInitializeComplete();
+    Engine::Routine AfterMilliseconds(int32_t milliseconds, std::function<void()> call);
     void HandlePurchasingInitializeFailed(Sdk::Store::InitializationFailureReason reason);
     Sdk::Store::PurchaseProcessingResult ProcessPurchase(const Sdk::Store::PurchaseEvent& event);
     void HandlePurchaseFailed(const Sdk::Store::Product& product, Sdk::Store::PurchaseFailureReason reason);
@@ -187,6 +197,8 @@ private:
 
     Dependencies _deps;
     std::unique_ptr<RemoteStoreProductSettings> _remoteSettings;
+    // Made when the store is up, kept while the service lives.
+    std::unique_ptr<Features::Store::ExternalBillingClientManager> _externalBilling;
     std::unique_ptr<PurchasingSingleton> _listener;
     Sdk::Store::StoreController* _controller = nullptr;
     Sdk::Store::StoreExtensions* _extensions = nullptr;

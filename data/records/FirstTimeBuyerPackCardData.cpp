@@ -1,5 +1,6 @@
 #include "data/records/FirstTimeBuyerPackCardData.h"
 
+#include "data/records/CoreFieldCodecs.h"
 #include "data/records/PurchaseConfigurationData.h"
 
 const FirstTimeBuyerPackCardData::Settings& FirstTimeBuyerPackCardData::GetFirstTimeBuyerPackABResource(
@@ -44,7 +45,8 @@ void FirstTimeBuyerPackCardData::RegisterType() {
     using Engine::Fields;
     Fields::Register<FirstTimeBuyerPackCardData, Engine::Asset>(
         "FirstTimeBuyerPackCardData",
-        {Fields::Field("_storeProductName", &FirstTimeBuyerPackCardData::_storeProductName),
+        {Fields::Field("_displayName", &FirstTimeBuyerPackCardData::_displayName),
+         Fields::Field("_storeProductName", &FirstTimeBuyerPackCardData::_storeProductName),
          Fields::Field("_referenceId", &FirstTimeBuyerPackCardData::_referenceId),
          Fields::Field("_liquorRewardQuantity", &FirstTimeBuyerPackCardData::_liquorRewardQuantity),
          Fields::Field("_productIds", &FirstTimeBuyerPackCardData::_productIds)});

@@ -3,6 +3,7 @@
 #include "data/records/DataLists.h"
 #include "data/records/DataReferences.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Debug.h"
@@ -12,6 +13,7 @@
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/FinaleBossData.h"
 #include "goals/records/GoalTargetData.h"
+#include "player/records/UserData.h"
 #include "rewards/records/CrateData.h"
 
 namespace {
@@ -35,6 +37,33 @@ std::vector<std::shared_ptr<T>> ResolveAll(const Refs& refs) {
 
 std::shared_ptr<CrateData> SeasonData::SeasonalStoreCrateData::crateData() const {
     return ResolveSeasonData(_crateDataAssetReference);
+}
+
+bool SeasonData::SeasonalStoreCrateData::CanAfford(const Balances& balances) const {
+    double balance = 0;
+    switch (_purchaseCurrency) {
+        case UserDataCurrency::USD:
+            return true;
+        case UserDataCurrency::Cash:
+            balance = balances.cash;
+            break;
+        case UserDataCurrency::ZoltCoins: {
+            // Rounded as a 32-bit whole number: a balance past its range holds at its ends.
+            const double rounded = std::trunc(balances.zoltCoins + 0.5);
+            balance = std::isnan(rounded) ? 0 : std::clamp(rounded, -2147483648.0, 2147483647.0);
+            break;
+        }
+        case UserDataCurrency::Liquor:
+            balance = balances.liquor;
+            break;
+        default:
+            return false;
+    }
+    return std::isfinite(_purchasePrice) && _purchasePrice >= 0 && _purchasePrice <= balance;
+}
+
+bool SeasonData::SeasonalStoreCrateData::CanAfford(UserData& user) const {
+    return CanAfford(Balances{user.cash(), user.zoltCoins(), user.liquors()});
 }
 
 std::shared_ptr<CrateData> SeasonData::crateData() const {

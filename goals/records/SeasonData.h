@@ -26,10 +26,12 @@ class DynamicTradeData;
 class TradeData;
 class GoalTargetData;
 class FinaleBossData;
+class UserData;
 
 class SeasonData : public Engine::Asset {
 public:
     using GoalRefs = std::vector<Moorfield::Services::AssetManagement::AssetReferenceGoalTargetData>;
+    struct Balances;
 
     // A crate sold in the store during the season, at its price in its currency.
     struct SeasonalStoreCrateData : Engine::Record {
@@ -38,6 +40,14 @@ public:
         double _purchasePrice = 0;
 
         std::shared_ptr<CrateData> crateData() const;
+        // Whether the store shows the entry as affordable: cash and the current
+        // content's liquor at least the price, the premium balance rounded to a
+        // whole number (halves up) at least the price, a real-money price
+        // always, any other currency never. A price that is no number of 0 or
+        // more is never met. This is the store's mark only: a purchase tests
+        // the exact price against the balance.
+        bool CanAfford(const Balances& balances) const;
+        bool CanAfford(UserData& user) const;
     };
     // A story scene played once the player has completed this many goals.
     struct GoalPlotPointData : Engine::Record {

@@ -19,7 +19,6 @@
 #include "player/ports/ContentMode.h"
 #include "player/ports/CurrencyOffsets.h"
 #include "player/records/PlayerRecordSources.h"
-#include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "store/ABProductDecorator.h"
@@ -139,9 +138,11 @@ void FirstTimeBuyerPackCardDisplay::UpdateTextFields() {
             : (services.data != nullptr ? services.data->uiLocalizationSettings() : nullptr);
     const UserDataContent content = services.Content();
     const double quantity = _cardData != nullptr ? _cardData->rewardQuantity() : 0;
-    const std::string currency = texts != nullptr
-                                     ? texts->GetCurrencyString(UserDataCurrency::Liquor, content, nullptr)
-                                     : std::string("Liquor");
+    std::string currency = texts != nullptr
+                               ? texts->GetCurrencyString(UserDataCurrency::Liquor, content, nullptr)
+                               : std::string();
+    if (currency.empty())
+        currency = CurrencyEnumName(UserDataCurrency::Liquor);
     const std::string amount = PackAmountText(quantity);
     if (Engine::RichText* count = _liquorCountText.Get())
         count->SetText(amount + "\n" + currency + "!");
@@ -270,8 +271,8 @@ void FirstTimeBuyerPackCardDisplay::OnPurchaseComplete(const std::string& refere
     auto* offsets = dynamic_cast<CurrencyOffsets*>(services.wallet);
     const int32_t group =
         offsets != nullptr ? offsets->AddCurrencyOffset(UserDataCurrency::Liquor, -*amount, -1) : -1;
-    if (const std::shared_ptr<UserData> user = UserData::current())
-        user->SetFtbPurchaseStateByContent(true, content);
+    if (const auto record = PlayerRecordSources::Progress(content))
+        record->SetDidPurchaseFirstTimeBuyerPack(true);
     const auto collected = [group] {
         if (StoreScreenHost* host = StoreScreenHost::Installed())
             host->OnAllPurchasedItemsCollected(group);

@@ -132,9 +132,10 @@ void StoreScreen::TakeFirstTimeBuyerPack() {
     _showFirstTimeBuyerPack = false;
     if (_firstTimeBuyerPackCardData == nullptr)
         return;
-    // The pack's own values stand unless the store chose a replacement for it.
+    // The pack's own values stand unless a replacement was chosen for it.
     const FirstTimeBuyerPackCardData::Settings& settings =
-        _firstTimeBuyerPackCardData->GetFirstTimeBuyerPackABResource({});
+        _firstTimeBuyerPackCardData->GetFirstTimeBuyerPackABResource(
+            hooks().chooseFirstTimeBuyerPackReplacement);
     _showFirstTimeBuyerPack = !settings.has_value() || settings->ShowPack;
 }
 
@@ -252,14 +253,13 @@ bool StoreScreen::CanShowFirstTimeBuyerPack() const {
     if (store == nullptr || !store->initialized() || _firstTimeBuyerPackCardData == nullptr)
         return false;
     const ScreenServices services = StoreServices();
-    const std::shared_ptr<UserData> user = UserData::current();
     const auto record = ProgressOf(services.Content());
     const auto promos = services.data != nullptr ? services.data->promoConfigurationData() : nullptr;
-    if (user == nullptr || record == nullptr || promos == nullptr || record->didPurchaseFirstTimeBuyerPack())
+    if (record == nullptr || promos == nullptr || record->didPurchaseFirstTimeBuyerPack())
         return false;
     if (record->seasonIndex() < promos->firstTimeBuyerPackSeason())
         return false;
-    if (user->goal() < promos->firstTimeBuyerPackCompletedGoals())
+    if (record->goal() < promos->firstTimeBuyerPackCompletedGoals())
         return false;
     return _showFirstTimeBuyerPack;
 }
@@ -540,7 +540,7 @@ void StoreScreen::ScrollToOfferwallBannerAndClick(float delaySeconds) {
 
 // ---- card look-ups ----------------------------------------------------------------------------
 
-Engine::Node* StoreScreen::GetTrunkCard(const CrateDataBase* crate) const {
+Engine::Node* StoreScreen::GetTrunkCard(const CrateData* crate) const {
     return TrunkCardFor(crate);
 }
 

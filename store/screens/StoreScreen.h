@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/records/CrateType.h"
+#include "data/records/FirstTimeBuyerPackCardData.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
@@ -39,7 +41,8 @@
 #include "store/ports/StoreSections.h"
 #include "ui/ScreenBase.h"
 
-class FirstTimeBuyerPackCardData;
+using FirstTimeBuyerPackReplacement = FirstTimeBuyerPackCardData::Replacement;
+class CrateData;
 class IStoreCurrencyCardData;
 class OfferwallBanner;
 class PlatformProduct;
@@ -65,6 +68,10 @@ public:
         // The badge service's store-card notification and its re-roll flag.
         std::function<void()> updateStoreCardNotification;
         std::function<void()> resetCardsUpdatedFlag;
+        // Chooses a first-time-buyer pack's replacement values the first time
+        // they are needed (the store chooses at its start-up; the first choice stands).
+        std::function<std::optional<FirstTimeBuyerPackReplacement>(FirstTimeBuyerPackCardData&)>
+            chooseFirstTimeBuyerPackReplacement;
         // The first-time-buyer pack card's blueprint made under the parent;
         // its display is set up with the pack. Null when none is made.
         std::function<Engine::Node*(Engine::Node* parent,
@@ -122,7 +129,7 @@ public:
 
     // --- cards the tutorial looks up ---
     // The first active crate card over the crate lists that stands for the crate.
-    Engine::Node* GetTrunkCard(const class CrateDataBase* crate) const;
+    Engine::Node* GetTrunkCard(const CrateData* crate) const;
     Engine::Node* GetLiquorCard(int32_t index) const;
     Engine::Node* GetZoltCoinsCard(int32_t index) const;
     Engine::Node* GetTimeSkipCard(int32_t index) const;
@@ -165,7 +172,7 @@ private:
     Engine::Node* ZoltCoinsCardNode(int32_t index) const;
     Engine::Node* TimeSkipCardNode(int32_t index) const;
     Engine::Node* TrunkObjectForType(CrateType crateType) const;
-    Engine::Node* TrunkCardFor(const CrateDataBase* crate) const;
+    Engine::Node* TrunkCardFor(const CrateData* crate) const;
     bool OfferwallBannerShown() const;
     Engine::Node* OfferwallBannerNode() const;
     Engine::Node* CardListNode() const;

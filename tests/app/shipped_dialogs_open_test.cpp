@@ -134,7 +134,9 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/crates/CrateItemServices.h"
+#include "rewards/crates/DropRateRow.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
 #include "rewards/crates/UnlockCrateItems.h"
@@ -152,10 +154,16 @@
 #include "store/screens/OfferwallBanner.h"
 #include "store/screens/SmallCardDialog.h"
 #include "store/screens/StoreCardList.h"
+#include "store/screens/StoreCratePurchases.h"
+#include "store/screens/StoreCrateSources.h"
+#include "store/screens/StoreCrateTypes.h"
 #include "store/screens/StoreCurrencyLists.h"
 #include "store/screens/StoreSectionServices.h"
 #include "store/screens/StoreSectionTypes.h"
+#include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimeSkipList.h"
+#include "store/screens/TimerTrunkCard.h"
+#include "store/screens/TrunkCards.h"
 #include "story/PlotPointDialog.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/rewards/PlotPointInfo.h"
@@ -164,6 +172,7 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "support/CrateDraws.h"
 #include "support/FakePlatformProduct.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
@@ -178,6 +187,7 @@
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
+#include "ui/DialogParts.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
@@ -752,6 +762,15 @@ const std::map<std::string, Fill>& Openers() {
                  ASSERT_NE(character, nullptr);
                  d->Setup({crate, 120, UserDataCurrency::ZoltCoins, character->abstractCharacterData()});
              })},
+        // The season's gold trunk, at its price.
+        {"TrunkCardDialog", As<TrunkCardDialog>([](TrunkCardDialog* d) {
+             const auto* seasons = DataManager::instance()->allSeasonDatas();
+             ASSERT_TRUE(seasons != nullptr && !seasons->empty());
+             for (const auto& entry : seasons->front()->storeTrunkCrates())
+                 if (entry.crateData() != nullptr && entry.crateData()->crateType() == CrateType::StoreGold)
+                     d->Setup(entry, nullptr);
+             ASSERT_TRUE(d->data().crateData() != nullptr) << "the first season sells a gold trunk";
+         })},
         {"CreditDialog", As<CreditDialog>([](CreditDialog* d) {
              CreditService credits;
              credits.AddStandardCreditTypes();
@@ -1208,6 +1227,8 @@ protected:
     ShippedDialogs() {
         ResetQueue::RunResetSteps();
         SetUpModules();
+        // The store's crate screens, as the boot registers them with the store screen.
+        RegisterStoreCrateTypes();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);
@@ -1236,6 +1257,7 @@ protected:
     ~ShippedDialogs() override {
         StoreSectionServices::Install(nullptr);
         ShippedEvent::End();
+        StoreCrateSources::Installed() = {};
         if (readsScreen)
             Engine::ScreenCapture::SetReader(nullptr);
         if (readsRecord) {
@@ -1413,6 +1435,34 @@ protected:
                 break;
             }
         return dialog;
+    }
+
+    // The store's crate section as the store screen holds it: its shipped
+    // blueprint on the screens, built for the player's season.
+    StoreTrunkList* ShowTrunkSection() {
+        RegisterStoreCrateTypes();
+        StoreCrateSources::Installed().currentSeason = [this] { return season->currentSeasonData(); };
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference(
+            "Prefabs/Store/Sections/TrunkSection.asset", "prefabs");
+        const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+        if (blueprint == nullptr)
+            return nullptr;
+        // Over the screens and under the dialogs, as the store screen's list lies.
+        Engine::Node* dialogs = screens->_dialogContainer.Get();
+        Engine::Node* parent =
+            dialogs != nullptr && dialogs->parent() != nullptr ? dialogs->parent() : screens->node();
+        Engine::Node* node = Engine::Documents::Instantiate(*blueprint, parent);
+        if (node != nullptr && dialogs != nullptr && dialogs->parent() == parent)
+            node->SetSiblingIndex(int(dialogs->GetSiblingIndex()));
+        auto* section = node != nullptr ? node->GetComponent<StoreTrunkList>() : nullptr;
+        if (section == nullptr)
+            return nullptr;
+        section->Clear();
+        section->Setup();
+        section->UpdateNotifications();
+        for (int i = 0; i < 10; ++i)
+            driver.Step();
+        return section;
     }
 
     // Closes what is open, and what a closing dialog opens in its place.
@@ -1769,7 +1819,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "wall"},
         {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
-        {"TrunkConfirmDialog", "only the unbuilt store's trunks open it"},
+        {"TrunkCardDialog",
+         "a buy dialog of one store crate that no store control opens: the store's cards open the trunk "
+         "confirmation"},
         {"WelcomeBackDialog", "opened by the game at start after time away (its own test plays it)"},
         {"NewSeasonDialog", "opened by the game after an ascension (its own test plays it)"},
         {"EndSeasonDialog", "the finale's own test opens it from the season's last goal"},
@@ -1787,9 +1839,6 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"NewRepeaterCharacterDialog", "opened by the game when a goal gives the courier"},
         {"ConversionDialog", "opened by the game when a crate gives cards of a character not owned"},
         {"UnlockReadyDialog", "opened by the game when a new player's shards are ready"},
-        {"CrateContentsDialog", "the crate dialog has no contents button: no control of the game opens it"},
-        {"GachaOddsDialog",
-         "the info button of the store's trunk confirmation opens it, and only the unbuilt store opens that"},
         {"UpgradableInfoDialog",
          "the preview of an item the season pass's and the events' unbuilt cards ask for (the info openers' "
          "own test opens it)"},
@@ -2012,6 +2061,20 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
                     users.cards[{UserDataContent::Permanent, data->GetLegacyCardType()}] = count;
         };
     };
+    // The store's crate section over the map, for the player's season.
+    Engine::Node* trunks = nullptr;
+    const auto showTrunks = [&] {
+        onScreen(ScreenID::Map)();
+        StoreTrunkList* section = ShowTrunkSection();
+        ASSERT_NE(section, nullptr) << "the crate section's blueprint";
+        trunks = section->node();
+    };
+    const auto hideTrunks = [&] {
+        if (trunks != nullptr)
+            Engine::Node::Destroy(trunks);
+        trunks = nullptr;
+        settle();
+    };
     struct Case {
         const char* dialog;             // the key of the dialog that opens
         const char* what;               // the control, as the player sees it
@@ -2121,6 +2184,25 @@ TEST_F(ShippedDialogs, DialogsOpenFromTheControlsThatOpenThemInTheGame) {
          "the claim of the met cash goal on the goal panel",
          onScreen(ScreenID::Map),
          {"GoalPanel", "GoalItemHard", "ClaimGoalButton"}},
+        // The store's crate section, as the store screen shows it.
+        {"TrunkConfirmDialog",
+         "the store's gold trunk card",
+         showTrunks,
+         {"TrunkSection", "TrunkCard"},
+         {},
+         hideTrunks},
+        {"GachaOddsDialog",
+         "the trunk confirmation's odds button",
+         then(showTrunks, tap({"TrunkSection", "TrunkCard"})),
+         {"TrunkConfirmDialog", "Info"},
+         {},
+         hideTrunks},
+        {"CrateContentsDialog",
+         "the odds button of the store's free trunk card",
+         showTrunks,
+         {"TrunkSection", "TimerTrunkCard", "Odds"},
+         {},
+         hideTrunks},
         // Building the bakery gives a crate, shown once its goal is claimed.
         {"CrateDialog",
          "the goal-claimed dialog's claim, the goal giving a crate",
@@ -2302,6 +2384,180 @@ TEST_F(ShippedDialogs, TheTradeItemViewsShowTheirCurrencyAndCrateLabelledAndPict
     EXPECT_NE(item->_crateImage->sprite(), nullptr);
     check(view, "the crate view");
     Engine::Node::Destroy(view);
+}
+
+// The store's crate section from its shipped blueprint over the shipped
+// season: a card per crate the season sells (the gold trunk, the silver
+// trunk, the free timer trunk), each named, priced and pictured, nothing
+// clipped or covered. A tap on a paid card opens the trunk confirmation;
+// the odds it opens are those of the openings this very player makes.
+TEST_F(ShippedDialogs, TheStoresTrunkSectionShowsTheSeasonsCratesAndTheOddsThisPlayerDraws) {
+    ASSERT_NE(fonts, nullptr);
+    ReadThePlayersRecord();
+    // Every character of the first season owned, so the trunks' unlock rows
+    // cannot be given: the odds shown must leave them out.
+    beforeScreens = [this] {
+        for (const auto& data : DataManager::instance()->allPermanentCharactersData())
+            if (std::dynamic_pointer_cast<CharacterData>(data) != nullptr) {
+                auto character = std::make_shared<Character>(data);
+                users.ownedCharacters.push_back(character);
+                users.Own(*data, character);
+                users.Unlock(*data);
+            }
+    };
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    // The openings' cash item, as the program's crates make it.
+    GameCashCrateItem::InstallAsCrateCash();
+    struct RemoveCash {
+        ~RemoveCash() { CrateData::SetCashItemFactory(nullptr); }
+    } removeCash;
+    auto* clock = Engine::Node::Create("Clock")->AddComponent<TimerService>();
+    clock->Initialize();
+    StoreCrateSources::Installed().clock = [clock] { return clock; };
+    users.zoltCoins = 100;
+    ScreenServices::Install([this] {
+        ScreenServices services;
+        services.wallet = &users;
+        services.content = &users;
+        services.collection = &users;
+        services.screens = screens;
+        services.gameScreens = screens;
+        services.data = DataManager::instance();
+        services.core = DataManager::instance()->coreConfigurationData();
+        services.texts = &Texts();
+        return services;
+    });
+    struct RemoveServices {
+        ~RemoveServices() { ScreenServices::Install(nullptr); }
+    } removeServices;
+    screens->ShowScreen(ScreenID::Map);
+    Engine::Testing::LogCapture log;
+    StoreTrunkList* section = ShowTrunkSection();
+    ASSERT_NE(section, nullptr);
+    const auto textOf = [](const Engine::ComponentReference<Engine::RichText>& text) {
+        return text.Get() != nullptr ? text.Get()->text() : std::string();
+    };
+    const auto pictured = [](const Engine::ComponentReference<Engine::Image>& image) {
+        return image.Get() != nullptr && image.Get()->sprite() != nullptr;
+    };
+
+    ASSERT_EQ(section->list().size(), 3u);
+    auto* gold = dynamic_cast<TrunkCard*>(section->list()[0]);
+    auto* silver = dynamic_cast<TrunkCard*>(section->list()[1]);
+    auto* timer = dynamic_cast<TimerTrunkCard*>(section->list()[2]);
+    ASSERT_TRUE(gold != nullptr && silver != nullptr && timer != nullptr) << "gold, silver, then the timer";
+    EXPECT_EQ(textOf(gold->_cardName), "Gold Trunk");
+    EXPECT_EQ(textOf(gold->_currencyText), "120");
+    EXPECT_EQ(textOf(gold->_cashQuantityText), "Up to 1500");
+    EXPECT_EQ(textOf(silver->_cardName), "Silver Trunk");
+    EXPECT_EQ(textOf(silver->_currencyText), "40");
+    EXPECT_EQ(textOf(timer->_trunkNameText), "Free Trunk");
+    for (TrunkCard* card : {gold, silver}) {
+        EXPECT_TRUE(pictured(card->_trunkImage)) << textOf(card->_cardName);
+        EXPECT_TRUE(pictured(card->_currencyImage)) << textOf(card->_cardName);
+        EXPECT_TRUE(pictured(card->_background)) << textOf(card->_cardName);
+        EXPECT_FALSE(textOf(card->_liquorQuantityText).empty());
+    }
+    EXPECT_FALSE(DialogParts::IsShown(gold->_notificationImage)) << "100 ZoltCoins do not buy a trunk of 120";
+    EXPECT_TRUE(DialogParts::IsShown(silver->_notificationImage));
+    EXPECT_FALSE(gold->charactersOrBusinessIncluded().empty()) << "the gold trunk hints at its characters";
+    EXPECT_TRUE(pictured(timer->_trunkImage));
+    EXPECT_TRUE(timer->isReady()) << "a new player's free trunk is ready";
+    for (const std::string& fault : Faults(section->node()))
+        ADD_FAILURE() << "the crate section: " << fault;
+    // The pictures of the section are taken over a plain backdrop, as the store screen lies behind it.
+    const char* shots = std::getenv("MOORFIELD_STORE_SHOTS");
+    Engine::Node* backdrop = nullptr;
+    if (shots != nullptr) {
+        backdrop = Engine::Node::Create("Backdrop");
+        backdrop->SetParent(section->node()->parent());
+        backdrop->SetSiblingIndex(section->node()->GetSiblingIndex());
+        backdrop->AddComponent<Engine::RectTransform>()->SetSizeDelta(Engine::Vector2(2000, 3000));
+        backdrop->AddComponent<Engine::Image>()->color = Engine::Color(0.97f, 0.94f, 0.86f, 1);
+        driver.Step();
+        Shoot(std::string(shots) + "/crates-section.png");
+    }
+
+    // The free trunk a while after its last opening: it counts down.
+    auto& timerHooks = TimerTrunkCard::services();
+    const Engine::DateTime opened = clock->now().AddSeconds(-1000);
+    timerHooks.lastCrateCollectTime = [opened] { return opened; };
+    timer->Refresh();
+    driver.Step();
+    EXPECT_FALSE(timer->isReady());
+    EXPECT_TRUE(timer->isCountingDown());
+    EXPECT_TRUE(timer->_progressBar.Get()->node()->activeSelf());
+    EXPECT_FALSE(textOf(timer->_timerText).empty());
+    for (const std::string& fault : Faults(timer->node()))
+        ADD_FAILURE() << "the free trunk counting down: " << fault;
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/crates-timer.png");
+    timerHooks = {};
+    timer->Refresh();
+    if (backdrop != nullptr)
+        Engine::Node::Destroy(backdrop);
+    driver.Step();
+
+    // The gold card's tap, then the confirmation's odds button.
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(gold->node()));
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    auto* confirm = screens->GetDialog<Features::Crates::Dialog::TrunkConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->data().crateData, gold->GetCrateData());
+    EXPECT_EQ(confirm->data().purchasePrice, 120);
+    for (const std::string& fault : Faults(confirm->node()))
+        ADD_FAILURE() << "the trunk confirmation: " << fault;
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/crates-confirm.png");
+    ASSERT_NE(confirm->_infoButton.Get(), nullptr);
+    ASSERT_TRUE(input.Tap(confirm->_infoButton.Get()->node()));
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    auto* odds = screens->GetDialog<GachaOddsDialog>();
+    ASSERT_NE(odds, nullptr);
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/crates-odds.png");
+    std::vector<std::string> shown;
+    std::function<void(const Engine::Node*)> rows = [&](const Engine::Node* node) {
+        if (!Shows(node))
+            return;
+        if (const auto* row = node->GetComponent<DropRateRow>())
+            shown.push_back(row->_oddsText.Get() != nullptr ? row->_oddsText.Get()->text() : std::string());
+        for (const Engine::Node* child : node->children())
+            rows(child);
+    };
+    rows(odds->node());
+    const CrateDropRates published = CrateGachaUtilities::GetPlayerDropRates(*gold->GetCrateData());
+    std::vector<std::string> expected;
+    for (const CurrencyDropRate& line : published.currencyDropRates())
+        expected.push_back(CrateGachaUtilities::GetFormattedOdds(line.chance));
+    for (const ItemDropRate& line : published.itemDropRates())
+        expected.push_back(CrateGachaUtilities::GetFormattedOdds(line.chance));
+    EXPECT_EQ(shown, expected) << "the dialog shows the lines published for this player";
+    // Those lines are what this player's openings give.
+    Engine::Testing::LogCapture quiet;
+    Testing::ExpectPublishedAsDrawn(
+        published, Testing::DrawCrate(*gold->GetCrateData(), 20000, 20270102, false), "the gold trunk");
+    CloseAll();
+    // The card's own odds button: what the crate may give, item by item.
+    ASSERT_NE(gold->_oddsButton.Get(), nullptr);
+    ASSERT_TRUE(input.Tap(gold->_oddsButton.Get()->node()));
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    auto* contents = screens->GetDialog<Features::Crates::Dialog::CrateContentsDialog>();
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->crate(), gold->GetCrateData());
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/crates-contents.png");
+    CloseAll();
+    for (const auto& entry : log.entries())
+        EXPECT_NE(entry.type, Engine::LogType::Error) << entry.message;
+    Engine::Node::Destroy(section->node());
+    Engine::Node::Destroy(clock->node());
+    driver.Step();
 }
 
 // Every image the map, the HUD and the screens the HUD opens draw is a

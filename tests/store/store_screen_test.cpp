@@ -11,6 +11,8 @@
 
 #include "characters/screens/ScreenServices.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/FirstTimeBuyerPackCardData.h"
+#include "data/records/PromoConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
@@ -91,11 +93,19 @@ protected:
         ASSERT_TRUE(bundles.Load(
             {{"store",
               {{"Store/Pack1.asset", "StoreZoltCoinsCardData", ScreenPack("pack_1", 100).dump()},
+               {"Store/Starter.asset", "FirstTimeBuyerPackCardData",
+                Engine::Json{{"_storeProductName", "first_time_buyer_pack"}, {"_liquorRewardQuantity", 300}}
+                    .dump()},
                {"Store/Empty.asset", "StoreZoltCoinsCardData", ScreenPack("pack_empty", 0).dump()}}}}));
         data.storeConfigurationData =
             std::make_shared<StoreConfigurationData>(Testing::MakeRecord<StoreConfigurationData>(
                 {{"_zoltCoinsCardList", {{{"_path", "Store/Pack1.asset"}}, {{"_path", "Store/Empty.asset"}}}},
                  {"_cardResetIntervalSeconds", 3600}}));
+        data.permanentPromoConfigurationData =
+            std::make_shared<PromoConfigurationData>(Testing::MakeRecord<PromoConfigurationData>(
+                {{"_firstTimeBuyerPackData", {{"_path", "Store/Starter.asset"}}},
+                 {"_firstTimeBuyerPackSeason", 2},
+                 {"_firstTimeBuyerPackCompletedGoals", 0}}));
         Engine::SceneManager::Register("empty", [] {});
         bundles.driver.LoadScene("empty");
         PurchaseSuccessfulDialog::hooks().explosion = &loot;
@@ -307,6 +317,52 @@ TEST_F(StoreScreenTest, TheSectionScrollsWaitUntilTheStoreIsShown) {
     for (int frame = 0; frame < 5; ++frame)
         bundles.driver.Step();
     EXPECT_TRUE(waiting.IsDone()) << "an empty liquor list ends it without a scroll";
+}
+
+TEST_F(StoreScreenTest, TheFirstTimeBuyerPackIsOfferedOnlyFromItsSeasonUntilBoughtWhileTheStoreRuns) {
+    struct Case {
+        const char* label;
+        int32_t season;
+        bool bought, storeStarted, shown;
+        bool offered;
+    } cases[] = {
+        {"from its season on", 2, false, true, true, true},
+        {"before its season", 1, false, true, true, false},
+        {"once bought", 3, true, true, true, false},
+        {"while the store has not started", 2, false, false, true, false},
+        {"when its values hide it", 2, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        permanentProgress = std::make_shared<UserProgressData>();
+        permanentProgress->SetSeasonIndex(c.season);
+        permanentProgress->SetDidPurchaseFirstTimeBuyerPack(c.bought);
+        store.started = c.storeStarted;
+        const bool show = c.shown;
+        StoreScreen::hooks().chooseFirstTimeBuyerPackReplacement = [show](FirstTimeBuyerPackCardData& pack) {
+            pack.IsProductInTheStore = true;
+            return FirstTimeBuyerPackCardData::Settings(
+                FirstTimeBuyerPackCardData::Replacement{show, 300, pack._storeProductName, std::nullopt});
+        };
+        // A pack's choice stands for its asset's life: each case reads the pack afresh.
+        if (const auto pack = data.permanentPromoConfigurationData->firstTimeBuyerPackData())
+            pack->firstTimeBuyerPackAbResource.reset();
+        int made = 0;
+        StoreScreen::hooks().makeFirstTimeBuyerPackCard = [&made](Engine::Node* parent, const auto&, auto) {
+            ++made;
+            return Engine::Node::Create("Card", parent);
+        };
+        if (screen != nullptr)
+            Engine::Node::Destroy(screen->node());
+        ASSERT_NE(Open(), nullptr) << c.label;
+        EXPECT_EQ(screen->CanShowFirstTimeBuyerPack(), c.offered) << c.label;
+        EXPECT_EQ(made, c.offered ? 1 : 0) << c.label;
+        EXPECT_EQ(screen->firstTimeBuyerDisplay() != nullptr, c.offered) << c.label;
+        if (c.offered) {
+            permanentProgress->SetDidPurchaseFirstTimeBuyerPack(true);
+            screen->UpdateFirstTimeBuyerPack();
+            EXPECT_EQ(screen->firstTimeBuyerDisplay(), nullptr) << "a bought pack's card goes";
+        }
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ public:
         return found == productsByName.end() || found->second == nullptr ? std::string()
                                                                          : found->second->storeSpecificId();
     }
+    bool initialized() const override { return started; }
     const StorePurchaseData* GetPurchaseDataByID(const std::string& productId) const override {
         const auto found = definitionsById.find(productId);
         return found == definitionsById.end() ? nullptr : found->second;
@@ -63,6 +64,8 @@ public:
     }
 
     bool available = true;
+    // Whether the store's start-up has run.
+    bool started = true;
     // Products the store cannot sell now, by product id; cards by their original product name.
     std::set<std::string> unavailableIds;
     std::set<std::string> unavailableCards;
