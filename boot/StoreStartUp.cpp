@@ -199,6 +199,7 @@ struct StoreParts {
     std::unique_ptr<VerifyReceiptService> verifier;
     std::vector<Features::Store::IPurchaseFulfillmentHandler*> handlers;
     Engine::Ref<DialogBase> busyDialog;
+    bool busyWanted = false;
     Engine::Ref<StoreService> service;
     std::unique_ptr<GameFulfillmentScreens> fulfillmentScreens;
     // The fulfilment chain the boot makes, remade with each store service.
@@ -287,13 +288,26 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
                 pack->GetFirstTimeBuyerPackABResource(BootStoreScreen::ChooseFirstTimeBuyerPackReplacement);
     };
     StoreParts* owner = &store;
+    // The busy dialog opens a few frames after it is asked for: a purchase that
+    // ends first (offline, refused at once) closes it as soon as it opens.
     deps.openBusyDialog = [owner, screens] {
+        owner->busyWanted = true;
+        if (owner->busyDialog.Get() != nullptr)
+            return;
         if (GameScreenManager* shown = screens ? screens() : nullptr)
-            shown->ShowDialogAsync<ActivityIndicatorDialog>(
-                "ActivityIndicatorDialog", true, false,
-                [owner](ActivityIndicatorDialog* dialog) { owner->busyDialog = dialog; });
+            shown->ShowDialogAsync<ActivityIndicatorDialog>("ActivityIndicatorDialog", true, false,
+                                                            [owner](ActivityIndicatorDialog* dialog) {
+                                                                if (dialog == nullptr)
+                                                                    return;
+                                                                if (!owner->busyWanted) {
+                                                                    dialog->Close();
+                                                                    return;
+                                                                }
+                                                                owner->busyDialog = dialog;
+                                                            });
     };
     deps.closeBusyDialog = [owner] {
+        owner->busyWanted = false;
         if (DialogBase* dialog = owner->busyDialog.Get())
             dialog->Close();
         owner->busyDialog = nullptr;
