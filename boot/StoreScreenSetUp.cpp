@@ -1,5 +1,6 @@
 #include "boot/StoreScreenSetUp.h"
 
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,8 +11,10 @@
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "economy/business/AbstractBusiness.h"
+#include "economy/business/Business.h"
 #include "engine/Wiring.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/records/SeasonData.h"
@@ -19,12 +22,16 @@
 #include "map/HudManager.h"
 #include "player/TimerServiceTriggers.h"
 #include "player/UserDataService.h"
+#include "player/records/Cards.h"
 #include "player/records/StoreState.h"
 #include "player/records/UserProgressData.h"
+#include "rewards/GameRewardGrants.h"
 #include "store/StoreService.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
 #include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreScreen.h"
+#include "store/screens/StoreSectionServices.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 
 namespace {
@@ -127,6 +134,35 @@ std::unique_ptr<Installed>& Current() {
     return Engine::Wired<std::unique_ptr<Installed>, struct InstalledStoreScreen>("boot");
 }
 
+// One card of a store slot sold for its price: paid exactly, the card given,
+// the slot's purchase count raised (its next price follows it).
+void SellStoreCard(UserDataService* player, const std::shared_ptr<IUpgradeable>& item,
+                   UserDataCurrency currency, double price) {
+    const IProgressData* data = item != nullptr ? item->GetDataAsset() : nullptr;
+    if (player == nullptr || data == nullptr || !std::isfinite(price) || price < 0 ||
+        player->GetCurrencyQuantity(currency) < price) {
+        Moorfield::Core::Debug::LogError(
+            "[Store] the store card is not sold: no player, no card or not paid");
+        return;
+    }
+    CurrencyChangeOptions options;
+    options.source = "Store";
+    options.itemType = "Card";
+    options.itemName = data->GetDataName();
+    player->RemoveCurrency(currency, price, options);
+    ItemAnalytics analytics;
+    analytics.send = true;
+    analytics.source = "Store";
+    analytics.itemType = "Card";
+    analytics.itemName = data->GetDataName();
+    analytics.itemAmount = 1;
+    GameRewardGrants::Game().GrantCards(*data, 1, analytics);
+    if (const auto record = player->currentUserDataProgress())
+        if (const auto state = record->storeState())
+            state->AddCardPurchase(*data);
+    PlayConfiguredSound(&AudioConfigurationData::purchase, 1);
+}
+
 HudManager* Hud(const GameScreenManager* screens) {
     return screens != nullptr && screens->node() != nullptr
                ? screens->node()->GetComponentInChildren<HudManager>()
@@ -195,6 +231,35 @@ void Install(Parts parts) {
                                           return service != nullptr ? service->currentSeasonData() : nullptr;
                                       },
                                       parts.clock};
+    StoreSectionServices::Install([parts] {
+        StoreSectionServices given;
+        given.screens = parts.screens ? parts.screens() : nullptr;
+        given.data = parts.data ? parts.data() : nullptr;
+        given.store = parts.store ? parts.store() : nullptr;
+        given.loot = parts.loot ? parts.loot() : nullptr;
+        given.saveRemote = parts.saveRemote;
+        if (TimerService* clock = parts.clock ? parts.clock() : nullptr) {
+            const Engine::Ref<TimerService> live(clock);
+            given.now = [live] {
+                TimerService* timer = live.Get();
+                return timer != nullptr ? timer->now() : Engine::DateTime::UtcNow();
+            };
+        }
+        UserDataService* player = parts.player;
+        given.automatedBusinessCount = [player]() -> int32_t {
+            if (player == nullptr)
+                return 0;
+            int32_t automated = 0;
+            for (const auto& business : player->GetBusinesses(player->contentMode()))
+                if (business != nullptr && business->hasAutoCollect())
+                    ++automated;
+            return automated;
+        };
+        given.purchaseStoreCard = [player](const std::shared_ptr<IUpgradeable>& item,
+                                           UserDataCurrency currency,
+                                           double price) { SellStoreCard(player, item, currency, price); };
+        return StoreSectionServices::FromRunningGame(player, std::move(given));
+    });
     if (UserDataService* player = parts.player) {
         player->SetStoreStateContext(installed->context.get());
         // After every content switch the current content's cards are redrawn
@@ -218,6 +283,7 @@ void Clear() {
     current->contentRefresh = {};
     StoreScreen::hooks() = {};
     StoreCrateSources::Installed() = {};
+    StoreSectionServices::Install(nullptr);
     current.reset();
 }
 

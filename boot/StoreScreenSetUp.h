@@ -16,6 +16,7 @@ class StorePurchasing;
 class DataManager;
 class GameBadgeNotificationService;
 class GameScreenManager;
+class LootExplosion;
 class SeasonService;
 class TimerService;
 class UserDataService;
@@ -30,6 +31,10 @@ struct Parts {
     std::function<SeasonService*()> seasons;
     std::function<GameScreenManager*()> screens;
     std::function<GameBadgeNotificationService*()> badges;
+    // What flies a bought currency to the HUD; null: it shows at once.
+    std::function<LootExplosion*()> loot;
+    // Saves the player to the cloud.
+    std::function<void()> saveRemote;
 };
 
 void Install(Parts parts);

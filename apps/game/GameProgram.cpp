@@ -284,7 +284,13 @@ void GameProgram::InstallStandIns() {
                               .data = [] { return DataManager::instance(); },
                               .seasons = [] { return SeasonService::instance(); },
                               .screens = [] { return GameScreenManager::instance(); },
-                              .badges = [] { return GameBadgeNotificationService::instance(); }});
+                              .badges = [] { return GameBadgeNotificationService::instance(); },
+                              .loot = [] { return LootExplosion::instance(); },
+                              .saveRemote =
+                                  [] {
+                                      Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+                                          nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
+                                  }});
     // The event's screens: the map's event slot, the event dialogs, cards and timers.
     EventScreensStartUp::Install(
         {.player = player.get(),

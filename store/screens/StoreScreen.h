@@ -201,6 +201,7 @@ private:
     Engine::Ref<Engine::Node> _firstTimeBuyerDisplay;
     std::shared_ptr<FirstTimeBuyerPackCardData> _firstTimeBuyerPackCardData;
     bool _showFirstTimeBuyerPack = false;
+    bool _showOfferwallBanner = false;
     std::shared_ptr<const IStoreCurrencyCardData> _purchaseData;
     Engine::RoutineHandle _cardTimerRoutine;
     Engine::RoutineHandle _scrollingRoutine;
