@@ -273,7 +273,9 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
     };
     deps.showErrorDialog = [screens](const std::string& typeName) {
         if (GameScreenManager* shown = screens ? screens() : nullptr)
-            shown->ShowBasicPurchaseErrorDialog(typeName, false);
+            // A duplicate transaction or a lost connection asks for a restart.
+            shown->ShowBasicPurchaseErrorDialog(typeName,
+                                                typeName == "DuplicateTransaction" || typeName == "ConnectionError");
     };
     deps.makeExternalOffersClient = [] {
         return std::make_unique<Sdk::Store::LocalExternalOffersClient>(Sdk::Store::Defer{});

@@ -22,6 +22,7 @@
 #include "economy/records/RepeaterData.h"
 #include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
+#include "map/HudManager.h"
 #include "map/MapPanelItem.h"
 #include "map/MapTexts.h"
 #include "player/ports/ContentMode.h"
@@ -32,6 +33,19 @@
 using Moorfield::Core::Debug;
 
 namespace {
+
+// A reveal held the HUD off the map; at its end the map shows it again (a
+// reveal that ends on the map without the map's own reveal, such as one of a
+// character whose business is not built, would leave it hidden).
+void ReleaseHud(GameScreenManager& screens) {
+    screens.hideHudOnMap = false;
+    if (screens.currentScreenID() != ScreenID::Map || screens.node() == nullptr)
+        return;
+    if (HudManager* hud = screens.node()->GetComponentInChildren<HudManager>()) {
+        hud->ShowTopHud(true);
+        hud->ShowBottomHud(true);
+    }
+}
 
 PlotPointScenes*& StoryScenes() {
     return Engine::Wired<PlotPointScenes*>("map");
@@ -191,7 +205,7 @@ Engine::Routine MapCharacterReveals::PlayAbstractCharacterRevealSequence(
     // Done exactly once, whatever path the reveal takes.
     auto finish = [&onDone, screens] {
         if (GameScreenManager* shown = screens.Get())
-            shown->hideHudOnMap = false;
+            ReleaseHud(*shown);
         const std::function<void()> done = std::move(onDone);
         onDone = nullptr;
         if (done)
@@ -306,7 +320,7 @@ Engine::Routine MapCharacterReveals::PlayCostumeRevealSequence(Engine::Ref<GameS
     auto done = std::make_shared<std::function<void()>>(std::move(onDone));
     auto finish = [done, screens] {
         if (GameScreenManager* shown = screens.Get())
-            shown->hideHudOnMap = false;
+            ReleaseHud(*shown);
         const std::function<void()> call = std::move(*done);
         *done = nullptr;
         if (call)
