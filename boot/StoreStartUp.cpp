@@ -274,8 +274,8 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
     deps.showErrorDialog = [screens](const std::string& typeName) {
         if (GameScreenManager* shown = screens ? screens() : nullptr)
             // A duplicate transaction or a lost connection asks for a restart.
-            shown->ShowBasicPurchaseErrorDialog(typeName,
-                                                typeName == "DuplicateTransaction" || typeName == "ConnectionError");
+            shown->ShowBasicPurchaseErrorDialog(
+                typeName, typeName == "DuplicateTransaction" || typeName == "ConnectionError");
     };
     deps.makeExternalOffersClient = [] {
         return std::make_unique<Sdk::Store::LocalExternalOffersClient>(Sdk::Store::Defer{});

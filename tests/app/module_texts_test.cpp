@@ -77,8 +77,6 @@ const std::set<std::string_view> kNotInTheAssetYet = {
     "_newRepeatersTitleFormat",
     "_upgradeButtonFree",
     "_currencyEventBuds",
-    "_purchaseErrorMessage",
-    "_purchaseErrorReloadMessage",
     "_promoUnlockCard",
 };
 
