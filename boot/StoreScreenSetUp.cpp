@@ -26,6 +26,8 @@
 #include "player/records/StoreState.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/GameRewardGrants.h"
+#include "rewards/offers/OfferDialogs.h"
+#include "rewards/ports/LootExplosion.h"
 #include "store/StoreService.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
 #include "store/screens/StoreCrateSources.h"
@@ -260,6 +262,41 @@ void Install(Parts parts) {
                                            double price) { SellStoreCard(player, item, currency, price); };
         return StoreSectionServices::FromRunningGame(player, std::move(given));
     });
+    // A bought time skip: its "later" dialog opens the payout's, whose collect
+    // flies the cash to the HUD and then lifts the offset that held it back.
+    TimeSkipLaterDialog::hooks().openComplete = [screens = parts.screens, player = parts.player](
+                                                    double hours, double payout, int32_t group) {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        if (shown == nullptr) {
+            if (player != nullptr && group >= 0)
+                player->ClearCurrencyOffset(group);
+            return;
+        }
+        shown->ShowDialogAsync(
+            TimeSkipCompleteDialog::DIALOG_NAME, true, false,
+            [player, hours, payout, group](Engine::Component* dialog) {
+                if (auto* complete = dynamic_cast<TimeSkipCompleteDialog*>(dialog)) {
+                    complete->Setup(hours, payout, group);
+                } else if (player != nullptr && group >= 0) {
+                    Moorfield::Core::Debug::LogError(
+                        "[Store] the time skip's payout dialog did not open; its cash shows at once");
+                    player->ClearCurrencyOffset(group);
+                }
+            });
+    };
+    TimeSkipCompleteDialog::hooks().collect = [loot = parts.loot, player = parts.player](double payout,
+                                                                                         int32_t group) {
+        const auto lift = [player, group] {
+            if (player != nullptr && group >= 0)
+                player->ClearCurrencyOffset(group);
+        };
+        LootExplosion* explosion = loot ? loot() : nullptr;
+        if (explosion == nullptr) {
+            lift();
+            return;
+        }
+        explosion->Explode(LootExplosion::LootType::cash, payout, Engine::Vector3{0, 0, 0}, "", -1, lift);
+    };
     if (UserDataService* player = parts.player) {
         player->SetStoreStateContext(installed->context.get());
         // After every content switch the current content's cards are redrawn
@@ -284,6 +321,8 @@ void Clear() {
     StoreScreen::hooks() = {};
     StoreCrateSources::Installed() = {};
     StoreSectionServices::Install(nullptr);
+    TimeSkipLaterDialog::hooks().openComplete = nullptr;
+    TimeSkipCompleteDialog::hooks() = {};
     current.reset();
 }
 

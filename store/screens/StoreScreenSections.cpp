@@ -1,6 +1,5 @@
 // The store screen's calls on its sections, and its registration.
 
-using Moorfield::Core::Debug;
 #include "core/Debug.h"
 #include "engine/Fields.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
@@ -13,6 +12,8 @@ using Moorfield::Core::Debug;
 #include "store/screens/StoreSectionTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimeSkipList.h"
+
+using Moorfield::Core::Debug;
 
 void StoreScreen::ClearAndSetUpZoltCoins() {
     if (StoreZoltCoinsList* list = _storeZoltCoinsList.Get()) {
