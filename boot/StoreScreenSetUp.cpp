@@ -35,6 +35,7 @@
 #include "store/screens/StoreSectionServices.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ZoltcoinUpsellDialog.h"
 
 namespace {
 
@@ -262,6 +263,15 @@ void Install(Parts parts) {
                                            double price) { SellStoreCard(player, item, currency, price); };
         return StoreSectionServices::FromRunningGame(player, std::move(given));
     });
+    // Not enough premium currency: the upsell's buy button opens the store at its packs.
+    ZoltcoinUpsellDialog::hooks().openStoreAtZoltcoins = [screens = parts.screens] {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        if (shown == nullptr)
+            return;
+        shown->ShowScreen(ScreenID::Store);
+        if (auto* store = dynamic_cast<StoreScreen*>(shown->GetScreenFromScreenID(ScreenID::Store)))
+            store->StartScrollToZoltCoinsRoutine();
+    };
     // A bought time skip: its "later" dialog opens the payout's, whose collect
     // flies the cash to the HUD and then lifts the offset that held it back.
     TimeSkipLaterDialog::hooks().openComplete = [screens = parts.screens, player = parts.player](
@@ -322,6 +332,7 @@ void Clear() {
     StoreCrateSources::Installed() = {};
     StoreSectionServices::Install(nullptr);
     TimeSkipLaterDialog::hooks().openComplete = nullptr;
+    ZoltcoinUpsellDialog::hooks().openStoreAtZoltcoins = nullptr;
     TimeSkipCompleteDialog::hooks() = {};
     current.reset();
 }
