@@ -1,4 +1,4 @@
-// A new dialog that grants a reward, made the way docs/architecture.md walks it
+// A new dialog that grants a reward, made the way docs/walks.md walks it
 // ("Adding a dialog that grants a reward"): its class and its registration are
 // its module's, its blueprint is content, and it grants through the program's
 // reward grants; nothing of the boot is touched. Here the test file stands in
