@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/types/TypeRegistry.h"
+#include "data/records/SubscriptionData.h"
 
 MOORFIELD_RECORD_DESCRIBE(ZoltCoinDisplayBlueprint, MOORFIELD_ZOLT_COIN_DISPLAY_BLUEPRINT)
 MOORFIELD_RECORD_DESCRIBE(StoreConfigurationData, MOORFIELD_STORE_CONFIGURATION_DATA)

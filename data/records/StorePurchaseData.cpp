@@ -1,6 +1,7 @@
 #include "data/records/StorePurchaseData.h"
 
 #include "data/records/CoreFieldCodecs.h"
+#include "data/records/SubscriptionData.h"
 
 void RegisterStoreRecordTypes() {
     static const bool once = [] {
@@ -25,7 +26,13 @@ void RegisterStoreRecordTypes() {
              Fields::Field("_purchasePrice", &TimeSkipCardData::_purchasePrice),
              Fields::Field("_timeSkipRewardLength", &TimeSkipCardData::_timeSkipRewardLength),
              Fields::Field("_iconSprite", &TimeSkipCardData::_iconSprite)});
-        Fields::Register<SubscriptionData, Engine::Asset>("SubscriptionData", {});
+        Fields::Register<SubscriptionData, Engine::Asset>(
+            "SubscriptionData",
+            {Fields::Field("abstractCharacterDataForUnlocking", &SubscriptionData::abstractCharacterDataForUnlocking),
+             Fields::Field("relatedStorePurchaseData", &SubscriptionData::relatedStorePurchaseData),
+             Fields::Field("productSource", &SubscriptionData::productSource),
+             Fields::Field("_backendUpdateIntervalSeconds", &SubscriptionData::_backendUpdateIntervalSeconds,
+                           SubscriptionData::kDefaultBackendUpdateIntervalSeconds)});
         return true;
     }();
     (void)once;

@@ -102,7 +102,8 @@ public:
     std::shared_ptr<const Engine::Sprite> displaySprite() const;
     std::string dataName() const { return name; }
 };
-class SubscriptionData : public Engine::Asset {};
+// What a store subscription unlocks (data/records/SubscriptionData.h).
+class SubscriptionData;
 
 // Registers the records above with the field registry. Idempotent.
 void RegisterStoreRecordTypes();

@@ -76,6 +76,10 @@ public:
     // base time or reward quantities.
     Engine::OwnedEvent<Repeater, IUpgradeable*> onBaseTimeOrRewardDataUpdated;
     void InvokeOnBaseTimeOrRewardDataUpdated();
+    // Raised when the repeater was taken from the player again (a store
+    // subscription that ended).
+    Engine::OwnedEvent<Repeater> OnLocked;
+    void InvokeOnLocked() { OnLocked.Invoke(); }
 
     // The bound data; null while unbound.
     const std::shared_ptr<AbstractCharacterData>& abstractCharacterData() const { return _data; }

@@ -16,6 +16,7 @@
 #include "player/records/ItemAmounts.h"
 #include "player/records/NotificationState.h"
 #include "player/records/OneTimeOffersState.h"
+#include "player/records/SubscriptionSavedData.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/Shards.h"
 #include "player/records/User.h"
@@ -257,6 +258,10 @@ std::shared_ptr<R> SubRecordOf(UserData& record, const char* key) {
 
 std::shared_ptr<OneTimeOffersState> UserData::oneTimeOffersState() {
     return SubRecordOf<OneTimeOffersState>(*this, "oneTimeOffersState");
+}
+
+std::shared_ptr<SubscriptionSavedData> UserData::subscriptionSavedData() {
+    return SubRecordOf<SubscriptionSavedData>(*this, "subscriptionSavedData");
 }
 
 std::shared_ptr<FacebookConnectState> UserData::facebookConnectState() {

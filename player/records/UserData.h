@@ -45,6 +45,7 @@ class EventSummaryState;
 class FacebookConnectState;
 class NotificationState;
 class OneTimeOffersState;
+class SubscriptionSavedData;
 class Shards;
 class User;
 class UserProgressData;
@@ -264,6 +265,8 @@ public:
     }
     std::shared_ptr<Shards> shards();
     std::shared_ptr<OneTimeOffersState> oneTimeOffersState();
+    // The store subscriptions' record ("subscriptionSavedData").
+    std::shared_ptr<SubscriptionSavedData> subscriptionSavedData();
     std::shared_ptr<FacebookConnectState> facebookConnectState();
     std::shared_ptr<EventServerCache> eventServerCache();
     std::shared_ptr<EventSummaryState> eventSummaryState();
