@@ -277,6 +277,15 @@ StoreService::Dependencies GameDependencies(StoreParts& store) {
             shown->ShowBasicPurchaseErrorDialog(
                 typeName, typeName == "DuplicateTransaction" || typeName == "ConnectionError");
     };
+    // A purchase handed over without its request and taken by no handler: the
+    // fallbacks the game's features install, each asked in turn.
+    deps.fallbackPurchase = [](const std::shared_ptr<IVerifiableProduct>& product,
+                               std::function<void()> done) {
+        for (const auto& fallback : StoreStartUp::Fallbacks())
+            if (fallback && fallback(product, done))
+                return true;
+        return false;
+    };
     deps.makeExternalOffersClient = [] {
         return std::make_unique<Sdk::Store::LocalExternalOffersClient>(Sdk::Store::Defer{});
     };
@@ -430,6 +439,10 @@ void SetFulfillmentHandlers(std::vector<Features::Store::IPurchaseFulfillmentHan
 
 void Clear() {
     Installed().reset();
+}
+
+std::vector<Fallback>& Fallbacks() {
+    return Engine::Wired<std::vector<Fallback>, struct StoreFallbacks>("boot");
 }
 
 StoreService* Service() {

@@ -12,6 +12,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class DataManager;
 class GameScreenManager;
 class StoreService;
 class UserDataService;
+class IVerifiableProduct;
 
 namespace Engine {
 class Node;
@@ -48,6 +50,13 @@ struct Parts {
     // Also ask on the terminal (standard input) beside the window's sheet.
     bool terminalSheet = false;
 };
+
+// A feature's fallback for a purchase handed over without its request that no
+// handler took: true when it takes the purchase (and calls `done` once granted).
+using Fallback =
+    std::function<bool(const std::shared_ptr<IVerifiableProduct>& product, std::function<void()> done)>;
+// The fallbacks, asked in order; features add theirs at install.
+std::vector<Fallback>& Fallbacks();
 
 // Makes the app store; false (logged) when its catalogue, key or ledger does not read.
 bool Install(Parts parts);

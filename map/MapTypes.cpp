@@ -14,6 +14,7 @@
 #include "map/MapPanelCharacters.h"
 #include "map/MapPanelItem.h"
 #include "map/MapRepeaterCharacterSlot.h"
+#include "map/MapSubscriptionRepeaterSlot.h"
 #include "map/MilestoneNotch.h"
 #include "map/RepeaterTimer.h"
 #include "map/RewardTrackerDisplay.h"
@@ -49,4 +50,5 @@ void RegisterMapTypes() {
     GoalDisplay::RegisterType();
     MilestoneNotch::RegisterType();
     MapRepeaterCharacterSlot::RegisterType();
+    MapSubscriptionRepeaterSlot::RegisterType();
 }

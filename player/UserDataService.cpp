@@ -202,23 +202,11 @@ void UserDataService::SetItemMaker(ItemMaker maker) {
     InstalledItemMaker() = std::move(maker);
 }
 
-// The records give every business of the content its entry and add the
-// items owned by default; the service makes the item records: businesses and
-// repeaters are the economy's, characters and costumes come from the maker
-// the characters subsystem installs.
-void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
-    const DataManager* data = DataManager::instance();
-    if (data == nullptr)
-        return;
-    const bool event = content == UserDataContent::TimeLimitedEvent;
-    std::vector<const IProgressData*> assets;
-    for (const std::shared_ptr<BusinessData>& business :
-         event ? data->allEventBusinessesData() : data->allPermanentBusinessesData())
-        assets.push_back(business.get());
+namespace {
+
+// What the records need to make the content's default items.
+UserProgressData::DefaultItems DefaultItemsOf() {
     UserProgressData::DefaultItems items;
-    for (const std::shared_ptr<AbstractCharacterData>& character :
-         event ? data->allEventCharactersData() : data->allPermanentCharactersData())
-        assets.push_back(character.get());
     items.make = [](const IProgressData& asset) -> UserProgressData::ItemPtr {
         switch (asset.GetAssociatedUpgradeableType()) {
             case UpgradeableType::Business: {
@@ -248,7 +236,32 @@ void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent c
             return nullptr;
         return character->allCostumeData().front().get();
     };
-    record.UnlockDefaults(assets, items);
+    return items;
+}
+
+}  // namespace
+
+// The records give every business of the content its entry and add the
+// items owned by default; the service makes the item records: businesses and
+// repeaters are the economy's, characters and costumes come from the maker
+// the characters subsystem installs.
+void UserDataService::UnlockDefaults(UserProgressData& record, UserDataContent content) {
+    const DataManager* data = DataManager::instance();
+    if (data == nullptr)
+        return;
+    const bool event = content == UserDataContent::TimeLimitedEvent;
+    std::vector<const IProgressData*> assets;
+    for (const std::shared_ptr<BusinessData>& business :
+         event ? data->allEventBusinessesData() : data->allPermanentBusinessesData())
+        assets.push_back(business.get());
+    for (const std::shared_ptr<AbstractCharacterData>& character :
+         event ? data->allEventCharactersData() : data->allPermanentCharactersData())
+        assets.push_back(character.get());
+    record.UnlockDefaults(assets, DefaultItemsOf());
+}
+
+void UserDataService::UnlockMissingDefaultCostume(UserProgressData& record, const IProgressData& character) {
+    record.TryUnlockMissingDefaultCostume(character, DefaultItemsOf());
 }
 
 void UserDataService::Reset() {

@@ -408,6 +408,10 @@ public:
         return progress_.GetBusinesses(content);
     }
 
+    // Gives an owned character or repeater of that progress its default
+    // costume when it lacks one (a store subscription's first unlock).
+    void UnlockMissingDefaultCostume(UserProgressData& record, const IProgressData& character);
+
 private:
     // The scheduled event's id (the event record's id without one).
     std::string ScheduledEventId() const;

@@ -332,6 +332,18 @@ void StoreService::RestorePurchases(std::function<void(bool, const std::string&)
     _extensions->RestoreTransactions(std::move(callback));
 }
 
+void StoreService::FetchAdditionalProducts(
+    const std::vector<Sdk::Store::ProductDefinition>& definitions, std::function<void()> onSuccess,
+    std::function<void(Sdk::Store::InitializationFailureReason, const std::string&)> onFailure) {
+    if (!_initialized || _controller == nullptr) {
+        if (onFailure)
+            onFailure(Sdk::Store::InitializationFailureReason::PurchasingUnavailable,
+                      "StoreService is not initialized");
+        return;
+    }
+    _controller->FetchAdditionalProducts(definitions, std::move(onSuccess), std::move(onFailure));
+}
+
 // ---- starting a purchase ----------------------------------------------------------------
 
 void StoreService::ReportRefusal(const PurchaseArgs& args, std::shared_ptr<PlatformProduct> product,

@@ -144,6 +144,12 @@ public:
                                         const IStoreCurrencyCardData* referenceCard) const;
     // Hands the purchases the store holds open over again; (success, error text).
     void RestorePurchases(std::function<void(bool, const std::string&)> callback);
+    // Asks the store for these products again (their current metadata and
+    // receipts); the failure gets the store's reason and message. Answers a
+    // failure at once while the store is down.
+    void FetchAdditionalProducts(
+        const std::vector<Sdk::Store::ProductDefinition>& definitions, std::function<void()> onSuccess,
+        std::function<void(Sdk::Store::InitializationFailureReason, const std::string&)> onFailure);
 
     // The game is busy with a purchase (deep links wait while it is set).
     bool isPurchaseProcessing = false;

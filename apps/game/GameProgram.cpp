@@ -21,6 +21,7 @@
 #include "analytics/sdk/BugSnagReporter.h"
 #include "analytics/sdk/SingularService.h"
 #include "analytics/sdk/SwrveService.h"
+#include "app/FeatureSettings.h"
 #include "app/SequenceService.h"
 #include "app/ServiceLocator.h"
 #include "app/ServiceManager.h"
@@ -61,6 +62,7 @@
 #include "boot/StoreScreenSetUp.h"
 #include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
+#include "boot/SubscriptionStartUp.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
 #include "characters/ShardUtilities.h"
@@ -97,6 +99,7 @@
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/SeasonTutorials.h"
 #include "map/GameBadgeNotificationService.h"
+#include "map/GameMapScreen.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
@@ -125,6 +128,7 @@ GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
+    SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
     BootFinale::RemovePanelRules();
@@ -277,6 +281,18 @@ void GameProgram::InstallStandIns() {
          .resourcesFolder = resources,
          .dataFolder = dataDir,
          .terminalSheet = true});
+    // The store subscription: its repeater on the map, the backend's cooldown and reward.
+    SubscriptionStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .map = [] { return GameMapScreen::instance(); },
+         .sequences = [] { return SequenceService::instance(); },
+         .featureEnabled =
+             [] {
+                 return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
+             }});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
                               .clock = gameClock,
@@ -602,6 +618,8 @@ void GameProgram::RegisterScenes() {
         services->AddComponent<SwrveService>();
         // Real-money purchases through the app store.
         StoreStartUp::AddService(services);
+        // The store subscription's services, which wait for the store.
+        SubscriptionStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.

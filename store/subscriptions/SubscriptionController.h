@@ -23,6 +23,7 @@
 #include "sdk/store/SubscriptionReport.h"
 #include "store/ports/SubscriptionEvents.h"
 #include "store/records/PlatformProduct.h"
+#include "store/subscriptions/SubscriptionPurchaseManager.h"
 
 class RepeaterData;
 class StoreConfigurationData;
@@ -38,13 +39,6 @@ class UnlockableSubscriptionProducts;
 class ProductContext;
 
 namespace Services {
-
-class BackendSubscriptionRepeaterService;
-
-namespace StoreService {
-class SubscriptionPurchaseManager;
-struct SubscriptionProductData;
-}  // namespace StoreService
 
 class SubscriptionController final : public ServiceBase {
 public:
@@ -62,10 +56,15 @@ public:
         std::function<void(const PurchaseError&)> showPurchaseError;
         // What the products need of the player, the backend and the screens.
         std::shared_ptr<ProductContext> products;
+        // The dialog controller's set-up (it adds its listeners); run once at Initialize.
+        std::function<void()> initializeDialogs;
+        // The restore's dialogs for the purchase manager.
+        std::function<StoreService::SubscriptionPurchaseManager::Dialogs()> purchaseDialogs;
     };
 
     static constexpr const char* kLogTag = "#SubscriptionController#";
-    static constexpr const char* kConnectionErrorMessage = "Could not connect to our servers.\nPlease try again later.";
+    static constexpr const char* kConnectionErrorMessage =
+        "Could not connect to our servers.\nPlease try again later.";
 
     SubscriptionController();
     ~SubscriptionController() override;
@@ -81,7 +80,8 @@ public:
     StoreService::SubscriptionPurchaseManager* PurchaseManager() const { return _purchaseManager.get(); }
 
     std::shared_ptr<IUnlockableProduct> GetUnlockableProductByID(const std::string& productId) const;
-    std::shared_ptr<IUnlockableProduct> GetUnlockableProductByRepeaterData(const RepeaterData& repeater) const;
+    std::shared_ptr<IUnlockableProduct> GetUnlockableProductByRepeaterData(
+        const RepeaterData& repeater) const;
     // A new list of the products; none while they are not built.
     std::optional<std::vector<std::shared_ptr<IUnlockableProduct>>> GetAllUnlockableProducts() const;
 
@@ -101,7 +101,8 @@ public:
     bool BackendValuesInitialized(const RepeaterData& repeater) const;
     // Throws Engine::ArgumentOutOfRangeException naming "dialogStructure" for a value that is no form.
     void DisplayDialog(const std::shared_ptr<RepeaterData>& repeater,
-                       const std::shared_ptr<IUnlockableProduct>& product, SubscriptionDialogStructure structure);
+                       const std::shared_ptr<IUnlockableProduct>& product,
+                       SubscriptionDialogStructure structure);
     void DisplayConnectionError();
     void OnRefreshSuccess();
     void OnRefreshFailed(int32_t reason, const std::string& message);

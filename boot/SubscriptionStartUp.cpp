@@ -1,0 +1,279 @@
+#include "boot/SubscriptionStartUp.h"
+
+#include <memory>
+
+#include "app/SequenceService.h"
+#include "backend/BackendClient.h"
+#include "boot/StoreStartUp.h"
+#include "core/Debug.h"
+#include "core/web/ConnectionTester.h"
+#include "data/DataManager.h"
+#include "data/records/ScreenID.h"
+#include "data/records/UILocalizationSettings.h"
+#include "economy/records/RepeaterData.h"
+#include "engine/Node.h"
+#include "engine/Wiring.h"
+#include "map/GameMapScreen.h"
+#include "map/MapCharacterReveals.h"
+#include "map/MapSubscriptionRepeaterSlot.h"
+#include "player/UserDataService.h"
+#include "player/records/UserData.h"
+#include "store/StoreService.h"
+#include "store/records/PurchaseArgs.h"
+#include "store/records/VerifiableProduct.h"
+#include "store/subscriptions/BackendSubscriptionRepeaterService.h"
+#include "store/subscriptions/SubscriptionController.h"
+#include "store/subscriptions/UnlockableSubscriptionProducts.h"
+#include "ui/GameScreenManager.h"
+#include "ui/ports/BasicDialog.h"
+
+namespace {
+
+using Moorfield::Core::Debug;
+using Moorfield::Subscriptions::Scripts::ProductContext;
+using Moorfield::Subscriptions::Scripts::Services::BackendSubscriptionRepeaterService;
+using Moorfield::Subscriptions::Scripts::Services::SubscriptionController;
+using Moorfield::Subscriptions::Scripts::Services::StoreService::SubscriptionFallbackPurchaseData;
+using Moorfield::Subscriptions::Scripts::Services::StoreService::SubscriptionPurchaseManager;
+
+struct SubscriptionParts {
+    SubscriptionStartUp::Parts parts;
+    Engine::Ref<SubscriptionController> controller;
+    Engine::Ref<BackendSubscriptionRepeaterService> backend;
+    std::shared_ptr<ProductContext> products = std::make_shared<ProductContext>();
+    SubscriptionFallbackPurchaseData fallback;
+    Engine::Ref<DialogBase> restoreWaiting;
+};
+
+std::unique_ptr<SubscriptionParts>& Installed() {
+    return Engine::Wired<std::unique_ptr<SubscriptionParts>, struct InstalledSubscriptionParts>("boot");
+}
+
+std::string Text(const DataManager* data, const char* storedName, const char* fallback) {
+    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
+    if (texts != nullptr)
+        if (const auto found = texts->texts().find(storedName); found != texts->texts().end())
+            if (std::string text = found->second.GetLocalized(); !text.empty())
+                return text;
+    return fallback;
+}
+
+void HideMapSlot(const SubscriptionStartUp::Parts& parts, const RepeaterData& repeater) {
+    GameScreenManager* screens = parts.screens ? parts.screens() : nullptr;
+    if (screens != nullptr)
+        screens->GetScreenFromScreenID(ScreenID::Map);
+    GameMapScreen* map = parts.map ? parts.map() : nullptr;
+    MapCharacterSlot* slot =
+        map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
+    if (auto* subscription = dynamic_cast<MapSubscriptionRepeaterSlot*>(slot))
+        subscription->HideMapSlot();
+}
+
+SubscriptionPurchaseManager::Dialogs RestoreDialogs(SubscriptionParts& owner) {
+    SubscriptionParts* held = &owner;
+    const auto data = owner.parts.data;
+    const auto screens = owner.parts.screens;
+    SubscriptionPurchaseManager::Dialogs dialogs;
+    dialogs.showRestoreWaiting = [held, data, screens] {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        if (shown == nullptr)
+            return;
+        const DataManager* game = data ? data() : nullptr;
+        shown->ShowDialogAsync<BasicDialog>(
+            "BasicDialog", true, true,
+            [held, title = Text(game, "_restorePurchasesDialogTitle", "RESTORE PURCHASES"),
+             content = Text(game, "_restorePurchasesDialogContent", "Restoring your purchases..."),
+             button = Text(game, "_cancelButton", "CANCEL")](BasicDialog* dialog) {
+                if (dialog == nullptr)
+                    return;
+                held->restoreWaiting = dialog;
+                Engine::Ref<DialogBase> self(dialog);
+                dialog->Initialize(
+                    title, content, button, {},
+                    [self] {
+                        if (DialogBase* open = self.Get())
+                            open->Close();
+                    },
+                    true, false, true);
+            });
+    };
+    dialogs.closeRestoreWaiting = [held] {
+        if (DialogBase* open = held->restoreWaiting.Get())
+            open->Close();
+        held->restoreWaiting = nullptr;
+    };
+    dialogs.showRestoreError = [data, screens] {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        if (shown == nullptr)
+            return;
+        const DataManager* game = data ? data() : nullptr;
+        shown->ShowDialogAsync<BasicDialog>(
+            "BasicDialog", true, false,
+            [title = Text(game, "_restorePurchasesErrorDialogTitle", "RESTORE FAILED"),
+             content = Text(game, "_restorePurchasesErrorDialogContent",
+                            "Your purchases could not be restored. Please try again later."),
+             button = Text(game, "_okButton", "OK")](BasicDialog* dialog) {
+                if (dialog == nullptr)
+                    return;
+                Engine::Ref<DialogBase> self(dialog);
+                dialog->Initialize(
+                    title, content, button, {},
+                    [self] {
+                        if (DialogBase* open = self.Get())
+                            open->Close();
+                    },
+                    true, false, true);
+            });
+    };
+    return dialogs;
+}
+
+// A subscription handed over without its request (bought while the game was
+// gone, or restored) unlocks once the main game is shown.
+bool SubscriptionFallback(const std::shared_ptr<IVerifiableProduct>& product, std::function<void()> done) {
+    SubscriptionParts* owner = Installed().get();
+    const std::shared_ptr<PlatformProduct> bought = product != nullptr ? product->product() : nullptr;
+    SubscriptionController* controller = owner != nullptr ? owner->controller.Get() : nullptr;
+    if (bought == nullptr || bought->type() != StoreProductKind::Subscription || controller == nullptr)
+        return false;
+    controller->StartRoutine(owner->fallback.ShowDialog(product, std::move(done)));
+    return true;
+}
+
+}  // namespace
+
+namespace SubscriptionStartUp {
+
+void Install(Parts parts) {
+    auto owner = std::make_unique<SubscriptionParts>();
+    owner->parts = parts;
+    SubscriptionParts* held = owner.get();
+    const auto players = parts.player;
+    ProductContext& products = *owner->products;
+    products.user = [players]() -> std::shared_ptr<UserData> {
+        UserDataService* player = players ? players() : nullptr;
+        return player != nullptr ? player->userData() : nullptr;
+    };
+    products.content = [players]() -> ContentMode* { return players ? players() : nullptr; };
+    products.backend = [held]() { return held->backend.Get(); };
+    products.hideMapSlot = [held](const RepeaterData& repeater) { HideMapSlot(held->parts, repeater); };
+    const auto sequenceService = parts.sequences;
+    products.playRevealSequence = [sequenceService](const std::shared_ptr<RepeaterData>& repeater,
+                                                    std::function<void()> done) {
+        MapCharacterReveals* reveals = MapCharacterReveals::installed();
+        if (reveals == nullptr || repeater == nullptr) {
+            if (done)
+                done();
+            return;
+        }
+        // The reveal plays at once, not queued behind the map's other sequences.
+        SequenceService* sequences = sequenceService ? sequenceService() : nullptr;
+        const bool delayed = sequences != nullptr && sequences->delaySequence;
+        if (sequences != nullptr)
+            sequences->delaySequence = true;
+        reveals->StartAbstractCharacterRevealSequence(repeater, std::move(done), std::nullopt);
+        if (sequences != nullptr)
+            sequences->delaySequence = delayed;
+    };
+    products.giveDefaultCostume = [players](const RepeaterData& repeater) {
+        UserDataService* player = players ? players() : nullptr;
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        const auto progress = user != nullptr ? user->permanentUserDataProgress() : nullptr;
+        if (progress != nullptr)
+            player->UnlockMissingDefaultCostume(*progress, repeater);
+    };
+
+    owner->fallback.controller = [held] { return held->controller.Get(); };
+    owner->fallback.readyToFulfil = [held, players] {
+        UserDataService* player = players ? players() : nullptr;
+        SubscriptionController* controller = held->controller.Get();
+        return player != nullptr && player->userData() != nullptr &&
+               player->contentMode() == UserDataContent::Permanent && controller != nullptr &&
+               controller->isInitialized();
+    };
+
+    MapSubscriptionRepeaterSlot::hooks().featureEnabled = parts.featureEnabled;
+    MapSubscriptionRepeaterSlot::hooks().content = [players]() -> ContentMode* {
+        return players ? players() : nullptr;
+    };
+    MapSubscriptionRepeaterSlot::hooks().season = [players]() -> SeasonProgress* {
+        return players ? players() : nullptr;
+    };
+    MapSubscriptionRepeaterSlot::hooks().collection = [players]() -> PlayerCollection* {
+        return players ? players() : nullptr;
+    };
+    MapSubscriptionRepeaterSlot::hooks().initialSubscriptionOrderID = [held] {
+        SubscriptionController* controller = held->controller.Get();
+        SubscriptionPurchaseManager* manager =
+            controller != nullptr ? controller->PurchaseManager() : nullptr;
+        return manager != nullptr ? manager->InitialSubscriptionOrderID() : std::string();
+    };
+
+    // Installed once per program; the fallback finds what is installed when it runs.
+    if (!Installed())
+        StoreStartUp::Fallbacks().push_back(SubscriptionFallback);
+    Installed() = std::move(owner);
+}
+
+void AddServices(Engine::Node* services) {
+    SubscriptionParts* owner = Installed().get();
+    if (owner == nullptr || services == nullptr)
+        return;
+    SubscriptionParts* held = owner;
+    auto* backend = services->AddComponent<BackendSubscriptionRepeaterService>();
+    owner->backend = backend;
+    const auto client = owner->parts.backendClient;
+    backend->SetRequest([client](std::function<void(const Engine::Json&)> onReply,
+                                 std::function<void(const BackendError&)> onError) {
+        BackendClient* backendClient = client ? client() : nullptr;
+        if (backendClient == nullptr) {
+            if (onError)
+                onError(BackendError(BackendError::BackendErrorTypeKey::UNKNOWN, "no backend"));
+            return;
+        }
+        backendClient->GetUserRepeaterDetails(std::move(onReply), std::move(onError));
+    });
+    backend->SetKillFeature([held] {
+        if (SubscriptionController* controller = held->controller.Get())
+            controller->KillFeature();
+    });
+
+    auto* controller = services->AddComponent<SubscriptionController>();
+    owner->controller = controller;
+    const auto data = owner->parts.data;
+    const auto screens = owner->parts.screens;
+    SubscriptionController::Dependencies deps;
+    deps.dataLoaded = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr && game->allDataLoaded();
+    };
+    deps.storeService = [] { return StoreStartUp::Service(); };
+    deps.storeConfiguration = [data]() -> const StoreConfigurationData* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->storeConfigurationData.get() : nullptr;
+    };
+    deps.purchaseConfiguration = [data]() -> const PurchaseConfigurationData* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->purchaseConfigurationData.get() : nullptr;
+    };
+    deps.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
+    deps.showPurchaseError = [screens](const PurchaseError& error) {
+        if (GameScreenManager* shown = screens ? screens() : nullptr)
+            shown->ShowBasicPurchaseErrorDialog(PurchaseError::TypeName(error.type), false);
+    };
+    deps.products = owner->products;
+    deps.purchaseDialogs = [held] { return RestoreDialogs(*held); };
+    controller->SetDependencies(std::move(deps));
+}
+
+SubscriptionController* Controller() {
+    SubscriptionParts* owner = Installed().get();
+    return owner != nullptr ? owner->controller.Get() : nullptr;
+}
+
+void Clear() {
+    MapSubscriptionRepeaterSlot::hooks() = {};
+    Installed().reset();
+}
+
+}  // namespace SubscriptionStartUp
