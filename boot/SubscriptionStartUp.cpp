@@ -9,6 +9,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/ScreenID.h"
+#include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Node.h"
@@ -248,9 +249,11 @@ void AddServices(Engine::Node* services) {
         return game != nullptr && game->allDataLoaded();
     };
     deps.storeService = [] { return StoreStartUp::Service(); };
-    deps.storeConfiguration = [data]() -> const StoreConfigurationData* {
+    deps.subscriptions = [data] {
         const DataManager* game = data ? data() : nullptr;
-        return game != nullptr ? game->storeConfigurationData.get() : nullptr;
+        return game != nullptr && game->storeConfigurationData != nullptr
+                   ? game->storeConfigurationData->SubscriptionData()
+                   : std::vector<std::shared_ptr<SubscriptionData>>();
     };
     deps.purchaseConfiguration = [data]() -> const PurchaseConfigurationData* {
         const DataManager* game = data ? data() : nullptr;

@@ -143,7 +143,7 @@ public:
     virtual float GetDiscountPercentage(const IStoreCurrencyCardData* card,
                                         const IStoreCurrencyCardData* referenceCard) const;
     // Hands the purchases the store holds open over again; (success, error text).
-    void RestorePurchases(std::function<void(bool, const std::string&)> callback);
+    void RestorePurchases(std::function<void(bool, const std::string&)> callback) override;
     // Asks the store for these products again (their current metadata and
     // receipts); the failure gets the store's reason and message. Answers a
     // failure at once while the store is down.

@@ -6,11 +6,14 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/records/IProduct.h"
 #include "data/records/StorePurchaseData.h"
+#include "sdk/store/AppStore.h"
 #include "store/records/PlatformProduct.h"
 #include "store/records/PurchaseArgs.h"
 #include "store/records/PurchaseRequest.h"
@@ -47,4 +50,19 @@ public:
     }
     // Whether the store's start-up has run (the store may still be down).
     virtual bool initialized() const { return true; }
+    // Asks the store for these products again (their metadata and receipts
+    // now); a store that cannot answers the failure at once.
+    virtual void FetchAdditionalProducts(
+        const std::vector<Sdk::Store::ProductDefinition>& definitions, std::function<void()> onSuccess,
+        std::function<void(Sdk::Store::InitializationFailureReason, const std::string&)> onFailure) {
+        (void)definitions;
+        (void)onSuccess;
+        if (onFailure)
+            onFailure(Sdk::Store::InitializationFailureReason::PurchasingUnavailable, "no store");
+    }
+    // Has the store hand its purchases over again; the callback gets (success, error text).
+    virtual void RestorePurchases(std::function<void(bool, const std::string&)> callback) {
+        if (callback)
+            callback(false, "no store");
+    }
 };

@@ -9,7 +9,7 @@
 #include "engine/SystemExceptions.h"
 #include "player/records/SubscriptionSavedData.h"
 #include "player/records/UserData.h"
-#include "store/StoreService.h"
+#include "store/ports/StorePurchasing.h"
 #include "store/records/PurchaseArgs.h"
 #include "store/subscriptions/SubscriptionPurchaseManager.h"
 #include "store/subscriptions/UnlockableSubscriptionProducts.h"
@@ -55,7 +55,8 @@ Engine::Routine SubscriptionController::Setup() {
     }
     try {
         _unlockableSubscriptionProducts = std::make_shared<UnlockableSubscriptionProducts>(
-            _deps.storeConfiguration ? _deps.storeConfiguration() : nullptr, _deps.products);
+            _deps.subscriptions ? _deps.subscriptions() : std::vector<std::shared_ptr<::SubscriptionData>>(),
+            _deps.products);
     } catch (const std::exception& error) {
         // A configuration that cannot be built leaves the feature off for this run.
         Debug::LogException(error);
@@ -89,7 +90,7 @@ Engine::Routine SubscriptionController::RefreshProducts() {
             definitions.push_back({storeId, storeId, Sdk::Store::ProductKind::Subscription});
         }
         try {
-            ::StoreService* store = _deps.storeService ? _deps.storeService() : nullptr;
+            StorePurchasing* store = _deps.storeService ? _deps.storeService() : nullptr;
             if (store == nullptr)
                 throw std::runtime_error("no store service");
             store->FetchAdditionalProducts(

@@ -27,10 +27,11 @@
 
 class RepeaterData;
 class StoreConfigurationData;
+class SubscriptionData;
 class PurchaseConfigurationData;
 class StorePurchaseData;
 class PurchaseError;
-class StoreService;
+class StorePurchasing;
 
 namespace Moorfield::Subscriptions::Scripts {
 
@@ -46,9 +47,10 @@ public:
     struct Dependencies {
         // True once the game data is loaded.
         std::function<bool()> dataLoaded;
-        // The registered store service; null until there is one.
-        std::function<::StoreService*()> storeService;
-        std::function<const StoreConfigurationData*()> storeConfiguration;
+        // The store service; null until there is one.
+        std::function<StorePurchasing*()> storeService;
+        // The configured subscriptions (the store configuration's list).
+        std::function<std::vector<std::shared_ptr<::SubscriptionData>>()> subscriptions;
         std::function<const PurchaseConfigurationData*()> purchaseConfiguration;
         // The device reports a network and the last probe answered.
         std::function<bool()> isConnected;
@@ -118,7 +120,7 @@ private:
     Dependencies _deps;
     std::shared_ptr<UnlockableSubscriptionProducts> _unlockableSubscriptionProducts;
     bool _featureKilled = false;
-    ::StoreService* _storeService = nullptr;
+    StorePurchasing* _storeService = nullptr;
     Engine::RoutineHandle _updateUnlockableProductData;
     std::shared_ptr<Moorfield::Core::TaskManager::TaskState> _refreshProducts;
     std::unique_ptr<StoreService::SubscriptionPurchaseManager> _purchaseManager;

@@ -7,7 +7,7 @@
 #include "engine/Clock.h"
 #include "engine/Format.h"
 #include "player/records/UserData.h"
-#include "store/StoreService.h"
+#include "store/ports/StorePurchasing.h"
 #include "store/ports/SubscriptionEvents.h"
 #include "store/records/PurchaseArgs.h"
 #include "store/records/PurchaseRequest.h"
@@ -82,12 +82,10 @@ std::vector<std::shared_ptr<PlatformProduct>>
 SubscriptionPurchaseManager::GetSubscriptionProductsFromStoreController() const {
     std::vector<std::shared_ptr<PlatformProduct>> products;
     const auto& deps = _subscriptionController.dependencies();
-    const StoreConfigurationData* configuration =
-        deps.storeConfiguration ? deps.storeConfiguration() : nullptr;
-    ::StoreService* store = deps.storeService ? deps.storeService() : nullptr;
-    if (configuration == nullptr || store == nullptr)
+    StorePurchasing* store = deps.storeService ? deps.storeService() : nullptr;
+    if (!deps.subscriptions || store == nullptr)
         return products;
-    for (const std::shared_ptr<::SubscriptionData>& data : configuration->SubscriptionData()) {
+    for (const std::shared_ptr<::SubscriptionData>& data : deps.subscriptions()) {
         if (data == nullptr)
             continue;
         const std::string id = data->AndroidProductId();
@@ -134,7 +132,7 @@ void SubscriptionPurchaseManager::SetUnlockableProduct(
 
 void SubscriptionPurchaseManager::RefreshUnlockableProduct() {
     const auto& deps = _subscriptionController.dependencies();
-    ::StoreService* store = deps.storeService ? deps.storeService() : nullptr;
+    StorePurchasing* store = deps.storeService ? deps.storeService() : nullptr;
     std::vector<std::shared_ptr<PlatformProduct>> products;
     for (const SubscriptionProductData& entry : _awaitingInitializationProductsData) {
         if (entry.IAPProduct == nullptr)
@@ -148,7 +146,7 @@ void SubscriptionPurchaseManager::RefreshUnlockableProduct() {
 
 void SubscriptionPurchaseManager::Buy(const std::string& productId, const std::string& placePurchasedFrom) {
     const auto& deps = _subscriptionController.dependencies();
-    ::StoreService* store = deps.storeService ? deps.storeService() : nullptr;
+    StorePurchasing* store = deps.storeService ? deps.storeService() : nullptr;
     const PurchaseConfigurationData* configuration =
         deps.purchaseConfiguration ? deps.purchaseConfiguration() : nullptr;
     if (store == nullptr || configuration == nullptr) {
@@ -191,7 +189,7 @@ void SubscriptionPurchaseManager::OnSuccess(const std::string&, std::shared_ptr<
     TryFulfillPurchase(product);
     // The purchase's reward is the unlock just made: the store is no longer busy with it.
     const auto& deps = _subscriptionController.dependencies();
-    if (::StoreService* store = deps.storeService ? deps.storeService() : nullptr)
+    if (StorePurchasing* store = deps.storeService ? deps.storeService() : nullptr)
         store->OnPurchaseRewarded();
 }
 
@@ -220,7 +218,7 @@ bool SubscriptionPurchaseManager::TryFulfillPurchase(const std::shared_ptr<Platf
 
 void SubscriptionPurchaseManager::OnRestorePurchasesRequested() {
     const auto& deps = _subscriptionController.dependencies();
-    ::StoreService* store = deps.storeService ? deps.storeService() : nullptr;
+    StorePurchasing* store = deps.storeService ? deps.storeService() : nullptr;
     const std::weak_ptr<bool> alive = _alive;
     if (store != nullptr)
         store->RestorePurchases([this, alive](bool success, const std::string& message) {

@@ -326,18 +326,18 @@ void CharacterUnlockableSubscriptionProduct::RefreshProductStatus() {
 
 // ---- the list -------------------------------------------------------------------------------------
 
-UnlockableSubscriptionProducts::UnlockableSubscriptionProducts(const StoreConfigurationData* configuration,
-                                                               std::shared_ptr<ProductContext> context)
+UnlockableSubscriptionProducts::UnlockableSubscriptionProducts(
+    const std::vector<std::shared_ptr<::SubscriptionData>>& subscriptions,
+    std::shared_ptr<ProductContext> context)
     : _context(std::move(context)) {
     if (_context == nullptr)
         _context = std::make_shared<ProductContext>();
-    SetUnlockableProducts(configuration);
+    SetUnlockableProducts(subscriptions);
 }
 
-void UnlockableSubscriptionProducts::SetUnlockableProducts(const StoreConfigurationData* configuration) {
-    if (configuration == nullptr)
-        return;
-    for (const std::shared_ptr<::SubscriptionData>& data : configuration->SubscriptionData()) {
+void UnlockableSubscriptionProducts::SetUnlockableProducts(
+    const std::vector<std::shared_ptr<::SubscriptionData>>& subscriptions) {
+    for (const std::shared_ptr<::SubscriptionData>& data : subscriptions) {
         if (data == nullptr)
             continue;
         data->CheckDataForNull();

@@ -176,7 +176,7 @@ public:
     // "#UnlockableSubscriptionProducts#  unlockableProduct cannot be null!" for an
     // entry that unlocks neither a repeater nor a character, and for a second
     // entry under the same product id.
-    UnlockableSubscriptionProducts(const StoreConfigurationData* configuration,
+    UnlockableSubscriptionProducts(const std::vector<std::shared_ptr<::SubscriptionData>>& subscriptions,
                                    std::shared_ptr<ProductContext> context);
 
     std::shared_ptr<IUnlockableProduct> GetUnlockableProductByID(const std::string& productId) const;
@@ -188,7 +188,7 @@ public:
     std::map<std::string, std::shared_ptr<IUnlockableProduct>> UnlockableProducts;
 
 private:
-    void SetUnlockableProducts(const StoreConfigurationData* configuration);
+    void SetUnlockableProducts(const std::vector<std::shared_ptr<::SubscriptionData>>& subscriptions);
     std::shared_ptr<ProductContext> _context;
 };
 
