@@ -12,6 +12,9 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/repeaters/Repeater.h"
+#include "economy/repeaters/RepeaterUtilities.h"
+#include "data/records/SubscriptionData.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
@@ -277,6 +280,52 @@ SubscriptionController* Controller() {
 void Clear() {
     MapSubscriptionRepeaterSlot::hooks() = {};
     Installed().reset();
+}
+
+}  // namespace SubscriptionStartUp
+
+namespace SubscriptionStartUp {
+
+std::string Describe() {
+    SubscriptionController* controller = Controller();
+    if (controller == nullptr)
+        return "no subscription controller";
+    const auto products = controller->GetAllUnlockableProducts();
+    if (!products)
+        return std::string("not initialized") + (controller->IsFeatureKilled() ? " | killed" : "");
+    SubscriptionParts* owner = Installed().get();
+    const std::shared_ptr<UserData> user =
+        owner != nullptr && owner->products->user ? owner->products->user() : nullptr;
+    std::string out;
+    for (const auto& product : *products) {
+        const auto* repeater = dynamic_cast<const Moorfield::Subscriptions::Scripts::RepeaterUnlockableSubscriptionProduct*>(product.get());
+        if (repeater == nullptr || repeater->repeaterData() == nullptr)
+            continue;
+        const std::string id = product->StrippedProductID().empty() && product->SubscriptionData() != nullptr
+                                   ? product->SubscriptionData()->AndroidProductId()
+                                   : product->StrippedProductID();
+        const std::shared_ptr<Repeater> held = repeater->repeater();
+        const RepeaterData& data = *repeater->repeaterData();
+        const double cycle = RepeaterUtilities::GetRepeaterTotalTime(data, held ? held->level() : 1).TotalSeconds();
+        const double remaining =
+            held ? RepeaterUtilities::GetRepeaterRemainingTime(data, held.get(), UserDataContent::Permanent).TotalSeconds()
+                 : 0;
+        const int32_t saved =
+            user != nullptr ? user->subscriptionSavedData()->GetUnrealizedCollectProgress(id) : 0;
+        const auto& report = product->SubscriptionReport();
+        if (!out.empty())
+            out += "; ";
+        out += id + " | owned " + (held ? "yes" : "no") + " | cycle " + std::to_string(int64_t(cycle)) +
+               " s | remaining " + std::to_string(int64_t(remaining < 0 ? 0 : remaining)) + " s | saved " +
+               std::to_string(saved) + " | backend " + (repeater->HasReceivedBackendValues() ? "yes" : "no") +
+               " | report " +
+               (report ? std::string(report->isSubscribed ? "subscribed" : "not subscribed") +
+                             (report->isExpired ? ", expired" : "") + (report->isFreeTrial ? ", trial" : "") +
+                             (report->isCancelled ? ", cancelled" : "")
+                       : std::string("none"));
+    }
+    return (out.empty() ? std::string("no subscription configured") : out) +
+           (controller->IsFeatureKilled() ? " | killed" : "");
 }
 
 }  // namespace SubscriptionStartUp

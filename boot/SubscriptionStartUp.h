@@ -8,6 +8,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <string>
 
 class BackendClient;
 class DataManager;
@@ -43,5 +44,8 @@ void AddServices(Engine::Node* services);
 // The running controller; null while none runs.
 Moorfield::Subscriptions::Scripts::Services::SubscriptionController* Controller();
 void Clear();
+// One line on each subscription for the developer's console: owned or not,
+// the cycle and its remaining seconds, the saved progress, the store's report.
+std::string Describe();
 
 }  // namespace SubscriptionStartUp

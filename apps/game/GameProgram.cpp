@@ -509,6 +509,9 @@ void GameProgram::SetUpConsole() {
         // A real-money purchase through the store, as a store card starts one.
         if (line.rfind("store-buy ", 0) == 0)
             return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(10));
+        // The store subscription's state: its repeater, cycle, saved progress and report.
+        if (line == "subscription")
+            return "[Subscription] " + SubscriptionStartUp::Describe();
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -543,6 +546,8 @@ void GameProgram::SetUpConsole() {
     console.commandHelp.push_back(
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
+    console.commandHelp.push_back(
+        {"subscription", "development builds: the store subscription's repeater, cycle and report"});
     console.commandHelp.push_back({"debug-options", "development builds: the debug options screen"});
     console.commandHelp.push_back(
         {"business-viewer [business]",
