@@ -21,6 +21,7 @@
 #include "map/MapCharacterReveals.h"
 #include "map/MapSubscriptionRepeaterSlot.h"
 #include "player/UserDataService.h"
+#include "player/records/SubscriptionSavedData.h"
 #include "player/records/UserData.h"
 #include "store/StoreService.h"
 #include "store/records/PurchaseArgs.h"
