@@ -142,7 +142,7 @@ Product LocalAppStore::ProductOf(const ProductDefinition& definition) const {
             const int64_t now = LocalStoreNowMilliseconds();
             if (const LedgerSubscription* held = ledger_.LatestSubscription(definition.storeSpecificId)) {
                 product.transactionId = held->transactionId;
-                product.receipt = SubscriptionReceipt(SubscriptionAt(*held, now), now);
+                product.receipt = SubscriptionReceipt(SubscriptionAt(*held, now));
             }
         }
     }
@@ -154,15 +154,14 @@ bool LocalAppStore::IsSubscription(const std::string& storeSpecificId) const {
     return sold && sold->definition.kind == ProductKind::Subscription;
 }
 
-std::string LocalAppStore::SubscriptionReceipt(const LedgerSubscription& subscription,
-                                               int64_t nowMilliseconds) const {
+std::string LocalAppStore::SubscriptionReceipt(const LedgerSubscription& subscription) const {
     SubscriptionReceiptTerms terms;
     terms.expiryTimeMilliseconds = subscription.periodEndMilliseconds;
     terms.cancelTimeMilliseconds = subscription.cancelTimeMilliseconds;
     terms.periodSeconds = subscription.periodSeconds;
     terms.freeTrialSeconds = subscription.freeTrialSeconds;
     terms.renewals = subscription.renewals;
-    terms.autoRenewing = subscription.autoRenewing && subscription.activeAt(nowMilliseconds);
+    terms.autoRenewing = subscription.autoRenewing;
     terms.freeTrial = subscription.inFreeTrial();
     return BuildReceipt(
         ReceiptFields{subscription.transactionId, subscription.orderId, subscription.productId,
@@ -181,10 +180,10 @@ std::vector<LedgerSubscription> LocalAppStore::subscriptions() const {
 
 // --- subscriptions -------------------------------------------------------------
 
-void LocalAppStore::StartSubscription(const LedgerEntry& entry) {
+bool LocalAppStore::StartSubscription(const LedgerEntry& entry) {
     const CatalogueProduct* sold = FindInCatalogue(entry.productId);
     if (!sold || sold->definition.kind != ProductKind::Subscription)
-        return;
+        return true;
     LedgerSubscription subscription;
     subscription.transactionId = entry.transactionId;
     subscription.orderId = entry.orderId;
@@ -200,9 +199,11 @@ void LocalAppStore::StartSubscription(const LedgerEntry& entry) {
     subscription.periodEndMilliseconds =
         std::min(subscription.startTimeMilliseconds + first * 1000, kMaxLedgerTimeMilliseconds);
     subscription.autoRenewing = true;
-    if (!ledger_.AddSubscription(subscription, now))
-        LocalStoreError("the ledger holds " + std::to_string(kMaxLedgerSubscriptions) +
-                        " active subscriptions: " + entry.transactionId + " is paid but not kept as one");
+    if (ledger_.AddSubscription(subscription, now))
+        return true;
+    LocalStoreError("the ledger holds " + std::to_string(kMaxLedgerSubscriptions) +
+                    " active subscriptions: the purchase of " + entry.productId + " is refused");
+    return false;
 }
 
 void LocalAppStore::CatchUpSubscriptions() {
@@ -285,7 +286,7 @@ Product LocalAppStore::PurchasedProduct(const LedgerEntry& entry) const {
     product.transactionId = entry.transactionId;
     if (const LedgerSubscription* subscription = ledger_.FindSubscription(entry.transactionId)) {
         const int64_t now = LocalStoreNowMilliseconds();
-        product.receipt = SubscriptionReceipt(SubscriptionAt(*subscription, now), now);
+        product.receipt = SubscriptionReceipt(SubscriptionAt(*subscription, now));
         return product;
     }
     product.receipt =
@@ -457,9 +458,8 @@ bool LocalAppStore::RecordPurchase(const ProductDefinition& definition, LedgerSt
     entry.purchaseToken = LocalStoreHex(LocalStoreRandomBytes(16));
     entry.state = state;
     ledger_.open.push_back(entry);
-    if (state == LedgerState::Paid)
-        StartSubscription(entry);
-    if (SaveLedger())
+    // A subscription that cannot be kept is not sold: nothing is paid for it.
+    if ((state != LedgerState::Paid || StartSubscription(entry)) && SaveLedger())
         return true;
     ledger_ = before;
     return false;
@@ -534,8 +534,7 @@ bool LocalAppStore::ApproveDeferred(const std::string& transactionId) {
         return false;
     const Ledger before = ledger_;
     entry->state = LedgerState::Paid;
-    StartSubscription(*entry);
-    if (!SaveLedger()) {
+    if (!StartSubscription(*entry) || !SaveLedger()) {
         ledger_ = before;
         return false;
     }

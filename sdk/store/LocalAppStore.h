@@ -152,15 +152,16 @@ private:
     // Adds a purchase to the ledger and writes it; false (logged) when the write failed.
     bool RecordPurchase(const ProductDefinition& definition, LedgerState state, LedgerEntry& entry);
     bool SaveLedger();
-    // Starts the subscription a paid purchase of a subscription product stands for (no write).
-    void StartSubscription(const LedgerEntry& entry);
+    // Starts the subscription a paid purchase of a subscription product stands
+    // for (no write); false (logged) when the ledger has no room for it.
+    bool StartSubscription(const LedgerEntry& entry);
     // Writes the renewals due by now into the ledger (logged when it cannot be written).
     void CatchUpSubscriptions();
     // The active subscription of the product, caught up; none when it has none active.
     LedgerSubscription* ActiveSubscription(const std::string& storeSpecificId);
     bool SwitchAutoRenew(const std::string& storeSpecificId, bool on);
     bool IsSubscription(const std::string& storeSpecificId) const;
-    std::string SubscriptionReceipt(const LedgerSubscription& subscription, int64_t nowMilliseconds) const;
+    std::string SubscriptionReceipt(const LedgerSubscription& subscription) const;
     std::string NewUniqueId(const std::string& prefix, bool orderForm);
     void ReportFailed(const Product& product, PurchaseFailureReason reason);
     // Hands the open purchase over when it is still open and paid at delivery.

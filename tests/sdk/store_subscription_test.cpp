@@ -373,6 +373,36 @@ TEST_F(SubscriptionTest, ALedgerThatCannotBeWrittenLosesNoRenewalAndRefusesTheCa
     EXPECT_EQ(ReadLedgerFile(store->ledgerPath()).ledger->subscriptions.at(0).renewals, 3);
 }
 
+TEST_F(SubscriptionTest, ALedgerFullOfActiveSubscriptionsRefusesTheNextAndTakesNoPayment) {
+    // The ledger's cap, every one of them active (of products the catalogue no longer sells).
+    Ledger full;
+    for (size_t i = 0; i < kMaxLedgerSubscriptions; ++i)
+        full.subscriptions.push_back({"LAS." + std::to_string(i), "GPA." + std::to_string(i),
+                                      "gone_" + std::to_string(i), "tok", NowMs(), NowMs() + 30 * kDayMs, 0,
+                                      86400, 0, 0, false, i != 7});
+    Engine::Files::WriteAtomic(dataFolder() + "/store-ledger.json", WriteLedger(full));
+    auto store = Start(listener);
+    Engine::Testing::LogCapture log;
+    store->InitiatePurchase("daily");
+    Settle();
+    ASSERT_EQ(listener.failures.size(), 1u);
+    EXPECT_EQ(listener.failures[0].second, PurchaseFailureReason::Unknown);
+    EXPECT_TRUE(listener.purchases.empty());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "the purchase of daily is refused"));
+    const auto onDisk = ReadLedgerFile(store->ledgerPath());
+    ASSERT_TRUE(onDisk.ledger) << onDisk.problem;
+    EXPECT_TRUE(onDisk.ledger->open.empty()) << "nothing paid";
+    EXPECT_EQ(onDisk.ledger->subscriptions.size(), kMaxLedgerSubscriptions);
+    // Once one has ended (the one that did not renew), it makes room.
+    SetTo(NowMs() + 31 * kDayMs);
+    store->InitiatePurchase("daily");
+    Settle();
+    ASSERT_EQ(listener.purchases.size(), 1u);
+    EXPECT_EQ(store->ledger().subscriptions.size(), kMaxLedgerSubscriptions);
+    EXPECT_FALSE(store->ledger().LatestSubscription("gone_7")) << "the ended one went";
+    EXPECT_TRUE(store->ledger().LatestSubscription("gone_0"));
+}
+
 TEST(StoreSubscriptionLedgerTest, ALedgerWrittenBeforeSubscriptionsReadsAndKeepsItsPurchases) {
     const std::string old = R"({
     "version": 1,
