@@ -276,6 +276,7 @@ void GameProgram::InstallStandIns() {
              },
          .resourcesFolder = resources,
          .dataFolder = dataDir,
+         .storeFolder = options.storeDir,
          .terminalSheet = true});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
@@ -493,6 +494,9 @@ void GameProgram::SetUpConsole() {
         // A real-money purchase through the store, as a store card starts one.
         if (line.rfind("store-buy ", 0) == 0)
             return "[Store] " + StoreStartUp::BuyFromConsole(line.substr(10));
+        // The app store's own settings: a subscription's auto-renew off or on.
+        if (line.rfind("store-subscription ", 0) == 0)
+            return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -526,6 +530,9 @@ void GameProgram::SetUpConsole() {
                                    "development builds: marks the tracked goal complete, no reward"});
     console.commandHelp.push_back(
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
+    console.commandHelp.push_back(
+        {"store-subscription cancel|resume ID",
+         "development builds: the app store's subscription of that store id stops or resumes renewing"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
     console.commandHelp.push_back({"debug-options", "development builds: the debug options screen"});
     console.commandHelp.push_back(
