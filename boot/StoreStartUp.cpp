@@ -339,7 +339,7 @@ bool Install(Parts parts) {
         sheet = std::make_shared<WindowAndTerminalSheet>(std::move(window));
     else
         sheet = std::make_shared<WindowPurchaseSheet>(std::move(window));
-    const std::string folder = parts.dataFolder + "/store";
+    const std::string folder = parts.storeFolder.empty() ? parts.dataFolder + "/store" : parts.storeFolder;
     store->appStore = std::make_unique<Sdk::Store::LocalAppStore>(Sdk::Store::LocalAppStoreOptions{
         parts.resourcesFolder + "/Store/catalogue.json", folder, folder + "/store-key.pem", sheet});
     const bool ok = store->appStore->problem().empty();
@@ -481,6 +481,23 @@ std::string BuyFromConsole(const std::string& referenceName) {
             "Console"),
         "");
     return "buying " + name;
+}
+
+std::string SubscriptionFromConsole(const std::string& arguments) {
+    StoreParts* store = Installed().get();
+    Sdk::Store::LocalAppStore* appStore = store != nullptr ? store->appStore.get() : nullptr;
+    if (appStore == nullptr)
+        return "no app store runs";
+    const size_t space = arguments.find(' ');
+    const std::string verb = arguments.substr(0, space);
+    const std::string id = space == std::string::npos ? std::string() : arguments.substr(space + 1);
+    if ((verb != "cancel" && verb != "resume") || id.empty() || id.find(' ') != std::string::npos)
+        return "usage: store-subscription cancel|resume STORE-ID";
+    const bool done = verb == "cancel" ? appStore->CancelSubscription(id) : appStore->ResumeSubscription(id);
+    if (!done)
+        return "no active subscription " + id + " to " + verb;
+    return verb == "cancel" ? "the subscription " + id + " no longer renews"
+                            : "the subscription " + id + " renews again";
 }
 
 }  // namespace StoreStartUp

@@ -1,11 +1,10 @@
 #pragma once
 // Installs the store: the device's app store (our stand-in, with the catalogue
 // shipped in the resources, its ledger and key in the data folder's "store"
-// folder), the purchase sheet it asks the player with (a dialog in the window,
-// and the terminal when the game runs in one), the receipt check through the
-// backend client, and the store service among the service components with
-// what it works with: the design data's products, the permanent progress's
-// pending purchases, the saves, the busy and error dialogs, the backend probe.
+// folder, or the store folder the program names), the purchase sheet it asks the player with (a dialog in the
+// window, and the terminal when the game runs in one), the receipt check through the backend client, and the
+// store service among the service components with what it works with: the design data's products, the
+// permanent progress's pending purchases, the saves, the busy and error dialogs, the backend probe.
 //
 // The program hands in what it owns (Parts); Clear drops it all again.
 //
@@ -47,6 +46,10 @@ struct Parts {
     std::string resourcesFolder;
     // The player's data folder (the store keeps "store/" in it).
     std::string dataFolder;
+    // The app store's own folder (its account on this device: ledger and key);
+    // empty: "<dataFolder>/store". Two data folders naming one store folder play
+    // two installs of the game on one store account.
+    std::string storeFolder;
     // Also ask on the terminal (standard input) beside the window's sheet.
     bool terminalSheet = false;
 };
@@ -71,5 +74,9 @@ StoreService* Service();
 // reference name as a premium-currency pack, its end told on the console
 // ("[Store] ..."); what was started, or why not.
 std::string BuyFromConsole(const std::string& referenceName);
+// Development builds: "cancel ID" or "resume ID" switches auto-renew of the
+// app store's subscription of that store id off or on, as the player does in
+// the store's own settings; what was done, or why not.
+std::string SubscriptionFromConsole(const std::string& arguments);
 
 }  // namespace StoreStartUp

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto& purchase = *reading.purchase;
         if (text.size() > Backend::Receipts::kMaxReceiptBytes || purchase.orderId.empty() ||
             purchase.productId.empty() || purchase.purchaseToken.empty() || purchase.store.empty() ||
-            purchase.storeTransactionId.empty() || purchase.purchaseTimeMilliseconds < 0)
+            purchase.storeTransactionId.empty() || purchase.purchaseTimeMilliseconds < 0 ||
+            (purchase.subscription && purchase.subscription->expiryTimeMilliseconds < 0))
             std::abort();
     }
     if (const auto bytes = Backend::Receipts::DecodeBase64(text)) {

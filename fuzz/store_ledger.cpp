@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const LedgerReading again = ReadLedger(WriteLedger(*reading.ledger));
     if (!again.ledger || again.ledger->sequence != reading.ledger->sequence ||
-        again.ledger->open != reading.ledger->open || again.ledger->confirmed != reading.ledger->confirmed)
+        again.ledger->open != reading.ledger->open || again.ledger->confirmed != reading.ledger->confirmed ||
+        again.ledger->subscriptions != reading.ledger->subscriptions ||
+        again.ledger->trialsUsed != reading.ledger->trialsUsed)
         std::abort();
     return 0;
 }

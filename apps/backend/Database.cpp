@@ -74,6 +74,22 @@ CREATE TABLE IF NOT EXISTS store_transactions (
     refunded INTEGER NOT NULL DEFAULT 0,
     recorded_at INTEGER NOT NULL,
     reply TEXT NOT NULL);
+-- Subscriptions whose receipts were verified: they grant nothing here, so one
+-- order may be verified by any account while it is active; kept to be refunded.
+CREATE TABLE IF NOT EXISTS store_subscriptions (
+    order_id TEXT PRIMARY KEY,
+    product_id TEXT NOT NULL,
+    first_uid INTEGER NOT NULL,
+    last_uid INTEGER NOT NULL,
+    expiry_time INTEGER NOT NULL,
+    verifications INTEGER NOT NULL DEFAULT 1,
+    refunded INTEGER NOT NULL DEFAULT 0,
+    recorded_at INTEGER NOT NULL);
+-- The paid repeater's reward each cycle, one row per repeater level.
+CREATE TABLE IF NOT EXISTS repeater_configurations (
+    level INTEGER PRIMARY KEY,
+    cooldown_seconds INTEGER NOT NULL,
+    hard_currency INTEGER NOT NULL);
 -- Promo products: what a verified purchase of one grants (empty until promotions fill it).
 CREATE TABLE IF NOT EXISTS store_promos (
     product_id TEXT PRIMARY KEY,

@@ -181,6 +181,25 @@ Reading Read(const std::string& receipt, const StoreKey& key) {
         (time->is_number_unsigned() && time->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) ||
         time->get<std::int64_t>() < 0)
         return Refused("the receipt's \"purchaseTime\" is not a whole number of milliseconds");
+    if (const auto type = inner->find("productType"); type != inner->end()) {
+        if (!type->is_string())
+            return Refused("the receipt's \"productType\" is not a text");
+        if (type->get_ref<const std::string&>() == kSubscriptionProductType) {
+            const auto expiry = inner->find("expiryTime");
+            const auto renewing = inner->find("autoRenewing");
+            const auto trial = inner->find("freeTrial");
+            if (expiry == inner->end() || !expiry->is_number_integer() ||
+                (expiry->is_number_unsigned() &&
+                 expiry->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) ||
+                expiry->get<std::int64_t>() < 0)
+                return Refused("the subscription's \"expiryTime\" is not a whole number of milliseconds");
+            if (renewing == inner->end() || !renewing->is_boolean() || trial == inner->end() ||
+                !trial->is_boolean())
+                return Refused("the subscription's \"autoRenewing\" or \"freeTrial\" is not true or false");
+            purchase.subscription =
+                SubscriptionState{expiry->get<std::int64_t>(), renewing->get<bool>(), trial->get<bool>()};
+        }
+    }
     purchase.store = *store;
     purchase.storeTransactionId = *storeTransactionId;
     purchase.orderId = *orderId;

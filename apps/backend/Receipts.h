@@ -8,8 +8,13 @@
 //   json:     {"orderId": text, "productId": text, "purchaseTime": Unix milliseconds,
 //              "purchaseToken": text, ...}
 //
-// Each level is a flat object; other members are allowed and ignored. The
-// order id the game sends as "transactionIdentifier" is the one in "json".
+// A subscription's "json" also says "productType": "subscription" and its
+// state when the store made the receipt: "expiryTime" (Unix milliseconds, the
+// end of its current period), "autoRenewing", "freeTrial", "cancelTime",
+// "periodSeconds", "freeTrialSeconds", "renewals" (the store stand-in's
+// sdk/store/StoreSigning.h). Each level is a flat object; other members are
+// allowed and ignored. The order id the game sends as "transactionIdentifier"
+// is the one in "json".
 // The promo table (store product id to the contents a purchase of it grants)
 // lives here too. Pure functions and an immutable key: any thread; the table
 // functions work on a connection the caller holds.
@@ -50,6 +55,16 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
+// The "productType" of a subscription's receipt.
+inline constexpr const char* kSubscriptionProductType = "subscription";
+
+// What a subscription's receipt states of it.
+struct SubscriptionState {
+    std::int64_t expiryTimeMilliseconds = 0;
+    bool autoRenewing = false;
+    bool freeTrial = false;
+};
+
 // What a receipt that passed every check says.
 struct Purchase {
     std::string store;
@@ -58,6 +73,8 @@ struct Purchase {
     std::string productId;
     std::int64_t purchaseTimeMilliseconds = 0;
     std::string purchaseToken;
+    // Present for a subscription's receipt.
+    std::optional<SubscriptionState> subscription;
 };
 
 // A receipt read: the purchase, or why it was refused.

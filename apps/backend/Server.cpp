@@ -11,6 +11,7 @@
 #include <set>
 
 #include "apps/backend/Events.h"
+#include "apps/backend/Repeaters.h"
 #include "apps/backend/Wire.h"
 
 namespace Backend {
@@ -61,7 +62,6 @@ const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "getSeasonPromo",
                                              "getUsername",
                                              "getNews",
-                                             "getUserRepeaterDetails",
                                              "getOfferWallMapScreen",
                                              "updateConsumedRewards",
                                              "getDeeplinkReward",
@@ -328,6 +328,14 @@ Server::Server(ServerOptions options)
         if (!e.Full())
             throw;
         Log("[Backend] the database is full: no event schedule until a start with room");
+    }
+    // The repeater's default row; a stored configuration is kept.
+    try {
+        Repeaters::EnsureDefault(writer_);
+    } catch (const DatabaseError& e) {
+        if (!e.Full())
+            throw;
+        Log("[Backend] the database is full: no default repeater configuration until a start with room");
     }
 
     FrontLimits limits;
@@ -727,7 +735,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getEventMilestoneList",
                                  "getLTERewards",
                                  "verifyReceipt",
-                                 "getRemoteStoreProductSettings"})
+                                 "getRemoteStoreProductSettings",
+                                 "getUserRepeaterDetails"})
             names.insert(name);
         return names;
     }();
@@ -811,6 +820,11 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Events::LeaderboardRewards(db, request.Field("eventId"));
     } else if (route == "verifyReceipt") {
         reply = VerifyReceipt(request);
+    } else if (route == "getUserRepeaterDetails") {
+        // The kill switch answers the error the client knows as the feature killed.
+        if (Setting(Repeaters::kFeatureSetting).value_or("1") == "0")
+            throw ReplyError{"FEATURE_KILLED"};
+        reply = {{"success", 1}, {"repeaterConfigurations", Repeaters::Configurations(db)}};
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
         const std::vector<std::string> ids = Receipts::PromoProductIds(db);
@@ -1089,6 +1103,8 @@ json Server::VerifyReceipt(Request& request) {
     if (purchase.orderId != request.Field("transactionIdentifier"))
         return refused("the receipt's order id is not the transaction identifier");
     const std::int64_t uid = UserFor(db, request);
+    if (purchase.subscription)
+        return VerifySubscription(db, uid, purchase, request.now);
     const auto rows = db.Query("SELECT uid, refunded, reply FROM store_transactions WHERE order_id = ?",
                                {purchase.orderId});
     if (!rows.empty()) {
@@ -1112,6 +1128,39 @@ json Server::VerifyReceipt(Request& request) {
         {purchase.orderId, uid, purchase.productId, purchase.purchaseTimeMilliseconds, request.now,
          reply.dump()});
     return reply;
+}
+
+// A subscription grants nothing here: the game unlocks what it pays for from
+// the receipt, which the store hands every device of its account (a restore
+// after a reinstall, a fresh game account on it). So its receipt is accepted
+// from any account, as often as it comes, while the subscription it states is
+// active by the server's clock, and refused "expired" after; an order refunded
+// by the admin is refused "refund". Each order is kept with its first and
+// latest account and the latest expiry seen.
+json Server::VerifySubscription(Database& db, std::int64_t uid, const Receipts::Purchase& purchase,
+                                std::int64_t now) {
+    const Receipts::SubscriptionState& state = *purchase.subscription;
+    const auto refused = [](const std::string& reason) {
+        return json{{"verified", false}, {"reason", reason}};
+    };
+    if (db.QueryInt("SELECT refunded FROM store_subscriptions WHERE order_id = ?", {purchase.orderId})
+            .value_or(0) != 0)
+        return refused("refund");
+    // The server's clock counts whole seconds (within a century of the machine's, so no overflow).
+    if (state.expiryTimeMilliseconds <= now * 1000)
+        return refused("expired");
+    db.Execute(
+        "INSERT INTO store_subscriptions (order_id, product_id, first_uid, last_uid, expiry_time, "
+        "recorded_at) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(order_id) DO UPDATE SET last_uid = excluded.last_uid, "
+        "expiry_time = MAX(expiry_time, excluded.expiry_time), verifications = MIN(verifications + 1, ?)",
+        {purchase.orderId, purchase.productId, uid, uid, state.expiryTimeMilliseconds, now,
+         std::int64_t{1} << 40});
+    return json{{"verified", true},
+                {"productType", Receipts::kSubscriptionProductType},
+                {"expiryTime", state.expiryTimeMilliseconds},
+                {"autoRenewing", state.autoRenewing},
+                {"freeTrial", state.freeTrial}};
 }
 
 json Server::HandleAdmin(const std::string& action, const json& body) {
@@ -1209,8 +1258,16 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         // The order's next verification answers "refund"; an order never granted is refused.
         const std::string transactionId = text("transactionId");
         writer_.Execute("UPDATE store_transactions SET refunded = 1 WHERE order_id = ?", {transactionId});
-        if (writer_.Changes() == 0)
+        const bool granted = writer_.Changes() != 0;
+        writer_.Execute("UPDATE store_subscriptions SET refunded = 1 WHERE order_id = ?", {transactionId});
+        if (!granted && writer_.Changes() == 0)
             throw std::invalid_argument("no transaction " + transactionId + " was ever verified");
+    } else if (action == "repeater") {
+        // {"level", "cooldownSeconds", "hardCurrency"}: the row of that level, made or replaced.
+        return json{{"ok", true}, {"repeaterConfigurations", Repeaters::SetConfiguration(writer_, body)}};
+    } else if (action == "subscriptionFeature") {
+        // {"on": false} kills the subscription feature: its route answers "FEATURE_KILLED".
+        SetSetting(Repeaters::kFeatureSetting, flag("on") ? "1" : "0");
     } else if (action == "override") {
         writer_.Execute("UPDATE users SET override_required = ? WHERE uid = ?",
                         {std::int64_t{flag("required") ? 1 : 0}, userOf(text("platformId"))});

@@ -119,6 +119,8 @@ private:
     nlohmann::ordered_json RequestAccountDeletion(Request& request);
     nlohmann::ordered_json AccountDeletionStatus(Request& request);
     nlohmann::ordered_json VerifyReceipt(Request& request);
+    nlohmann::ordered_json VerifySubscription(Database& db, std::int64_t uid,
+                                              const Receipts::Purchase& purchase, std::int64_t now);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
     // The player the request names, or 0; never creates one.

@@ -280,6 +280,7 @@ void GameProgram::InstallStandIns() {
              },
          .resourcesFolder = resources,
          .dataFolder = dataDir,
+         .storeFolder = options.storeDir,
          .terminalSheet = true});
     // The store subscription: its repeater on the map, the backend's cooldown and reward.
     SubscriptionStartUp::Install(
@@ -512,6 +513,9 @@ void GameProgram::SetUpConsole() {
         // The store subscription's state: its repeater, cycle, saved progress and report.
         if (line == "subscription")
             return "[Subscription] " + SubscriptionStartUp::Describe();
+        // The app store's own settings: a subscription's auto-renew off or on.
+        if (line.rfind("store-subscription ", 0) == 0)
+            return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -545,6 +549,9 @@ void GameProgram::SetUpConsole() {
                                    "development builds: marks the tracked goal complete, no reward"});
     console.commandHelp.push_back(
         {"goal-awards easy|medium|hard", "development builds: gives the tracked goal's reward"});
+    console.commandHelp.push_back(
+        {"store-subscription cancel|resume ID",
+         "development builds: the app store's subscription of that store id stops or resumes renewing"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
     console.commandHelp.push_back(
         {"subscription", "development builds: the store subscription's repeater, cycle and report"});

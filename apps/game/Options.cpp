@@ -22,13 +22,17 @@ constexpr double kMaxClockStartSeconds = 4e9;
 constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
 
 constexpr const char* kUsage =
-    "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--virtual-clock]\n"
+    "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--store-dir DIR] "
+    "[--virtual-clock]\n"
     "                 [--headless | --offscreen] [--window-size WxH] [--screenshot FILE]\n"
     "                 [--input FILE | --input-follow FILE] [--seed N] [--no-tutorial]\n"
     "  --seconds N        quit N seconds after reaching Main (N > 0)\n"
     "  --answers A,B,...  in the terminal: answers to the first dialogs, before standard input\n"
     "  --data-dir DIR     where saves and preferences go (default: $XDG_DATA_HOME/moorfield,\n"
     "                     else ~/.local/share/moorfield)\n"
+    "  --store-dir DIR    the app store's own folder, its account on this device (default:\n"
+    "                     <data-dir>/store); two data folders with one store folder play two\n"
+    "                     installs of the game on one store account (a restore after a reinstall)\n"
     "  --virtual-clock    frames on a virtual clock, without waiting\n"
     "  --clock-start S    with --virtual-clock: the wall clock starts at S seconds since\n"
     "                     1970-01-01 UTC (default: now), so a later run can come back later\n"
@@ -98,6 +102,10 @@ Options ParseOptions(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--store-dir") {
+            options.storeDir = value();
+            if (options.storeDir.empty())
+                Usage("--store-dir takes a folder, not an empty text");
         } else if (arg == "--analytics-url") {
             options.analyticsUrl = value();
         } else if (arg == "--frames-in-main") {

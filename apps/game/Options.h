@@ -18,6 +18,8 @@ struct Options {
     double seconds = 0;
     std::vector<std::string> answers;
     std::string dataDir;
+    // --store-dir: the app store's own folder; empty: "<dataDir>/store".
+    std::string storeDir;
     bool virtualClock = false;
     // Time each drawn frame in Main (its logic and its drawing) and print the means at the end.
     bool frameTimes = false;

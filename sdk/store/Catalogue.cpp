@@ -10,8 +10,9 @@ namespace Sdk::Store {
 
 namespace {
 
-constexpr const char* kCatalogueMembers[] = {"id",       "storeId", "kind",       "price",
-                                             "currency", "title",   "description"};
+constexpr const char* kCatalogueMembers[] = {"id",          "storeId",       "kind",
+                                             "price",       "currency",      "title",
+                                             "description", "periodSeconds", "freeTrialSeconds"};
 
 bool CatalogueIdIsValid(std::string_view id) {
     return !id.empty() && id.size() <= kMaxCatalogueIdLength && std::all_of(id.begin(), id.end(), [](char c) {
@@ -49,6 +50,23 @@ bool CatalogueText(const Engine::Json& entry, const char* name, bool required, s
         return false;
     }
     out = *text;
+    return true;
+}
+
+// A subscription's length member: none when absent; refuses anything but a
+// whole number of seconds from `least` to kMaxSubscriptionSeconds.
+bool CatalogueSeconds(const Engine::Json& entry, const char* name, int64_t least, int64_t& out,
+                      std::string& problem) {
+    const Engine::Json* member = Engine::JsonMember(entry, name);
+    if (!member)
+        return true;
+    const auto seconds = Engine::JsonNatural(member);
+    if (!seconds || *seconds < least || *seconds > kMaxSubscriptionSeconds) {
+        problem = std::string("has a \"") + name + "\" that is not a whole number of seconds from " +
+                  std::to_string(least) + " to " + std::to_string(kMaxSubscriptionSeconds) + " (400 days)";
+        return false;
+    }
+    out = *seconds;
     return true;
 }
 
@@ -112,6 +130,15 @@ CatalogueReading ReadCatalogue(std::string_view text) {
         if (!kind)
             return CatalogueRefused(where + " has the unknown kind \"" + kindName + "\"");
         product.definition.kind = *kind;
+        const bool subscription = *kind == ProductKind::Subscription;
+        if (!subscription &&
+            (Engine::JsonMember(entry, "periodSeconds") || Engine::JsonMember(entry, "freeTrialSeconds")))
+            return CatalogueRefused(where + " is not a subscription but has a period or a free trial");
+        if (subscription && !Engine::JsonMember(entry, "periodSeconds"))
+            return CatalogueRefused(where + " is a subscription without a \"periodSeconds\"");
+        if (!CatalogueSeconds(entry, "periodSeconds", 1, product.periodSeconds, problem) ||
+            !CatalogueSeconds(entry, "freeTrialSeconds", 0, product.freeTrialSeconds, problem))
+            return CatalogueRefused(where + " " + problem);
         const Engine::Json* price = Engine::JsonMember(entry, "price");
         if (!price)
             return CatalogueRefused(where + " has no \"price\"");

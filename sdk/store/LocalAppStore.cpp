@@ -6,6 +6,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/Clock.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 
@@ -48,9 +49,9 @@ std::string LocalStoreOrderDigits() {
     return out;
 }
 
+// The store's clock is the game's one wall clock, which tests and the virtual clock move.
 int64_t LocalStoreNowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Engine::Clock::UtcNow().time_since_epoch())
         .count();
 }
 
@@ -137,8 +138,125 @@ Product LocalAppStore::ProductOf(const ProductDefinition& definition) const {
         product.metadata.localizedPrice = sold->price;
         product.metadata.localizedPriceString = LocalizedPriceText(sold->price, sold->currency);
         product.availableToPurchase = true;
+        if (sold->definition.kind == ProductKind::Subscription && key_) {
+            const int64_t now = LocalStoreNowMilliseconds();
+            if (const LedgerSubscription* held = ledger_.LatestSubscription(definition.storeSpecificId)) {
+                product.transactionId = held->transactionId;
+                product.receipt = SubscriptionReceipt(SubscriptionAt(*held, now));
+            }
+        }
     }
     return product;
+}
+
+bool LocalAppStore::IsSubscription(const std::string& storeSpecificId) const {
+    const CatalogueProduct* sold = FindInCatalogue(storeSpecificId);
+    return sold && sold->definition.kind == ProductKind::Subscription;
+}
+
+std::string LocalAppStore::SubscriptionReceipt(const LedgerSubscription& subscription) const {
+    SubscriptionReceiptTerms terms;
+    terms.expiryTimeMilliseconds = subscription.periodEndMilliseconds;
+    terms.cancelTimeMilliseconds = subscription.cancelTimeMilliseconds;
+    terms.periodSeconds = subscription.periodSeconds;
+    terms.freeTrialSeconds = subscription.freeTrialSeconds;
+    terms.renewals = subscription.renewals;
+    terms.autoRenewing = subscription.autoRenewing;
+    terms.freeTrial = subscription.inFreeTrial();
+    return BuildReceipt(
+        ReceiptFields{subscription.transactionId, subscription.orderId, subscription.productId,
+                      subscription.startTimeMilliseconds, subscription.purchaseToken, terms},
+        *key_);
+}
+
+std::vector<LedgerSubscription> LocalAppStore::subscriptions() const {
+    const int64_t now = LocalStoreNowMilliseconds();
+    std::vector<LedgerSubscription> out;
+    out.reserve(ledger_.subscriptions.size());
+    for (const auto& subscription : ledger_.subscriptions)
+        out.push_back(SubscriptionAt(subscription, now));
+    return out;
+}
+
+// --- subscriptions -------------------------------------------------------------
+
+bool LocalAppStore::StartSubscription(const LedgerEntry& entry) {
+    const CatalogueProduct* sold = FindInCatalogue(entry.productId);
+    if (!sold || sold->definition.kind != ProductKind::Subscription)
+        return true;
+    LedgerSubscription subscription;
+    subscription.transactionId = entry.transactionId;
+    subscription.orderId = entry.orderId;
+    subscription.productId = entry.productId;
+    subscription.purchaseToken = entry.purchaseToken;
+    // Started when it is paid: a deferred payment starts it at its approval.
+    const int64_t now = LocalStoreNowMilliseconds();
+    subscription.startTimeMilliseconds = std::clamp<int64_t>(now, 0, kMaxLedgerTimeMilliseconds);
+    subscription.periodSeconds = sold->periodSeconds;
+    subscription.freeTrialSeconds = sold->freeTrialSeconds;
+    subscription.freeTrialFirst = sold->freeTrialSeconds > 0 && !ledger_.TrialUsed(entry.productId);
+    const int64_t first = subscription.freeTrialFirst ? sold->freeTrialSeconds : sold->periodSeconds;
+    subscription.periodEndMilliseconds =
+        std::min(subscription.startTimeMilliseconds + first * 1000, kMaxLedgerTimeMilliseconds);
+    subscription.autoRenewing = true;
+    if (ledger_.AddSubscription(subscription, now))
+        return true;
+    LocalStoreError("the ledger holds " + std::to_string(kMaxLedgerSubscriptions) +
+                    " active subscriptions: the purchase of " + entry.productId + " is refused");
+    return false;
+}
+
+void LocalAppStore::CatchUpSubscriptions() {
+    const int64_t now = LocalStoreNowMilliseconds();
+    const Ledger before = ledger_;
+    bool renewed = false;
+    for (auto& subscription : ledger_.subscriptions) {
+        const LedgerSubscription at = SubscriptionAt(subscription, now);
+        if (at.renewals != subscription.renewals) {
+            subscription = at;
+            renewed = true;
+        }
+    }
+    // A ledger that cannot be written now keeps the old record: the same
+    // renewals are worked out again from it the next time.
+    if (renewed && !SaveLedger())
+        ledger_ = before;
+}
+
+LedgerSubscription* LocalAppStore::ActiveSubscription(const std::string& storeSpecificId) {
+    CatchUpSubscriptions();
+    LedgerSubscription* held = ledger_.LatestSubscription(storeSpecificId);
+    const int64_t now = LocalStoreNowMilliseconds();
+    if (!held || !SubscriptionAt(*held, now).activeAt(now))
+        return nullptr;
+    return held;
+}
+
+bool LocalAppStore::SwitchAutoRenew(const std::string& storeSpecificId, bool on) {
+    LedgerSubscription* held = ActiveSubscription(storeSpecificId);
+    if (!held)
+        return false;
+    if (held->autoRenewing == on)
+        return true;
+    // The record as it stands now (renewals a failed write held back included)
+    // takes the switch; the old one comes back when the ledger cannot be written.
+    const int64_t now = LocalStoreNowMilliseconds();
+    const LedgerSubscription before = *held;
+    *held = SubscriptionAt(*held, now);
+    held->autoRenewing = on;
+    held->cancelTimeMilliseconds = on ? 0 : std::clamp<int64_t>(now, 0, kMaxLedgerTimeMilliseconds);
+    if (SaveLedger())
+        return true;
+    *held = before;
+    return false;
+}
+
+bool LocalAppStore::CancelSubscription(const std::string& storeSpecificId) {
+    return SwitchAutoRenew(storeSpecificId, false);
+}
+
+bool LocalAppStore::ResumeSubscription(const std::string& storeSpecificId) {
+    return SwitchAutoRenew(storeSpecificId, true);
 }
 
 std::vector<Product> LocalAppStore::products() const {
@@ -166,9 +284,15 @@ Product LocalAppStore::PurchasedProduct(const LedgerEntry& entry) const {
         definition = ProductDefinition{entry.productId, entry.productId, ProductKind::Consumable};
     Product product = ProductOf(definition);
     product.transactionId = entry.transactionId;
-    product.receipt = BuildReceipt(ReceiptFields{entry.transactionId, entry.orderId, entry.productId,
-                                                 entry.purchaseTimeMilliseconds, entry.purchaseToken},
-                                   *key_);
+    if (const LedgerSubscription* subscription = ledger_.FindSubscription(entry.transactionId)) {
+        const int64_t now = LocalStoreNowMilliseconds();
+        product.receipt = SubscriptionReceipt(SubscriptionAt(*subscription, now));
+        return product;
+    }
+    product.receipt =
+        BuildReceipt(ReceiptFields{entry.transactionId, entry.orderId, entry.productId,
+                                   entry.purchaseTimeMilliseconds, entry.purchaseToken, std::nullopt},
+                     *key_);
     return product;
 }
 
@@ -176,6 +300,8 @@ Product LocalAppStore::PurchasedProduct(const LedgerEntry& entry) const {
 
 void LocalAppStore::Initialize(StoreListener& listener, const ConfigurationBuilder& builder) {
     listener_ = &listener;
+    if (problem_.empty())
+        CatchUpSubscriptions();
     for (const auto& definition : builder.products()) {
         const auto it = std::find_if(registered_.begin(), registered_.end(),
                                      [&](const ProductDefinition& held) { return held.id == definition.id; });
@@ -239,6 +365,19 @@ void LocalAppStore::InitiatePurchase(const std::string& productId) {
     if (asking_ || openConsumable) {
         ReportFailed(asked, PurchaseFailureReason::ExistingPurchasePending);
         return;
+    }
+    if (IsSubscription(definition->storeSpecificId)) {
+        // Already owned while active; a payment still deferred holds the next one back.
+        if (ActiveSubscription(definition->storeSpecificId)) {
+            ReportFailed(ProductOf(*definition), PurchaseFailureReason::DuplicateTransaction);
+            return;
+        }
+        if (std::any_of(ledger_.open.begin(), ledger_.open.end(), [&](const LedgerEntry& entry) {
+                return entry.productId == definition->storeSpecificId && entry.state == LedgerState::Deferred;
+            })) {
+            ReportFailed(asked, PurchaseFailureReason::ExistingPurchasePending);
+            return;
+        }
     }
     asking_ = definition->storeSpecificId;
     const SheetRequest request{definition->id, asked.metadata.localizedTitle,
@@ -319,7 +458,8 @@ bool LocalAppStore::RecordPurchase(const ProductDefinition& definition, LedgerSt
     entry.purchaseToken = LocalStoreHex(LocalStoreRandomBytes(16));
     entry.state = state;
     ledger_.open.push_back(entry);
-    if (SaveLedger())
+    // A subscription that cannot be kept is not sold: nothing is paid for it.
+    if ((state != LedgerState::Paid || StartSubscription(entry)) && SaveLedger())
         return true;
     ledger_ = before;
     return false;
@@ -363,6 +503,10 @@ void LocalAppStore::Deliver(const PurchaseEvent& event) {
 bool LocalAppStore::ConfirmPendingPurchase(const Product& product) {
     const std::string& id = product.transactionId;
     LedgerEntry* entry = ledger_.FindOpen(id);
+    // A subscription handed over by a restore after its purchase was confirmed:
+    // the game confirms it again, and nothing changes.
+    if (!entry && !id.empty() && ledger_.FindSubscription(id))
+        return true;
     if (!entry) {
         const bool confirmed = std::any_of(ledger_.confirmed.begin(), ledger_.confirmed.end(),
                                            [&](const ConfirmedPurchase& c) { return c.transactionId == id; });
@@ -388,9 +532,10 @@ bool LocalAppStore::ApproveDeferred(const std::string& transactionId) {
     LedgerEntry* entry = ledger_.FindOpen(transactionId);
     if (!entry || entry->state != LedgerState::Deferred)
         return false;
+    const Ledger before = ledger_;
     entry->state = LedgerState::Paid;
-    if (!SaveLedger()) {
-        entry->state = LedgerState::Deferred;
+    if (!StartSubscription(*entry) || !SaveLedger()) {
+        ledger_ = before;
         return false;
     }
     if (initialized_)
@@ -433,6 +578,8 @@ void LocalAppStore::FetchAdditionalProducts(
     if (!failure && !initialized_)
         failure = ScriptedFailure{InitializationFailureReason::PurchasingUnavailable,
                                   "the store is not initialised"};
+    if (!failure)
+        CatchUpSubscriptions();
     if (failure) {
         Queue([onFailure = std::move(onFailure), failure = *failure] {
             if (onFailure)
@@ -457,8 +604,35 @@ void LocalAppStore::RestoreTransactions(std::function<void(bool, const std::stri
     failRestore_.reset();
     if (!failure && !initialized_)
         failure = "the store is not initialised";
-    if (!failure)
+    if (!failure) {
+        CatchUpSubscriptions();
         QueueOpenHandOvers();
+        // Every active subscription, as a device's restore hands them after a
+        // reinstall; one still open was handed over just now with the open ones.
+        const int64_t now = LocalStoreNowMilliseconds();
+        for (const auto& subscription : ledger_.subscriptions) {
+            if (!SubscriptionAt(subscription, now).activeAt(now) ||
+                ledger_.FindOpen(subscription.transactionId))
+                continue;
+            const LedgerSubscription* latest = ledger_.LatestSubscription(subscription.productId);
+            if (latest != &subscription)
+                continue;
+            const std::string transactionId = subscription.transactionId;
+            Queue([this, transactionId] {
+                const LedgerSubscription* held = ledger_.FindSubscription(transactionId);
+                const int64_t at = LocalStoreNowMilliseconds();
+                if (!held || !SubscriptionAt(*held, at).activeAt(at))
+                    return;
+                LedgerEntry entry;
+                entry.transactionId = held->transactionId;
+                entry.orderId = held->orderId;
+                entry.productId = held->productId;
+                entry.purchaseTimeMilliseconds = held->startTimeMilliseconds;
+                entry.purchaseToken = held->purchaseToken;
+                Deliver(PurchaseEvent{PurchasedProduct(entry)});
+            });
+        }
+    }
     Queue([callback = std::move(callback), failure] {
         if (callback)
             callback(!failure, failure.value_or(""));

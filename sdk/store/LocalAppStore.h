@@ -14,6 +14,20 @@
 // purchase cannot be bought again before that purchase is confirmed
 // (ExistingPurchasePending), as on the device.
 //
+// Subscriptions (products of the kind Subscription in the catalogue): a paid
+// purchase starts one (with the product's free trial as its first period when
+// this store account never had that trial), handed over as any purchase. Its
+// state is worked out from the ledger and the clock (Engine::Clock::UtcNow)
+// whenever the store is asked: while it auto-renews each period that has
+// ended is renewed (and the ledger written); once it does not, it ends at its
+// period's end. Nothing runs on a timer. A subscription product as listed
+// carries the receipt of its newest subscription, active or expired (the
+// receipt says which, sdk/store/SubscriptionReport.h), and none when it never
+// had one. Buying one that is active answers DuplicateTransaction; buying one
+// that has ended starts a new one. A restore hands over every active
+// subscription besides the open purchases, as a device does after a
+// reinstall; confirming such a hand-over again changes nothing.
+//
 // Tests script what the store does after the player said buy: approve (the
 // default), cancel, fail with a reason, defer (pending payment, approved or
 // declined later by the test), never answer, or hand the purchase over twice;
@@ -93,11 +107,17 @@ public:
     // reported failed with PaymentDeclined). False when no deferred purchase has that id.
     bool ApproveDeferred(const std::string& transactionId);
     bool DeclineDeferred(const std::string& transactionId);
+    // The player switches auto-renew of the product's (store id's) active
+    // subscription off, or back on; false when it has none active.
+    bool CancelSubscription(const std::string& storeSpecificId);
+    bool ResumeSubscription(const std::string& storeSpecificId);
 
     // --- what the store holds -----------------------------------------------
     // Empty when the catalogue, the key and the ledger read.
     const std::string& problem() const { return problem_; }
     const Ledger& ledger() const { return ledger_; }
+    // Every subscription the ledger holds, as it stands now (renewals worked out).
+    std::vector<LedgerSubscription> subscriptions() const;
     std::string ledgerPath() const;
     std::string publicKeyPath() const { return StoreSigningKey::PublicKeyPath(options_.keyPath); }
     bool initialized() const { return initialized_; }
@@ -132,6 +152,16 @@ private:
     // Adds a purchase to the ledger and writes it; false (logged) when the write failed.
     bool RecordPurchase(const ProductDefinition& definition, LedgerState state, LedgerEntry& entry);
     bool SaveLedger();
+    // Starts the subscription a paid purchase of a subscription product stands
+    // for (no write); false (logged) when the ledger has no room for it.
+    bool StartSubscription(const LedgerEntry& entry);
+    // Writes the renewals due by now into the ledger (logged when it cannot be written).
+    void CatchUpSubscriptions();
+    // The active subscription of the product, caught up; none when it has none active.
+    LedgerSubscription* ActiveSubscription(const std::string& storeSpecificId);
+    bool SwitchAutoRenew(const std::string& storeSpecificId, bool on);
+    bool IsSubscription(const std::string& storeSpecificId) const;
+    std::string SubscriptionReceipt(const LedgerSubscription& subscription) const;
     std::string NewUniqueId(const std::string& prefix, bool orderForm);
     void ReportFailed(const Product& product, PurchaseFailureReason reason);
     // Hands the open purchase over when it is still open and paid at delivery.

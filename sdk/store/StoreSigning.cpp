@@ -133,6 +133,16 @@ std::string BuildReceipt(const ReceiptFields& fields, const StoreSigningKey& key
     signedPart["productId"] = fields.productId;
     signedPart["purchaseTime"] = fields.purchaseTimeMilliseconds;
     signedPart["purchaseToken"] = fields.purchaseToken;
+    if (const auto& terms = fields.subscription) {
+        signedPart["productType"] = kSubscriptionProductType;
+        signedPart["expiryTime"] = terms->expiryTimeMilliseconds;
+        signedPart["autoRenewing"] = terms->autoRenewing;
+        signedPart["freeTrial"] = terms->freeTrial;
+        signedPart["cancelTime"] = terms->cancelTimeMilliseconds;
+        signedPart["periodSeconds"] = terms->periodSeconds;
+        signedPart["freeTrialSeconds"] = terms->freeTrialSeconds;
+        signedPart["renewals"] = terms->renewals;
+    }
     const std::string signedText = Engine::WriteJson(signedPart);
     Engine::Json payload = Engine::Json::object();
     payload["json"] = signedText;

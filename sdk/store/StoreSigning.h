@@ -11,11 +11,18 @@
 //    "Payload": text of {"json": text of {"orderId", "productId", "purchaseTime" (Unix ms), "purchaseToken"},
 //                        "signature": base64 of the Ed25519 signature of the "json" text's bytes}}
 //
+// A subscription's "json" adds its state when the receipt was made, flat:
+//   "productType": "subscription", "expiryTime" (Unix ms, the current period's
+//   end), "autoRenewing", "freeTrial" (the current period is the free trial),
+//   "cancelTime" (Unix ms, 0: never), "periodSeconds", "freeTrialSeconds", "renewals";
+// its "purchaseTime" is the subscription's start.
+//
 // Threading: a key is immutable once made; any thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,12 +57,27 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
+inline constexpr const char* kSubscriptionProductType = "subscription";
+
+// What a subscription's receipt states besides the purchase.
+struct SubscriptionReceiptTerms {
+    int64_t expiryTimeMilliseconds = 0;
+    int64_t cancelTimeMilliseconds = 0;
+    int64_t periodSeconds = 0;
+    int64_t freeTrialSeconds = 0;
+    int64_t renewals = 0;
+    bool autoRenewing = false;
+    bool freeTrial = false;
+};
+
 struct ReceiptFields {
     std::string transactionId;
     std::string orderId;
     std::string productId;
     int64_t purchaseTimeMilliseconds = 0;
     std::string purchaseToken;
+    // Present for a subscription.
+    std::optional<SubscriptionReceiptTerms> subscription;
 };
 
 // A signed receipt of the purchase.

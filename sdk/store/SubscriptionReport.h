@@ -1,15 +1,26 @@
 #pragma once
-// The subscription report the purchasing package reads from a subscription
-// product's receipt: whether it runs, when its period ends, whether the
-// period is the free trial and whether it renews.
+// What a subscription's receipt says about it, as the game reads it on the
+// device: the subscription's start, the end of its current period, whether it
+// is subscribed or expired at a given moment, cancelled (auto-renew off),
+// in its free trial. The receipt is the store's (sdk/store/StoreSigning.h);
+// the device holds no key to check its signature, so the reader checks its
+// form strictly and our server checks the signature (verifyReceipt).
 //
-// Threading: any thread (pure function of its inputs).
+// The report is of the receipt as it was made: the store renews a subscription
+// when it is asked, so the game asks the controller for the product again
+// rather than keeping an old receipt.
+//
+// Threading: pure functions; any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace Sdk::Store {
+
+// The longest receipt read, in bytes.
+inline constexpr size_t kMaxSubscriptionReceiptBytes = 16 * 1024;
 
 struct SubscriptionInfo {
     std::string productId;       // store-specific id

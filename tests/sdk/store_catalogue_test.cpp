@@ -58,7 +58,8 @@ TEST(StorePriceTest, DecimalTextsReadExactlyAndEverythingElseIsRefused) {
 TEST(StoreCatalogueTest, AGoodCatalogueReadsWithEveryField) {
     const auto reading = ReadCatalogue(R"({"products": [
         {"id": "a", "kind": "consumable", "price": "0.99", "currency": "USD", "title": "A", "description": "d"},
-        {"id": "b", "storeId": "store.b", "kind": "subscription", "price": "3", "currency": "EUR", "title": "B"}]})");
+        {"id": "b", "storeId": "store.b", "kind": "subscription", "price": "3", "currency": "EUR", "title": "B",
+         "periodSeconds": 604800, "freeTrialSeconds": 259200}]})");
     ASSERT_TRUE(reading.products) << reading.problem;
     ASSERT_EQ(reading.products->size(), 2u);
     const auto& a = (*reading.products)[0];
@@ -69,6 +70,9 @@ TEST(StoreCatalogueTest, AGoodCatalogueReadsWithEveryField) {
     const auto& b = (*reading.products)[1];
     EXPECT_EQ(b.definition.storeSpecificId, "store.b");
     EXPECT_EQ(b.definition.kind, ProductKind::Subscription);
+    EXPECT_EQ(b.periodSeconds, 604800);
+    EXPECT_EQ(b.freeTrialSeconds, 259200);
+    EXPECT_EQ(a.periodSeconds, 0);
 }
 
 std::string OneProduct(const std::string& members) {
@@ -123,6 +127,48 @@ TEST(StoreCatalogueTest, ABadCatalogueIsRefusedWithTheReason) {
     }
 }
 
+TEST(StoreCatalogueTest, ASubscriptionsPeriodAndTrialAreBoundedAndOnlyASubscriptionHasThem) {
+    const std::string subscription =
+        R"("id": "s", "kind": "subscription", "price": "1", "currency": "USD", "title": "S")";
+    struct Case {
+        std::string members;
+        const char* says;  // null: it reads
+    };
+    const std::string cap = std::to_string(kMaxSubscriptionSeconds);
+    const std::string overCap = std::to_string(kMaxSubscriptionSeconds + 1);
+    const std::vector<Case> cases = {
+        {subscription + R"(, "periodSeconds": 1)", nullptr},
+        {subscription + R"(, "periodSeconds": )" + cap + R"(, "freeTrialSeconds": )" + cap, nullptr},
+        {subscription + R"(, "periodSeconds": 60, "freeTrialSeconds": 0)", nullptr},
+        {subscription, "without a \"periodSeconds\""},
+        {subscription + R"(, "freeTrialSeconds": 60)", "without a \"periodSeconds\""},
+        {subscription + R"(, "periodSeconds": 0)", "\"periodSeconds\" that is not a whole number"},
+        {subscription + R"(, "periodSeconds": -7)", "\"periodSeconds\" that is not a whole number"},
+        {subscription + R"(, "periodSeconds": 60.5)", "\"periodSeconds\" that is not a whole number"},
+        {subscription + R"(, "periodSeconds": "60")", "\"periodSeconds\" that is not a whole number"},
+        {subscription + R"(, "periodSeconds": )" + overCap, "(400 days)"},
+        {subscription + R"(, "periodSeconds": 18446744073709551615)", "\"periodSeconds\" that is not"},
+        {subscription + R"(, "periodSeconds": 60, "freeTrialSeconds": -1)",
+         "\"freeTrialSeconds\" that is not"},
+        {subscription + R"(, "periodSeconds": 60, "freeTrialSeconds": )" + overCap,
+         "\"freeTrialSeconds\" that is not"},
+        {subscription + R"(, "periodSeconds": 60, "freeTrialSeconds": true)",
+         "\"freeTrialSeconds\" that is not"},
+        {kGoodMembers + R"(, "price": "1", "periodSeconds": 60)", "not a subscription but has a period"},
+        {kGoodMembers + R"(, "price": "1", "freeTrialSeconds": 60)", "not a subscription but has a period"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        const auto reading = ReadCatalogue(OneProduct(c.members));
+        if (!c.says) {
+            EXPECT_TRUE(reading.products) << reading.problem;
+            continue;
+        }
+        EXPECT_FALSE(reading.products);
+        EXPECT_NE(reading.problem.find(c.says), std::string::npos) << reading.problem;
+    }
+}
+
 TEST(StoreCatalogueTest, TooManyProductsAreRefused) {
     std::string text = R"({"products": [)";
     for (size_t i = 0; i <= kMaxCatalogueProducts; ++i)
@@ -151,11 +197,21 @@ TEST(StoreCatalogueTest, TheShippedCatalogueSellsThePacksTheGameNames) {
     for (const auto& product : *reading.products) {
         ids.push_back(product.definition.id);
         EXPECT_EQ(product.currency, "USD") << product.definition.id;
-        EXPECT_EQ(product.definition.kind, ProductKind::Consumable) << product.definition.id;
+        if (product.definition.id != "subscription_repeater_weekly") {
+            EXPECT_EQ(product.definition.kind, ProductKind::Consumable) << product.definition.id;
+        }
         EXPECT_GT(product.price.micros, 0) << product.definition.id;
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"zoltcoins_pack_1", "zoltcoins_pack_2", "zoltcoins_pack_3",
-                                             "liquor_pack_1", "liquor_pack_2", "first_time_buyer_pack"}));
+                                             "liquor_pack_1", "liquor_pack_2", "first_time_buyer_pack",
+                                             "subscription_repeater_weekly"}));
+    // The repeater's subscription: a week a period, the first three days free.
+    const CatalogueProduct& charm = reading.products->back();
+    EXPECT_EQ(charm.definition.kind, ProductKind::Subscription);
+    EXPECT_EQ(charm.definition.storeSpecificId, "subscription_repeater_weekly");
+    EXPECT_EQ(charm.price.micros, 4'990'000);
+    EXPECT_EQ(charm.periodSeconds, 7 * 24 * 60 * 60);
+    EXPECT_EQ(charm.freeTrialSeconds, 72 * 60 * 60);
 }
 
 }  // namespace store_catalogue_test

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,9 @@ struct StorePurchase {
     std::string purchaseToken = "token-of-the-purchase";
     std::string store = "TestStore";
     std::string storeTransactionId = "store-transaction-1";
+    // A subscription's receipt states the end of its current period (Unix ms) and its renewal.
+    std::optional<std::int64_t> expiryTime;
+    bool autoRenewing = true;
 };
 
 class StoreSigner {
@@ -79,13 +83,20 @@ public:
     }
 
     static std::string SignedText(const StorePurchase& purchase) {
-        return nlohmann::json{{"orderId", purchase.orderId},
-                              {"packageName", "com.moorfield.game"},
-                              {"productId", purchase.productId},
-                              {"purchaseTime", purchase.purchaseTime},
-                              {"purchaseState", 0},
-                              {"purchaseToken", purchase.purchaseToken}}
-            .dump();
+        nlohmann::json text{{"orderId", purchase.orderId},
+                            {"packageName", "com.moorfield.game"},
+                            {"productId", purchase.productId},
+                            {"purchaseTime", purchase.purchaseTime},
+                            {"purchaseState", 0},
+                            {"purchaseToken", purchase.purchaseToken}};
+        if (purchase.expiryTime) {
+            text["productType"] = "subscription";
+            text["expiryTime"] = *purchase.expiryTime;
+            text["autoRenewing"] = purchase.autoRenewing;
+            text["freeTrial"] = false;
+            text["periodSeconds"] = 604800;
+        }
+        return text.dump();
     }
     static std::string PayloadText(const std::string& signedText, const std::string& signatureBase64) {
         return nlohmann::json{{"json", signedText}, {"signature", signatureBase64}}.dump();

@@ -467,6 +467,135 @@ TEST(StoreKeyTest, OnlyAnEd25519PublicKeyReads) {
     }
 }
 
+// --- subscriptions -------------------------------------------------------------
+
+// A subscription's receipt whose current period ends `secondsLeft` after the server's now.
+StorePurchase Subscription(std::int64_t now, std::int64_t secondsLeft,
+                           const std::string& order = "MF.SUB-1") {
+    StorePurchase purchase;
+    purchase.orderId = order;
+    purchase.productId = "subscription_repeater_weekly";
+    purchase.purchaseTime = (now - 3600) * 1000;
+    purchase.expiryTime = (now + secondsLeft) * 1000;
+    return purchase;
+}
+
+std::int64_t RecordedSubscriptions(const std::string& path) {
+    Backend::Database db(path, Backend::Database::Role::Reader);
+    return db.QueryInt("SELECT COUNT(*) FROM store_subscriptions").value_or(-1);
+}
+
+TEST_F(ReceiptServerTest, AnActiveSubscriptionIsVerifiedGrantsNothingAndStatesItsPeriod) {
+    const StorePurchase purchase = Subscription(now_, 7 * 24 * 3600);
+    const json reply = Verify("device-a", SessionOf("device-a"), purchase);
+    EXPECT_EQ(reply["success"], 1);
+    EXPECT_EQ(reply["verified"], true) << reply;
+    EXPECT_EQ(reply["productType"], "subscription");
+    EXPECT_EQ(reply["expiryTime"], *purchase.expiryTime);
+    EXPECT_EQ(reply["autoRenewing"], true);
+    EXPECT_FALSE(reply.contains("contentsList")) << "a subscription grants nothing here";
+    EXPECT_FALSE(reply.contains("credits"));
+    EXPECT_EQ(RecordedOrders(), 0) << "not an order granted once";
+    EXPECT_EQ(RecordedSubscriptions(databasePath()), 1);
+}
+
+TEST_F(ReceiptServerTest, ASubscriptionIsAcceptedAgainFromAnyAccountWhileActiveAndRefusedExpiredAfter) {
+    const StorePurchase purchase = Subscription(now_, 3600);
+    const std::string sessionA = SessionOf("device-a");
+    ASSERT_EQ(Verify("device-a", sessionA, purchase)["verified"], true);
+    // A restore on the same device, then on a fresh device with a new game account.
+    now_ += 600;
+    EXPECT_EQ(Verify("device-a", sessionA, purchase)["verified"], true);
+    const std::string sessionB = SessionOf("device-b");
+    const json restored = Verify("device-b", sessionB, purchase);
+    EXPECT_EQ(restored["verified"], true) << restored;
+    EXPECT_EQ(RecordedSubscriptions(databasePath()), 1) << "one subscription, however often verified";
+    {
+        Backend::Database db(databasePath(), Backend::Database::Role::Reader);
+        const auto rows =
+            db.Query("SELECT first_uid, last_uid, verifications FROM store_subscriptions WHERE order_id = ?",
+                     {purchase.orderId});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_NE(std::get<std::int64_t>(rows[0][0]), std::get<std::int64_t>(rows[0][1]));
+        EXPECT_EQ(std::get<std::int64_t>(rows[0][2]), 3);
+    }
+
+    // Its period ends by the server's clock: every account is refused, with the reason.
+    struct Step {
+        std::int64_t now;
+        bool verified;
+    };
+    const std::int64_t end = *purchase.expiryTime / 1000;
+    for (const auto& step : {Step{end - 1, true}, Step{end, false}, Step{end + 86400, false}}) {
+        SCOPED_TRACE(step.now - end);
+        now_ = step.now;
+        for (const std::string device : {"device-a", "device-b"}) {
+            const json reply = Verify(device, SessionOf(device), purchase);
+            EXPECT_EQ(reply["success"], 1);
+            EXPECT_EQ(reply["verified"], step.verified) << reply;
+            if (!step.verified) {
+                EXPECT_EQ(reply.value("reason", ""), "expired");
+            }
+        }
+    }
+    // The renewal's receipt states a later end and is accepted again.
+    StorePurchase renewed = purchase;
+    renewed.expiryTime = (now_ + 7 * 24 * 3600) * 1000;
+    EXPECT_EQ(Verify("device-b", SessionOf("device-b"), renewed)["verified"], true);
+}
+
+TEST_F(ReceiptServerTest, ATamperedSubscriptionReceiptIsRefusedAndRecordsNothing) {
+    const StorePurchase expired = Subscription(now_, -60);
+    const std::string session = SessionOf("device-a");
+    // A later end written into an expired one's signed text: the signature no longer holds.
+    const std::string signedText = StoreSigner::SignedText(expired);
+    const std::string signature = Backend::Receipts::EncodeBase64(store_.Signature(signedText));
+    const std::string later = std::to_string((now_ + 86400) * 1000);
+    std::string forgedText = signedText;
+    const std::string old = std::to_string(*expired.expiryTime);
+    forgedText.replace(forgedText.find(old), old.size(), later);
+    const std::string forged =
+        StoreSigner::ReceiptText(expired, StoreSigner::PayloadText(forgedText, signature));
+    json reply = Verify("device-a", session, forged, expired.productId, expired.orderId);
+    EXPECT_EQ(reply["verified"], false);
+    EXPECT_NE(reply.value("reason", "").find("not the store's"), std::string::npos) << reply;
+
+    // Signed, but its subscription state does not read.
+    for (const auto& [name, change] : std::vector<std::pair<std::string, std::function<void(json&)>>>{
+             {"no expiry", [](json& j) { j.erase("expiryTime"); }},
+             {"an expiry as text", [](json& j) { j["expiryTime"] = "next week"; }},
+             {"a negative expiry", [](json& j) { j["expiryTime"] = -5; }},
+             {"an expiry beyond 64 bits", [](json& j) { j["expiryTime"] = 18446744073709551615ull; }},
+             {"a fractional expiry", [](json& j) { j["expiryTime"] = 1.5e12; }},
+             {"auto-renew as a number", [](json& j) { j["autoRenewing"] = 1; }},
+             {"a product type that is no text", [](json& j) { j["productType"] = 7; }}}) {
+        SCOPED_TRACE(name);
+        json inner = json::parse(StoreSigner::SignedText(Subscription(now_, 3600)));
+        change(inner);
+        reply = Verify("device-a", session, SignedReceipt(store_, inner.dump()),
+                       "subscription_repeater_weekly", "MF.SUB-1");
+        EXPECT_EQ(reply["verified"], false) << reply;
+        EXPECT_FALSE(reply.value("reason", "").empty());
+    }
+    EXPECT_EQ(Verify("device-a", session, expired)["reason"], "expired");
+    EXPECT_EQ(RecordedSubscriptions(databasePath()), 0);
+    EXPECT_EQ(RecordedOrders(), 0);
+}
+
+TEST_F(ReceiptServerTest, ARefundedSubscriptionIsRefusedAndConsumablesKeepTheirOnceRule) {
+    const StorePurchase subscription = Subscription(now_, 86400);
+    const std::string session = SessionOf("device-a");
+    ASSERT_EQ(Verify("device-a", session, subscription)["verified"], true);
+    EXPECT_EQ(Admin("refund", {{"transactionId", subscription.orderId}})["ok"], true);
+    EXPECT_EQ(Verify("device-b", SessionOf("device-b"), subscription)["reason"], "refund");
+    // A consumable's order is still granted to one account only.
+    const StorePurchase pack;
+    ASSERT_EQ(Verify("device-a", session, pack)["verified"], true);
+    const json reuse = Verify("device-b", SessionOf("device-b"), pack);
+    EXPECT_EQ(reuse["verified"], false);
+    EXPECT_NE(reuse.value("reason", "").find("another account"), std::string::npos) << reuse;
+}
+
 TEST(StoreKeyTest, Base64IsReadStrictly) {
     const std::string bytes = std::string("\x00\xff\x10 receipt", 10);
     for (std::size_t length = 0; length <= bytes.size(); ++length) {
