@@ -10,11 +10,11 @@
 #include "data/DataManager.h"
 #include "data/records/ScreenID.h"
 #include "data/records/StoreConfigurationData.h"
+#include "data/records/SubscriptionData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
-#include "data/records/SubscriptionData.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
@@ -299,7 +299,9 @@ std::string Describe() {
         owner != nullptr && owner->products->user ? owner->products->user() : nullptr;
     std::string out;
     for (const auto& product : *products) {
-        const auto* repeater = dynamic_cast<const Moorfield::Subscriptions::Scripts::RepeaterUnlockableSubscriptionProduct*>(product.get());
+        const auto* repeater =
+            dynamic_cast<const Moorfield::Subscriptions::Scripts::RepeaterUnlockableSubscriptionProduct*>(
+                product.get());
         if (repeater == nullptr || repeater->repeaterData() == nullptr)
             continue;
         const std::string id = product->StrippedProductID().empty() && product->SubscriptionData() != nullptr
@@ -307,9 +309,11 @@ std::string Describe() {
                                    : product->StrippedProductID();
         const std::shared_ptr<Repeater> held = repeater->repeater();
         const RepeaterData& data = *repeater->repeaterData();
-        const double cycle = RepeaterUtilities::GetRepeaterTotalTime(data, held ? held->level() : 1).TotalSeconds();
+        const double cycle =
+            RepeaterUtilities::GetRepeaterTotalTime(data, held ? held->level() : 1).TotalSeconds();
         const double remaining =
-            held ? RepeaterUtilities::GetRepeaterRemainingTime(data, held.get(), UserDataContent::Permanent).TotalSeconds()
+            held ? RepeaterUtilities::GetRepeaterRemainingTime(data, held.get(), UserDataContent::Permanent)
+                       .TotalSeconds()
                  : 0;
         const int32_t saved =
             user != nullptr ? user->subscriptionSavedData()->GetUnrealizedCollectProgress(id) : 0;

@@ -121,6 +121,9 @@ void MapSubscriptionRepeaterSlot::UpdateCharacterDisplay() {
     // The base works out whether the player owns the repeater (and hides a slot it does not own).
     MapCharacterSlot::UpdateCharacterDisplay();
     UpdateSubscriptionRepeaterState();
+    // The slot has no shards to unlock it: no arrow on the map.
+    if (_repeaterNotificationIcon)
+        _repeaterNotificationIcon->SetEnabled(false);
     Engine::Node* timer = _repeaterTimerContainer ? _repeaterTimerContainer->node() : nullptr;
     Engine::Node* bubble = _repeaterCollectBubble.Get();
     switch (_subscriptionRepeaterState) {

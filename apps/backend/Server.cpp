@@ -791,7 +791,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
     } else if (route == "getFeatureSettings") {
         // The store subscription is sold unless the admin's flags say otherwise.
         const auto flags =
-            ParseBounded(Setting("featureSettings").value_or(R"({"SubscriptionEnabled": true})"));
+            ParseBounded(Setting("featureSettings").value_or(R"({"subscriptionEnabled": true})"));
         reply = flags && flags->is_object() ? *flags : json::object();
     } else if (route == "loadUserData") {
         reply = LoadUserData(request);

@@ -222,9 +222,12 @@ std::optional<std::string> ArtConfigurationData::GetCharacterInfluenceName(
 
 ArtConfigurationData::Sprite ArtConfigurationData::GetRepeaterRewardIcon(
     const CrateItemDataBase* item) const {
-    if (dynamic_cast<const LiquorsCrateItemData*>(item) != nullptr)
+    // A currency item is told by its currency, so an item a crate item asset wraps is known too.
+    const UserDataCurrency currency = item != nullptr ? item->GetCurrencyType() : UserDataCurrency::None;
+    if (dynamic_cast<const LiquorsCrateItemData*>(item) != nullptr || currency == UserDataCurrency::Liquor)
         return LoadedAsset(_liquorRepeaterRewardIcon);
-    if (dynamic_cast<const ZoltCoinsCrateItemData*>(item) != nullptr)
+    if (dynamic_cast<const ZoltCoinsCrateItemData*>(item) != nullptr ||
+        currency == UserDataCurrency::ZoltCoins)
         return LoadedAsset(_zoltcoinsRepeaterRewardIcon);
     const auto* random = dynamic_cast<const RandomCardCrateItemData*>(item);
     if (random == nullptr)
