@@ -28,7 +28,8 @@ void RegisterStoreRecordTypes() {
              Fields::Field("_iconSprite", &TimeSkipCardData::_iconSprite)});
         Fields::Register<SubscriptionData, Engine::Asset>(
             "SubscriptionData",
-            {Fields::Field("abstractCharacterDataForUnlocking", &SubscriptionData::abstractCharacterDataForUnlocking),
+            {Fields::Field("abstractCharacterDataForUnlocking",
+                           &SubscriptionData::abstractCharacterDataForUnlocking),
              Fields::Field("relatedStorePurchaseData", &SubscriptionData::relatedStorePurchaseData),
              Fields::Field("productSource", &SubscriptionData::productSource),
              Fields::Field("_backendUpdateIntervalSeconds", &SubscriptionData::_backendUpdateIntervalSeconds,

@@ -27,8 +27,8 @@ std::string SubscriptionData::AndroidProductId() const {
 
 void SubscriptionData::CheckDataForNull() const {
     const auto missing = [this](const char* field) {
-        Moorfield::Core::Debug::LogException(
-            std::runtime_error(std::string("#SubscriptionData# ") + field + " is null for asset: " + name + "."));
+        Moorfield::Core::Debug::LogException(std::runtime_error(std::string("#SubscriptionData# ") + field +
+                                                                " is null for asset: " + name + "."));
     };
     if (AbstractCharacterDataForUnlocking() == nullptr)
         missing("abstractCharacterDataForUnlocking");

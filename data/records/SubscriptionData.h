@@ -18,7 +18,8 @@ class SubscriptionData : public Engine::Asset {
 public:
     static constexpr int32_t kDefaultBackendUpdateIntervalSeconds = 900;
 
-    Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData abstractCharacterDataForUnlocking;
+    Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData
+        abstractCharacterDataForUnlocking;
     Moorfield::Services::AssetManagement::AssetReferenceStorePurchaseData relatedStorePurchaseData;
     std::string productSource;
     int32_t _backendUpdateIntervalSeconds = kDefaultBackendUpdateIntervalSeconds;

@@ -28,8 +28,8 @@ std::shared_ptr<SubscriptionSavedData::ProductDictionary> SubscriptionSavedData:
     if (productId.empty())
         return nullptr;
     try {
-        return GetProperty<std::shared_ptr<ProductDictionary>>([] { return std::make_shared<ProductDictionary>(); },
-                                                               productId);
+        return GetProperty<std::shared_ptr<ProductDictionary>>(
+            [] { return std::make_shared<ProductDictionary>(); }, productId);
     } catch (const Moorfield::Core::InvalidCastException&) {
         // Something else under the product's key: a fresh dictionary takes its place.
         Moorfield::Core::Debug::LogError("#SubscriptionSavedData# the record of " + productId +
@@ -67,7 +67,7 @@ int32_t SubscriptionSavedData::GetUnrealizedCollectProgress(const std::string& p
     const auto [last, error] = std::from_chars(text->data(), end, seconds);
     if (error != std::errc() || last != end || seconds < 0) {
         LogFault("#SubscriptionSavedData# unrealized collect progress of " + productId +
-                                             " does not read: \"" + *text + "\"");
+                 " does not read: \"" + *text + "\"");
         return 0;
     }
     return seconds;
@@ -91,14 +91,15 @@ bool SubscriptionSavedData::SaveFirstUnlockedDate(const std::string& productId) 
     }
 }
 
-std::optional<Engine::DateTime> SubscriptionSavedData::ReadDate(const std::string& productId, const char* key) {
+std::optional<Engine::DateTime> SubscriptionSavedData::ReadDate(const std::string& productId,
+                                                                const char* key) {
     const std::optional<std::string> text = Read(productId, key);
     if (!text)
         return std::nullopt;
     Engine::DateTime date;
     if (!Engine::DateTime::TryParse(*text, date)) {
-        LogFault(std::string("#SubscriptionSavedData# ") + key + " of " + productId +
-                                             " does not read: \"" + *text + "\"");
+        LogFault(std::string("#SubscriptionSavedData# ") + key + " of " + productId + " does not read: \"" +
+                 *text + "\"");
         return std::nullopt;
     }
     return date;

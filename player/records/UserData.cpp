@@ -16,9 +16,9 @@
 #include "player/records/ItemAmounts.h"
 #include "player/records/NotificationState.h"
 #include "player/records/OneTimeOffersState.h"
-#include "player/records/SubscriptionSavedData.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/Shards.h"
+#include "player/records/SubscriptionSavedData.h"
 #include "player/records/User.h"
 #include "player/records/UserProgressData.h"
 

@@ -101,7 +101,8 @@ public:
     Engine::ComponentReference<Engine::RichText> _cardTimerText;
     Engine::ComponentReference<Engine::Button> _closeButton;
     Engine::NodeReference _refreshCardsNotification;
-    Engine::ComponentReference<Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController>
+    Engine::ComponentReference<
+        Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController>
         _subscriptionBannerController;
 
     Engine::OwnedEvent<StoreScreen> OnStoreScreenOpened;

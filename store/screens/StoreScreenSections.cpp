@@ -14,6 +14,8 @@
 #include "store/screens/StoreSectionTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimeSkipList.h"
+#include "store/subscriptions/InlineSpriteSet.h"
+#include "store/subscriptions/StoreSubscriptionBanner.h"
 #include "store/subscriptions/SubscriptionBannerController.h"
 
 using Moorfield::Core::Debug;
@@ -205,4 +207,8 @@ void RegisterStoreScreenTypes() {
     FirstTimeBuyerPackCardDisplay::RegisterType();
     RegisterStoreCrateTypes();
     RegisterStoreCurrencySectionTypes();
+    // The subscription banner's section, and the inline icons its texts and the dialog's draw.
+    Moorfield::Subscriptions::Scripts::Utilities::InlineSpriteSet::RegisterType();
+    Moorfield::Subscriptions::Scripts::Screens::StoreSubscriptionBanner::RegisterType();
+    SubscriptionBannerController::RegisterType();
 }

@@ -32,14 +32,17 @@ std::optional<int32_t> ReadInt32(const Engine::Json* value) {
 
 RepeaterConfigurations::RepeaterConfigurations(const Engine::Json& reply) {
     const Engine::Json* configurations = Engine::JsonObject(reply, "repeaterConfigurations");
-    const Engine::Json* repeater = configurations ? Engine::JsonObject(*configurations, "hardCurrencyRepeater") : nullptr;
+    const Engine::Json* repeater =
+        configurations ? Engine::JsonObject(*configurations, "hardCurrencyRepeater") : nullptr;
     const Engine::Json* cycles = repeater ? Engine::JsonArray(*repeater, "rewardsPerCycle") : nullptr;
     const Engine::Json* first = Engine::JsonObject(Engine::JsonElement(cycles, 0));
     const Engine::Json* rewards = first ? Engine::JsonObject(*first, "rewards") : nullptr;
-    const std::optional<int32_t> level = first ? ReadInt32(Engine::JsonMember(*first, "repeaterLevel")) : std::nullopt;
+    const std::optional<int32_t> level =
+        first ? ReadInt32(Engine::JsonMember(*first, "repeaterLevel")) : std::nullopt;
     const std::optional<int32_t> cooldown =
         first ? ReadInt32(Engine::JsonMember(*first, "cooldownSeconds")) : std::nullopt;
-    const std::optional<int32_t> reward = rewards ? ReadInt32(Engine::JsonMember(*rewards, "hardCurrency")) : std::nullopt;
+    const std::optional<int32_t> reward =
+        rewards ? ReadInt32(Engine::JsonMember(*rewards, "hardCurrency")) : std::nullopt;
     if (!level || !cooldown || !reward) {
         *this = RepeaterConfigurations(0, 60, 0);
         return;
@@ -69,8 +72,8 @@ void BackendSubscriptionRepeaterService::OnDestroy() {
     _OnComplete = nullptr;
 }
 
-void BackendSubscriptionRepeaterService::RunBackendUpdaterForRepeaterSubscriptionProduct(int32_t intervalSeconds,
-                                                                                       Callback callback) {
+void BackendSubscriptionRepeaterService::RunBackendUpdaterForRepeaterSubscriptionProduct(
+    int32_t intervalSeconds, Callback callback) {
     // A period of nothing would ask every frame: the default takes its place.
     _updateSeconds = intervalSeconds >= 1 ? intervalSeconds : kDefaultUpdateSeconds;
     auto task = Moorfield::Core::TaskManager::CreateTask(BackendUpdate(std::move(callback)));
@@ -90,7 +93,8 @@ Engine::Routine BackendSubscriptionRepeaterService::BackendUpdate(Callback callb
 void BackendSubscriptionRepeaterService::GetUserRepeaterDetails(Callback callback) {
     _OnComplete = std::move(callback);
     if (!_request) {
-        Moorfield::Core::Debug::LogWarning("#BackendSubscriptionRepeaterService# no backend to ask for the repeater's details");
+        Moorfield::Core::Debug::LogWarning(
+            "#BackendSubscriptionRepeaterService# no backend to ask for the repeater's details");
         return;
     }
     const std::weak_ptr<bool> alive = _alive;

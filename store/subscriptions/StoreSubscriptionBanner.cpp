@@ -70,7 +70,8 @@ void StoreSubscriptionBanner::CheckDataForNull() {
     if (subscriptionButton.Get() == nullptr)
         missing("subscriptionButton");
     Engine::RichText* description = subscriptionDescription.Get();
-    _spriteAsset = description != nullptr ? description->node()->GetComponent<Utilities::InlineSpriteSet>() : nullptr;
+    _spriteAsset =
+        description != nullptr ? description->node()->GetComponent<Utilities::InlineSpriteSet>() : nullptr;
     if (description != nullptr && _spriteAsset == nullptr)
         missing("spriteAsset");
 }
@@ -95,14 +96,14 @@ void StoreSubscriptionBanner::UpdateBannerAppearance(bool subscriptionUnlocked,
 
     if (_repeaterData != nullptr) {
         const RepeaterData& data = *_repeaterData;
-        const std::string shortName = from.repeaterTypeShortName
-                                          ? from.repeaterTypeShortName(data)
-                                          : RepeaterUtilities::GetRepeaterTypeShortName(
-                                                data, UserDataContent::Permanent);
+        const std::string shortName =
+            from.repeaterTypeShortName
+                ? from.repeaterTypeShortName(data)
+                : RepeaterUtilities::GetRepeaterTypeShortName(data, UserDataContent::Permanent);
         DialogParts::SetLabel(subscriptionTitle, data.GetDisplayName());
-        DialogParts::SetLabel(subscriptionSubtitle,
-                              SubscriptionUtilities::Text(texts, SubscriptionTexts::subscriptionBannerSubTitle,
-                                                          {Engine::FormatArg(shortName)}));
+        DialogParts::SetLabel(subscriptionSubtitle, SubscriptionUtilities::Text(
+                                                        texts, SubscriptionTexts::subscriptionBannerSubTitle,
+                                                        {Engine::FormatArg(shortName)}));
         const std::string description = SubscriptionUtilities::Text(
             texts, SubscriptionTexts::subscriptionBannerDescription,
             {Engine::FormatArg(SubscriptionUtilities::GetRewardAmount(data)),
@@ -112,12 +113,15 @@ void StoreSubscriptionBanner::UpdateBannerAppearance(bool subscriptionUnlocked,
                               _spriteAsset != nullptr ? _spriteAsset->Draw(description) : description);
     }
     if (subscriptionUnlocked)
-        DialogParts::SetLabel(buttonText, SubscriptionUtilities::Text(texts, SubscriptionTexts::subscriptionOwnedBannerBtnText));
+        DialogParts::SetLabel(buttonText, SubscriptionUtilities::Text(
+                                              texts, SubscriptionTexts::subscriptionOwnedBannerBtnText));
     else
-        DialogParts::SetLabel(buttonText,
-                              SubscriptionUtilities::Text(texts, SubscriptionTexts::subscriptionBannerBtnText,
-                                                          {Engine::FormatArg(price.empty() ? std::string("N/A") : price)}));
-    for (Engine::RichText* text : {subscriptionTitle.Get(), subscriptionSubtitle.Get(), subscriptionDescription.Get()})
+        DialogParts::SetLabel(
+            buttonText,
+            SubscriptionUtilities::Text(texts, SubscriptionTexts::subscriptionBannerBtnText,
+                                        {Engine::FormatArg(price.empty() ? std::string("N/A") : price)}));
+    for (Engine::RichText* text :
+         {subscriptionTitle.Get(), subscriptionSubtitle.Get(), subscriptionDescription.Get()})
         if (text != nullptr)
             text->color = available ? _defaultTitleColor : grayColorForTitles;
     SetColors(available);
@@ -180,7 +184,8 @@ void StoreSubscriptionBanner::ReadyToPurchase() {
 void StoreSubscriptionBanner::ConnectionError() {
     const Sources& from = sources();
     if (from.showPurchaseError)
-        from.showPurchaseError(PurchaseError(PurchaseError::Type::PurchasingUnavailable, kConnectionErrorMessage));
+        from.showPurchaseError(
+            PurchaseError(PurchaseError::Type::PurchasingUnavailable, kConnectionErrorMessage));
 }
 
 void StoreSubscriptionBanner::RegisterType() {
@@ -188,9 +193,11 @@ void StoreSubscriptionBanner::RegisterType() {
     using D = StoreSubscriptionBanner;
     F::Register<D, Engine::SerializableComponent>(
         "StoreSubscriptionBanner",
-        {F::Field("subscriptionTitle", &D::subscriptionTitle), F::Field("subscriptionSubtitle", &D::subscriptionSubtitle),
-         F::Field("subscriptionDescription", &D::subscriptionDescription), F::Field("buttonText", &D::buttonText),
-         F::Field("subscriptionButton", &D::subscriptionButton), F::Field("freeTrialBanner", &D::freeTrialBanner),
+        {F::Field("subscriptionTitle", &D::subscriptionTitle),
+         F::Field("subscriptionSubtitle", &D::subscriptionSubtitle),
+         F::Field("subscriptionDescription", &D::subscriptionDescription),
+         F::Field("buttonText", &D::buttonText), F::Field("subscriptionButton", &D::subscriptionButton),
+         F::Field("freeTrialBanner", &D::freeTrialBanner),
          F::Field("grayColorForTitles", &D::grayColorForTitles, Engine::Color{0.55f, 0.55f, 0.55f, 1})});
 }
 

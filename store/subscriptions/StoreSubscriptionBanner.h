@@ -63,8 +63,8 @@ public:
         "Could not connect to our servers.\nPlease try again later.";
 
     // --- set in the blueprint ---
-    Engine::ComponentReference<Engine::RichText> subscriptionTitle, subscriptionSubtitle, subscriptionDescription,
-        buttonText;
+    Engine::ComponentReference<Engine::RichText> subscriptionTitle, subscriptionSubtitle,
+        subscriptionDescription, buttonText;
     Engine::ComponentReference<Engine::Button> subscriptionButton;
     Engine::NodeReference freeTrialBanner;
     Engine::Color grayColorForTitles{0.55f, 0.55f, 0.55f, 1};

@@ -81,19 +81,22 @@ void SubscriptionBannerController::Setup() {
     if (definition == nullptr && configured.front() != nullptr)
         definition = configured.front()->RelatedStorePurchaseData();
     if (definition == nullptr) {
-        LogException(std::string(kLogTag) + "productStorePurchaseData is null for asset: " + node()->name() + ".");
+        LogException(std::string(kLogTag) + "productStorePurchaseData is null for asset: " + node()->name() +
+                     ".");
         return;
     }
     const std::shared_ptr<IUnlockableProduct> product = from.productById(definition->productId());
     if (product != nullptr) {
         const std::shared_ptr<::SubscriptionData>& data = product->SubscriptionData();
-        _repeaterData = data != nullptr
-                            ? std::dynamic_pointer_cast<RepeaterData>(data->AbstractCharacterDataForUnlocking())
-                            : nullptr;
+        _repeaterData =
+            data != nullptr
+                ? std::dynamic_pointer_cast<RepeaterData>(data->AbstractCharacterDataForUnlocking())
+                : nullptr;
         _appStoreProduct = product->IAPProduct();
     }
     if (_repeaterData == nullptr) {
-        LogException(std::string(kLogTag) + "no subscription repeater for the product " + definition->productId());
+        LogException(std::string(kLogTag) + "no subscription repeater for the product " +
+                     definition->productId());
         return;
     }
     _isInitialized = true;

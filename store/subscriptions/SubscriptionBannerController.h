@@ -88,7 +88,9 @@ public:
     bool IsSubscriptionUnlocked() const;
 
     bool isInitialized() const { return _isInitialized; }
-    bool refreshRunning() const { return bool(_activeBannerUpdateRoutine) && !_activeBannerUpdateRoutine.IsDone(); }
+    bool refreshRunning() const {
+        return bool(_activeBannerUpdateRoutine) && !_activeBannerUpdateRoutine.IsDone();
+    }
     const std::shared_ptr<RepeaterData>& repeaterData() const { return _repeaterData; }
 
     static void RegisterType();

@@ -65,7 +65,8 @@ public:
     };
 
     static constexpr const char* kLogTag = "#SubscriptionController#";
-    static constexpr const char* kConnectionErrorMessage = "Could not connect to our servers.\nPlease try again later.";
+    static constexpr const char* kConnectionErrorMessage =
+        "Could not connect to our servers.\nPlease try again later.";
 
     SubscriptionController();
     ~SubscriptionController() override;
@@ -81,7 +82,8 @@ public:
     StoreService::SubscriptionPurchaseManager* PurchaseManager() const { return _purchaseManager.get(); }
 
     std::shared_ptr<IUnlockableProduct> GetUnlockableProductByID(const std::string& productId) const;
-    std::shared_ptr<IUnlockableProduct> GetUnlockableProductByRepeaterData(const RepeaterData& repeater) const;
+    std::shared_ptr<IUnlockableProduct> GetUnlockableProductByRepeaterData(
+        const RepeaterData& repeater) const;
     // A new list of the products; none while they are not built.
     std::optional<std::vector<std::shared_ptr<IUnlockableProduct>>> GetAllUnlockableProducts() const;
 
@@ -101,7 +103,8 @@ public:
     bool BackendValuesInitialized(const RepeaterData& repeater) const;
     // Throws Engine::ArgumentOutOfRangeException naming "dialogStructure" for a value that is no form.
     void DisplayDialog(const std::shared_ptr<RepeaterData>& repeater,
-                       const std::shared_ptr<IUnlockableProduct>& product, SubscriptionDialogStructure structure);
+                       const std::shared_ptr<IUnlockableProduct>& product,
+                       SubscriptionDialogStructure structure);
     void DisplayConnectionError();
     void OnRefreshSuccess();
     void OnRefreshFailed(int32_t reason, const std::string& message);

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "core/Debug.h"
-#include "data/records/FeatureConfigurationData.h"
 #include "core/text/FormattingUtilities.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Wiring.h"
@@ -22,15 +22,16 @@ namespace Moorfield::Subscriptions::Scripts {
 
 namespace {
 
-using Moorfield::Core::Debug;
 using Dialogs::SubscriptionDialog;
+using Moorfield::Core::Debug;
 using Services::Event::SubscriptionEvents;
 using Utilities::SubscriptionUtilities;
 
 // The longest period a store report may say is left: anything longer is not a real period.
 constexpr int64_t kLongestPeriodMs = int64_t(10) * 366 * 24 * 3600 * 1000;
 
-std::string Write(const UILocalizationSettings* texts, UiTextKey key, std::vector<Engine::FormatArg> args = {}) {
+std::string Write(const UILocalizationSettings* texts, UiTextKey key,
+                  std::vector<Engine::FormatArg> args = {}) {
     return SubscriptionUtilities::Text(texts, key, args);
 }
 
@@ -92,8 +93,9 @@ void SubscriptionDialogController::OnOnRepeaterUnlocked() {
             std::tie(repeater, product) = from.onlyConfiguredSubscription();
     }
     if (repeater == nullptr || product == nullptr) {
-        Debug::LogError(std::string(kLogTag) +
-                        "a subscription repeater was unlocked but no subscription is known to show: no dialog");
+        Debug::LogError(
+            std::string(kLogTag) +
+            "a subscription repeater was unlocked but no subscription is known to show: no dialog");
         return;
     }
     // The reward and the cooldown may have changed with the purchase.
@@ -105,7 +107,8 @@ void SubscriptionDialogController::OnRestorePurchasesClicked() {
     SubscriptionEvents::restorePurchasesRequested.Invoke();
 }
 
-void SubscriptionDialogController::PrepareDialogData(const RepeaterPtr& repeaterData, const ProductPtr& product) {
+void SubscriptionDialogController::PrepareDialogData(const RepeaterPtr& repeaterData,
+                                                     const ProductPtr& product) {
     _repeaterData = repeaterData;
     _unlockableProduct = product;
     _rewardAmount.clear();
@@ -123,7 +126,8 @@ void SubscriptionDialogController::PrepareDialogData(const RepeaterPtr& repeater
     _price = store != nullptr ? store->metadata().localizedPriceString : std::string();
 }
 
-void SubscriptionDialogController::ShowDialog(void (SubscriptionDialogController::*fill)(SubscriptionDialog&)) {
+void SubscriptionDialogController::ShowDialog(
+    void (SubscriptionDialogController::*fill)(SubscriptionDialog&)) {
     const Sources& from = sources();
     if (!from.showDialog) {
         Debug::LogError(std::string(kLogTag) + "no screens to open the subscription dialog on");
@@ -147,12 +151,14 @@ bool SubscriptionDialogController::HasFirstUnlockDate() const {
         return false;
     const Sources& from = sources();
     const std::shared_ptr<SubscriptionSavedData> saved = from.savedData ? from.savedData() : nullptr;
-    return saved != nullptr && saved->TryGetFirstUnlockedDate(_unlockableProduct->StrippedProductID()).has_value();
+    return saved != nullptr &&
+           saved->TryGetFirstUnlockedDate(_unlockableProduct->StrippedProductID()).has_value();
 }
 
 std::string SubscriptionDialogController::CurrencyIcon(const SubscriptionDialog& dialog) const {
-    return _repeaterData != nullptr ? SubscriptionUtilities::GetRewardCurrencyIcon(*_repeaterData, dialog.spriteAsset())
-                                    : std::string();
+    return _repeaterData != nullptr
+               ? SubscriptionUtilities::GetRewardCurrencyIcon(*_repeaterData, dialog.spriteAsset())
+               : std::string();
 }
 
 std::string SubscriptionDialogController::AmountText(const SubscriptionDialog& dialog) const {
@@ -169,7 +175,8 @@ void SubscriptionDialogController::SetupPurchaseDialog(SubscriptionDialog& dialo
     else
         SetupDialogWithDescriptionForFirstTimePurchaseFreeTrial(dialog);
     const Sources& from = sources();
-    const std::string productId = _unlockableProduct != nullptr ? _unlockableProduct->StrippedProductID() : std::string();
+    const std::string productId =
+        _unlockableProduct != nullptr ? _unlockableProduct->StrippedProductID() : std::string();
     if (from.sendActionEvent) {
         const bool onMap = from.currentScreenIsMap && from.currentScreenIsMap();
         from.sendActionEvent("viewPromo", onMap ? "mainGame" : "store", productId, SUBCRIPTION_PROMO_NAME);
@@ -188,7 +195,8 @@ void SubscriptionDialogController::SetupDialogWithDescriptionForLapsedVersion(Su
     const std::string icon = CurrencyIcon(dialog);
     dialog.SetupWithDescription(
         Write(texts, SubscriptionTexts::lapsedSubscriptionFirstDescription,
-              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon), Engine::FormatArg(_collectTimeInHours)}),
+              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon),
+               Engine::FormatArg(_collectTimeInHours)}),
         Write(texts, SubscriptionTexts::lapsedSubscriptionButtonText, {Engine::FormatArg(_price)}),
         GetPaymentInformation(false), true, false, std::string());
 }
@@ -200,18 +208,22 @@ void SubscriptionDialogController::SetupDialogWithDescriptionForFirstTimePurchas
     const int64_t trialReward = SubscriptionUtilities::FreeTrialReward(_collectTimeInHours, _rewardAmount);
     dialog.SetupWithDescription(
         Write(texts, SubscriptionTexts::subscribePromptTrialDescription,
-              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon), Engine::FormatArg(_collectTimeInHours),
-               Engine::FormatArg(trialReward), Engine::FormatArg(icon)}),
-        Write(texts, SubscriptionTexts::subscribeFreeTrialButtonText), GetPaymentInformation(true), true, true,
+              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon),
+               Engine::FormatArg(_collectTimeInHours), Engine::FormatArg(trialReward),
+               Engine::FormatArg(icon)}),
+        Write(texts, SubscriptionTexts::subscribeFreeTrialButtonText), GetPaymentInformation(true), true,
+        true,
         Write(texts, SubscriptionTexts::beforeActivatedFreeTrialSinceText, {Engine::FormatArg(_price)}));
 }
 
-void SubscriptionDialogController::SetupDialogWithDescriptionForFirstTimePurchase(SubscriptionDialog& dialog) {
+void SubscriptionDialogController::SetupDialogWithDescriptionForFirstTimePurchase(
+    SubscriptionDialog& dialog) {
     const UILocalizationSettings* texts = Texts();
     const std::string icon = CurrencyIcon(dialog);
     dialog.SetupWithDescription(
         Write(texts, SubscriptionTexts::subscribePromptFirstDescription,
-              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon), Engine::FormatArg(_collectTimeInHours)}),
+              {Engine::FormatArg(_rewardAmount), Engine::FormatArg(icon),
+               Engine::FormatArg(_collectTimeInHours)}),
         Write(texts, SubscriptionTexts::subscribePromptButtonText, {Engine::FormatArg(_price)}),
         GetPaymentInformation(false), true, false, std::string());
 }
@@ -235,12 +247,11 @@ void SubscriptionDialogController::SetupActiveDialog(SubscriptionDialog& dialog)
 void SubscriptionDialogController::SetupFirstTimePurchaseDialog(SubscriptionDialog& dialog) {
     const UILocalizationSettings* texts = Texts();
     dialog.SetTimerTitle(Write(texts, SubscriptionTexts::activeSubscriptionTimerTitle));
-    dialog.SetupFirstTimePurchase(
-        _repeaterData, AmountText(dialog), IntervalText(),
-        Write(texts, SubscriptionTexts::subscriptionFirstTimePurchaseButtonText),
-        Write(texts, SubscriptionTexts::subscriptionFirstTimePurchaseDescription,
-              {Engine::FormatArg(_collectTimeInHours)}),
-        false, GetSubscribedSinceDate(), GetNextSubscriptionPaymentDate());
+    dialog.SetupFirstTimePurchase(_repeaterData, AmountText(dialog), IntervalText(),
+                                  Write(texts, SubscriptionTexts::subscriptionFirstTimePurchaseButtonText),
+                                  Write(texts, SubscriptionTexts::subscriptionFirstTimePurchaseDescription,
+                                        {Engine::FormatArg(_collectTimeInHours)}),
+                                  false, GetSubscribedSinceDate(), GetNextSubscriptionPaymentDate());
 }
 
 std::string SubscriptionDialogController::GetSubscribedSinceDate() const {
@@ -249,7 +260,8 @@ std::string SubscriptionDialogController::GetSubscribedSinceDate() const {
     const Sources& from = sources();
     const std::shared_ptr<SubscriptionSavedData> saved = from.savedData ? from.savedData() : nullptr;
     const std::optional<Engine::DateTime> since =
-        saved != nullptr ? saved->TryGetFirstUnlockedDate(_unlockableProduct->StrippedProductID()) : std::nullopt;
+        saved != nullptr ? saved->TryGetFirstUnlockedDate(_unlockableProduct->StrippedProductID())
+                         : std::nullopt;
     if (!since)
         return {};
     return Write(Texts(), SubscriptionTexts::activeSubscriptionSubscribedSinceText,
@@ -264,7 +276,8 @@ std::string SubscriptionDialogController::GetNextSubscriptionPaymentDate() const
         from.productById ? from.productById(_unlockableProduct->StrippedProductID()) : nullptr;
     if (product == nullptr || !product->SubscriptionReport())
         return {};
-    const int64_t remainingMs = std::clamp<int64_t>(product->SubscriptionReport()->remainingMs, 0, kLongestPeriodMs);
+    const int64_t remainingMs =
+        std::clamp<int64_t>(product->SubscriptionReport()->remainingMs, 0, kLongestPeriodMs);
     try {
         const Engine::DateTime now = from.utcNow ? from.utcNow() : Engine::DateTime::UtcNow();
         const Engine::DateTime end =
@@ -272,7 +285,8 @@ std::string SubscriptionDialogController::GetNextSubscriptionPaymentDate() const
         return Write(Texts(), SubscriptionTexts::activeSubscriptionPaymentInformation,
                      {Engine::FormatArg(SubscriptionUtilities::FormatDate(end))});
     } catch (const std::exception& error) {
-        Debug::LogError(std::string(kLogTag) + "the end of the subscription's period is not a date: " + error.what());
+        Debug::LogError(std::string(kLogTag) +
+                        "the end of the subscription's period is not a date: " + error.what());
         return {};
     }
 }

@@ -51,7 +51,8 @@ public:
         // Opens the dialog of the lookup key with the overlay, not full
         // screen, on the default layer (ScreenManager::ShowDialogAsync); the
         // callback gets the loaded dialog (null when it did not load).
-        std::function<void(const std::string& key, std::function<void(Engine::Component*)> onLoaded)> showDialog;
+        std::function<void(const std::string& key, std::function<void(Engine::Component*)> onLoaded)>
+            showDialog;
         // The loaded UI texts (UILocalizationSettings::main); null before the data is loaded.
         std::function<const UILocalizationSettings*()> texts;
         // The player's subscription record; null without a loaded player.

@@ -18,7 +18,6 @@
     T(subscriptionBannerDescription, _subscriptionBannerDescription) \
     T(subscriptionBannerBtnText, _subscriptionBannerBtnText) \
     T(subscriptionOwnedBannerBtnText, _subscriptionOwnedBannerBtnText) \
-    T(subscriptionFreeTrialRibbon, _subscriptionFreeTrialRibbon) \
     T(lapsedSubscriptionFirstDescription, _lapsedSubscriptionFirstDescription) \
     T(lapsedSubscriptionButtonText, _lapsedSubscriptionButtonText) \
     T(subscribePromptTrialDescription, _subscribePromptTrialDescription) \
@@ -34,11 +33,7 @@
     T(activeSubscriptionSubscribedSinceText, _activeSubscriptionSubscribedSinceText) \
     T(activeSubscriptionPaymentInformation, _activeSubscriptionPaymentInformation) \
     T(subscriptionFirstTimePurchaseButtonText, _subscriptionFirstTimePurchaseButtonText) \
-    T(subscriptionFirstTimePurchaseDescription, _subscriptionFirstTimePurchaseDescription) \
-    T(subscriptionPrivacyPolicyButton, _subscriptionPrivacyPolicyButton) \
-    T(subscriptionTermsButton, _subscriptionTermsButton) \
-    T(subscriptionManageButton, _subscriptionManageButton) \
-    T(subscriptionRestorePurchasesLink, _subscriptionRestorePurchasesLink)
+    T(subscriptionFirstTimePurchaseDescription, _subscriptionFirstTimePurchaseDescription)
 // clang-format on
 
 namespace SubscriptionTexts {

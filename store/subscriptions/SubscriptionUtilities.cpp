@@ -28,7 +28,8 @@ constexpr const char* kTag = "#SubscriptionUtilities# ";
 
 // The player's level of the repeater in the main game; 0 (the first perk) without one.
 int32_t PlayersLevel(const RepeaterData& data) {
-    const std::shared_ptr<Repeater> repeater = RepeaterUtilities::GetRepeater(data, UserDataContent::Permanent);
+    const std::shared_ptr<Repeater> repeater =
+        RepeaterUtilities::GetRepeater(data, UserDataContent::Permanent);
     return repeater != nullptr ? repeater->level() : 0;
 }
 

@@ -47,7 +47,8 @@ RepeaterUnlockableSubscriptionProduct::RepeaterUnlockableSubscriptionProduct(
     std::shared_ptr<::SubscriptionData> data, std::shared_ptr<ProductContext> context)
     : _subscriptionData(std::move(data)), _context(std::move(context)) {
     if (_subscriptionData != nullptr)
-        _repeaterData = std::dynamic_pointer_cast<RepeaterData>(_subscriptionData->AbstractCharacterDataForUnlocking());
+        _repeaterData =
+            std::dynamic_pointer_cast<RepeaterData>(_subscriptionData->AbstractCharacterDataForUnlocking());
 }
 
 RepeaterUnlockableSubscriptionProduct::~RepeaterUnlockableSubscriptionProduct() {
@@ -105,7 +106,8 @@ void RepeaterUnlockableSubscriptionProduct::OnConfigReceived(const RepeaterConfi
     UpdateRepeaterData(_configurations);
 }
 
-bool RepeaterUnlockableSubscriptionProduct::DataRequiresUpdate(const RepeaterConfigurations& configuration) const {
+bool RepeaterUnlockableSubscriptionProduct::DataRequiresUpdate(
+    const RepeaterConfigurations& configuration) const {
     return !(configuration == _configurations);
 }
 
@@ -137,9 +139,9 @@ bool RepeaterUnlockableSubscriptionProduct::ReportRuns() const {
     return _report.has_value() && _report->isSubscribed && !_report->isExpired;
 }
 
-void RepeaterUnlockableSubscriptionProduct::UpdateProductData(std::shared_ptr<PlatformProduct> product,
-                                                              std::optional<Sdk::Store::SubscriptionInfo> report,
-                                                              bool reportUnreadable) {
+void RepeaterUnlockableSubscriptionProduct::UpdateProductData(
+    std::shared_ptr<PlatformProduct> product, std::optional<Sdk::Store::SubscriptionInfo> report,
+    bool reportUnreadable) {
     // A receipt whose report does not read says nothing: the product stays as it is.
     if (reportUnreadable && product != nullptr && product->hasReceipt()) {
         Debug::LogError("#RepeaterUnlockableSubscriptionProduct# the subscription report of " +
@@ -198,7 +200,8 @@ void RepeaterUnlockableSubscriptionProduct::Unlock() {
     Activate(false);
 }
 
-void RepeaterUnlockableSubscriptionProduct::UnlockWithSequence(bool firstTime, std::function<void()> onSequenceEnd) {
+void RepeaterUnlockableSubscriptionProduct::UnlockWithSequence(bool firstTime,
+                                                               std::function<void()> onSequenceEnd) {
     if (_repeater != nullptr)
         return;
     if (!Activate(firstTime) && _repeater == nullptr)
@@ -232,16 +235,18 @@ void RepeaterUnlockableSubscriptionProduct::SaveUnrealizedCollectProgress() {
     const std::shared_ptr<SubscriptionSavedData> saved = SavedData(*_context);
     if (saved == nullptr)
         return;
-    const double total = RepeaterUtilities::GetRepeaterTotalTime(*_repeaterData, UserDataContent::Permanent).TotalSeconds();
+    const double total =
+        RepeaterUtilities::GetRepeaterTotalTime(*_repeaterData, UserDataContent::Permanent).TotalSeconds();
     const double remaining =
-        RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, UserDataContent::Permanent).TotalSeconds();
+        RepeaterUtilities::GetRepeaterRemainingTime(*_repeaterData, UserDataContent::Permanent)
+            .TotalSeconds();
     double elapsed = total - remaining;
     if (!std::isfinite(elapsed) || elapsed < 0)
         elapsed = 0;
     if (elapsed > total)
         elapsed = total;
-    saved->SaveUnrealizedCollectProgress(_strippedProductID,
-                                         elapsed >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(elapsed));
+    saved->SaveUnrealizedCollectProgress(
+        _strippedProductID, elapsed >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(elapsed));
 }
 
 void RepeaterUnlockableSubscriptionProduct::ClearUnrealizedCollectProgress() {
@@ -251,7 +256,8 @@ void RepeaterUnlockableSubscriptionProduct::ClearUnrealizedCollectProgress() {
         saved->SaveUnrealizedCollectProgress(_strippedProductID, 0);
 }
 
-void RepeaterUnlockableSubscriptionProduct::HandleContentChanged(UserDataContent newContent, UserDataContent) {
+void RepeaterUnlockableSubscriptionProduct::HandleContentChanged(UserDataContent newContent,
+                                                                 UserDataContent) {
     if (newContent == UserDataContent::Permanent && _isDirty)
         UpdateRepeaterData(_configurations);
     if (_activationSequencePending) {
@@ -306,7 +312,8 @@ void CharacterUnlockableSubscriptionProduct::Initialize() {
     throw Engine::NotImplementedException("CharacterUnlockableSubscriptionProduct::Initialize");
 }
 void CharacterUnlockableSubscriptionProduct::UpdateProductData(std::shared_ptr<PlatformProduct>,
-                                                               std::optional<Sdk::Store::SubscriptionInfo>, bool) {
+                                                               std::optional<Sdk::Store::SubscriptionInfo>,
+                                                               bool) {
     throw Engine::NotImplementedException("CharacterUnlockableSubscriptionProduct::UpdateProductData");
 }
 void CharacterUnlockableSubscriptionProduct::OnDestroy() {
@@ -357,13 +364,15 @@ std::shared_ptr<IUnlockableProduct> UnlockableSubscriptionProducts::GetUnlockabl
     const std::string& productId) const {
     const auto found = UnlockableProducts.find(productId);
     if (found == UnlockableProducts.end()) {
-        LogFault("#UnlockableSubscriptionProducts# unlockableProduct is not found for productID: " + productId);
+        LogFault("#UnlockableSubscriptionProducts# unlockableProduct is not found for productID: " +
+                 productId);
         return nullptr;
     }
     return found->second;
 }
 
-std::shared_ptr<IUnlockableProduct> UnlockableSubscriptionProducts::GetUnlockableProductByAbstractCharacterData(
+std::shared_ptr<IUnlockableProduct>
+UnlockableSubscriptionProducts::GetUnlockableProductByAbstractCharacterData(
     const AbstractCharacterData& data) const {
     for (const auto& [id, product] : UnlockableProducts) {
         const auto& design = product != nullptr ? product->SubscriptionData() : nullptr;

@@ -72,7 +72,9 @@ public:
 
     const std::shared_ptr<::SubscriptionData>& SubscriptionData() const override { return _subscriptionData; }
     const std::shared_ptr<PlatformProduct>& IAPProduct() const override { return _iapProduct; }
-    void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override { _iapProduct = std::move(product); }
+    void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override {
+        _iapProduct = std::move(product);
+    }
     const std::string& StrippedProductID() const override { return _strippedProductID; }
     void SetStrippedProductID(std::string id) override { _strippedProductID = std::move(id); }
     const std::optional<Sdk::Store::SubscriptionInfo>& SubscriptionReport() const override { return _report; }
@@ -86,7 +88,8 @@ public:
     void Buy(const std::string& placePurchasedFrom) override;
     void Initialize() override;
     void UpdateProductData(std::shared_ptr<PlatformProduct> product,
-                           std::optional<Sdk::Store::SubscriptionInfo> report, bool reportUnreadable) override;
+                           std::optional<Sdk::Store::SubscriptionInfo> report,
+                           bool reportUnreadable) override;
     void OnDestroy() override;
 
     void GetUserRepeaterDetails();
@@ -108,7 +111,8 @@ public:
     bool activationSequencePending() const { return _activationSequencePending; }
 
 private:
-    // Adds the repeater to the main-game progress, its cycle `carried` seconds in (or ready on a first unlock).
+    // Adds the repeater to the main-game progress, its cycle `carried` seconds in (or ready on a first
+    // unlock).
     bool Activate(bool firstTime);
     bool ReportRuns() const;
     UserDataContent CurrentContent() const;
@@ -136,7 +140,9 @@ public:
 
     const std::shared_ptr<::SubscriptionData>& SubscriptionData() const override { return _subscriptionData; }
     const std::shared_ptr<PlatformProduct>& IAPProduct() const override { return _iapProduct; }
-    void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override { _iapProduct = std::move(product); }
+    void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override {
+        _iapProduct = std::move(product);
+    }
     const std::string& StrippedProductID() const override { return _strippedProductID; }
     void SetStrippedProductID(std::string id) override { _strippedProductID = std::move(id); }
     const std::optional<Sdk::Store::SubscriptionInfo>& SubscriptionReport() const override { return _report; }
@@ -151,7 +157,8 @@ public:
     void Buy(const std::string& placePurchasedFrom) override;
     void Initialize() override;
     void UpdateProductData(std::shared_ptr<PlatformProduct> product,
-                           std::optional<Sdk::Store::SubscriptionInfo> report, bool reportUnreadable) override;
+                           std::optional<Sdk::Store::SubscriptionInfo> report,
+                           bool reportUnreadable) override;
     void OnDestroy() override;
     void RefreshProductStatus();
 

@@ -144,7 +144,8 @@ void SubscriptionDialog::OnTermsPressed() {
 
 void SubscriptionDialog::OnManageSubscriptionsPressed() {
     const Sources& from = sources();
-    OpenAddress("manage subscriptions", from.manageSubscriptionUrl ? from.manageSubscriptionUrl() : std::string());
+    OpenAddress("manage subscriptions",
+                from.manageSubscriptionUrl ? from.manageSubscriptionUrl() : std::string());
 }
 
 void SubscriptionDialog::HandleRestorePurchasesLinkPressed() {
@@ -162,9 +163,10 @@ void SubscriptionDialog::SetTimerTitle(const std::string& text) {
     SetText(timerTitle, text);
 }
 
-void SubscriptionDialog::SetupWithDescription(const std::string& descriptionText, const std::string& buttonText,
-                                              const std::string& paymentText, bool showRestore,
-                                              bool showFreeTrialBanner, const std::string& dateText) {
+void SubscriptionDialog::SetupWithDescription(const std::string& descriptionText,
+                                              const std::string& buttonText, const std::string& paymentText,
+                                              bool showRestore, bool showFreeTrialBanner,
+                                              const std::string& dateText) {
     (void)showRestore;
     RemoveAllListeners();
     SetText(description, descriptionText);
@@ -200,15 +202,17 @@ void SubscriptionDialog::SetupCollectInfoForms(const std::shared_ptr<RepeaterDat
     SetText(paymentInformation, nextPaymentText);
     Show(paymentInformation, !nextPaymentText.empty());
     const Sources& from = sources();
-    if (TimerDisplay* timer = timerDisplay.Get(); timer != nullptr && repeaterData != nullptr && from.bindTimer)
-        from.bindTimer(*timer, repeaterData);
+    if (Engine::RichText* timer = timerDisplay.Get();
+        timer != nullptr && repeaterData != nullptr && from.bindTimer)
+        from.bindTimer(*timer->node(), repeaterData);
     ToggleFreeTrialBanner(false);
 }
 
 void SubscriptionDialog::SetupWithCollectInfo(const std::shared_ptr<RepeaterData>& repeaterData,
                                               const std::string& amountText, const std::string& intervalText,
                                               const std::string& buttonText, bool showRestore,
-                                              const std::string& dateText, const std::string& nextPaymentText) {
+                                              const std::string& dateText,
+                                              const std::string& nextPaymentText) {
     (void)showRestore;
     SetupCollectInfoForms(repeaterData, amountText, intervalText, buttonText, dateText, nextPaymentText);
     Show(description, false);
@@ -216,11 +220,10 @@ void SubscriptionDialog::SetupWithCollectInfo(const std::shared_ptr<RepeaterData
     node()->SetActive(true);
 }
 
-void SubscriptionDialog::SetupFirstTimePurchase(const std::shared_ptr<RepeaterData>& repeaterData,
-                                                const std::string& amountText, const std::string& intervalText,
-                                                const std::string& buttonText, const std::string& descriptionText,
-                                                bool showRestore, const std::string& dateText,
-                                                const std::string& nextPaymentText) {
+void SubscriptionDialog::SetupFirstTimePurchase(
+    const std::shared_ptr<RepeaterData>& repeaterData, const std::string& amountText,
+    const std::string& intervalText, const std::string& buttonText, const std::string& descriptionText,
+    bool showRestore, const std::string& dateText, const std::string& nextPaymentText) {
     (void)showRestore;
     SetupCollectInfoForms(repeaterData, amountText, intervalText, buttonText, dateText, nextPaymentText);
     SetText(description, descriptionText);
@@ -236,7 +239,8 @@ void SubscriptionDialog::RegisterType() {
         "SubscriptionDialog",
         {F::Field("_secondaryDialogTextFontSize", &D::_secondaryDialogTextFontSize),
          F::Field("collectInfoNode", &D::collectInfoNode), F::Field("freeTrialBanner", &D::freeTrialBanner),
-         F::Field("description", &D::description), F::Field("collectInfoAmountText", &D::collectInfoAmountText),
+         F::Field("description", &D::description),
+         F::Field("collectInfoAmountText", &D::collectInfoAmountText),
          F::Field("collectInfoTimeIntervalText", &D::collectInfoTimeIntervalText),
          F::Field("mainButtonText", &D::mainButtonText), F::Field("subscriptionDate", &D::subscriptionDate),
          F::Field("paymentInformation", &D::paymentInformation), F::Field("dialogButton", &D::dialogButton),
@@ -248,8 +252,8 @@ void SubscriptionDialog::RegisterType() {
 }
 
 void SubscriptionRepeaterDialog::RegisterType() {
-    Engine::Fields::Register<SubscriptionRepeaterDialog, Engine::SerializableComponent>("SubscriptionRepeaterDialog",
-                                                                                       {});
+    Engine::Fields::Register<SubscriptionRepeaterDialog, Engine::SerializableComponent>(
+        "SubscriptionRepeaterDialog", {});
 }
 
 }  // namespace Moorfield::Subscriptions::Scripts::Dialogs

@@ -31,7 +31,6 @@
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
-#include "ui/ports/TimerDisplay.h"
 
 class RepeaterData;
 
@@ -53,9 +52,9 @@ public:
         std::function<std::string()> manageSubscriptionUrl;
         // The current screen's ScreenID name ("Map", "Store").
         std::function<std::string()> currentScreenName;
-        // Binds the timer display to the repeater (RepeaterTimerDisplay::Setup
-        // without a completion callback).
-        std::function<void(TimerDisplay& display, const std::shared_ptr<RepeaterData>& repeater)> bindTimer;
+        // Makes the timer's node count down the repeater's cycle: a
+        // RepeaterTimerDisplay on it, Setup without a completion callback.
+        std::function<void(Engine::Node& timerNode, const std::shared_ptr<RepeaterData>& repeater)> bindTimer;
     };
     static Sources& sources();
 
@@ -66,12 +65,13 @@ public:
     int32_t _secondaryDialogTextFontSize = 0;
     Engine::NodeReference collectInfoNode;
     Engine::NodeReference freeTrialBanner;
-    Engine::ComponentReference<Engine::RichText> description, collectInfoAmountText, collectInfoTimeIntervalText,
-        mainButtonText, subscriptionDate, paymentInformation;
+    Engine::ComponentReference<Engine::RichText> description, collectInfoAmountText,
+        collectInfoTimeIntervalText, mainButtonText, subscriptionDate, paymentInformation;
     Engine::ComponentReference<Engine::Button> dialogButton, closeButton, PrivacyPolicyButton,
         TermsConditionsButton, ManageSubscriptionsButton;
     Engine::ComponentReference<Engine::RichText> timerTitle;
-    Engine::ComponentReference<TimerDisplay> timerDisplay;
+    // The repeater timer's text; bindTimer puts the countdown on its node.
+    Engine::ComponentReference<Engine::RichText> timerDisplay;
     // The restore link of the purchase form; shown with the description form only.
     Engine::ComponentReference<Engine::Button> restorePurchasesLink;
 
@@ -85,12 +85,14 @@ public:
     void SetupWithDescription(const std::string& descriptionText, const std::string& buttonText,
                               const std::string& paymentText, bool showRestore, bool showFreeTrialBanner,
                               const std::string& dateText);
-    void SetupWithCollectInfo(const std::shared_ptr<RepeaterData>& repeaterData, const std::string& amountText,
-                              const std::string& intervalText, const std::string& buttonText, bool showRestore,
-                              const std::string& dateText, const std::string& nextPaymentText);
-    void SetupFirstTimePurchase(const std::shared_ptr<RepeaterData>& repeaterData, const std::string& amountText,
-                                const std::string& intervalText, const std::string& buttonText,
-                                const std::string& descriptionText, bool showRestore, const std::string& dateText,
+    void SetupWithCollectInfo(const std::shared_ptr<RepeaterData>& repeaterData,
+                              const std::string& amountText, const std::string& intervalText,
+                              const std::string& buttonText, bool showRestore, const std::string& dateText,
+                              const std::string& nextPaymentText);
+    void SetupFirstTimePurchase(const std::shared_ptr<RepeaterData>& repeaterData,
+                                const std::string& amountText, const std::string& intervalText,
+                                const std::string& buttonText, const std::string& descriptionText,
+                                bool showRestore, const std::string& dateText,
                                 const std::string& nextPaymentText);
     void ToggleFreeTrialBanner(bool show);
     // The title over the timer of the info form.
@@ -117,9 +119,10 @@ private:
     // The texts, shown with their icons drawn.
     void SetText(const Engine::ComponentReference<Engine::RichText>& label, const std::string& text);
     void OpenAddress(const char* which, const std::string& address);
-    void SetupCollectInfoForms(const std::shared_ptr<RepeaterData>& repeaterData, const std::string& amountText,
-                               const std::string& intervalText, const std::string& buttonText,
-                               const std::string& dateText, const std::string& nextPaymentText);
+    void SetupCollectInfoForms(const std::shared_ptr<RepeaterData>& repeaterData,
+                               const std::string& amountText, const std::string& intervalText,
+                               const std::string& buttonText, const std::string& dateText,
+                               const std::string& nextPaymentText);
 
     Utilities::InlineSpriteSet* _spriteAsset = nullptr;
     std::vector<Engine::Subscription> _listeners;
