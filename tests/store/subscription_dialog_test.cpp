@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -246,6 +247,32 @@ TEST(SubscriptionUtilitiesTest, TheFreeTrialPaysSeventyTwoHoursOfRewardsAndNothi
     for (const Case& c : cases)
         EXPECT_EQ(SubscriptionUtilities::FreeTrialReward(c.hours, c.reward), c.trial)
             << c.hours << " " << c.reward;
+}
+
+TEST(SubscriptionUtilitiesTest, TheRewardAndTheDailyRewardReadBadNumbersAsNothing) {
+    Engine::Testing::LogCapture logs;
+    struct Case {
+        double reward;
+        Engine::TimeSpan cooldown;
+        const char* amount;
+        const char* daily;
+        bool logged;
+    } cases[] = {
+        {20, Engine::TimeSpan::FromHours(24), "20", "20", false},
+        {20, Engine::TimeSpan::FromHours(8), "20", "60", false},
+        {2.5, Engine::TimeSpan::FromHours(7), "2.5", "8", false},
+        {20, Engine::TimeSpan(), "20", "0", false},
+        {std::numeric_limits<double>::quiet_NaN(), Engine::TimeSpan::FromHours(8), "0", "0", true},
+        {std::numeric_limits<double>::infinity(), Engine::TimeSpan::FromHours(8), "0", "0", true},
+        {-5, Engine::TimeSpan::FromHours(8), "0", "0", true},
+    };
+    for (const Case& c : cases) {
+        logs.Clear();
+        const auto repeater = Repeater(c.reward, c.cooldown);
+        EXPECT_EQ(SubscriptionUtilities::GetRewardAmount(*repeater), c.amount) << c.amount;
+        EXPECT_EQ(SubscriptionUtilities::CalculateDailyRewardAmount(*repeater), c.daily) << c.daily;
+        EXPECT_EQ(!logs.entries(Engine::LogType::Error).empty(), c.logged) << c.reward;
+    }
 }
 
 TEST(SubscriptionUtilitiesTest, DatesAreWrittenDayMonthYear) {
