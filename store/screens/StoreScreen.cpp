@@ -162,6 +162,7 @@ void StoreScreen::Initialize() {
     TakeFirstTimeBuyerPack();
     ClearAndSetUpZoltCoins();
     UpdateTimeSkips();
+    SetUpSubscriptionBanner();
     SetUpOfferwallBanner();
     UpdateOfferWallBanner();
     UpdateLiquor();
@@ -201,6 +202,7 @@ void StoreScreen::OnScreenExit() {
         marker->SetActive(false);
     if (hooks().resetCardsUpdatedFlag)
         hooks().resetCardsUpdatedFlag();
+    SubscriptionBannerOnScreenExit();
     ScreenBase::OnScreenExit();
     OnStoreScreenClosed.Invoke();
 }
@@ -487,6 +489,10 @@ Engine::Routine StoreScreen::ScrollToZoltCoinsSection() {
 
 void StoreScreen::StartScrollToZoltCoinsRoutine() {
     StartRoutine(ScrollToZoltCoinsSection());
+}
+
+void StoreScreen::StartScrollToSubscriptionSection() {
+    StartRoutine(ScrollToSubscriptionSection());
 }
 
 Engine::Routine StoreScreen::ScrollToCharacterCardListRoutine(float delaySeconds) {

@@ -1,7 +1,8 @@
 #pragma once
 // The store (ScreenID Store): one vertically scrolling screen with every
 // section the game sells from, in the order of their nodes in its blueprint:
-// premium-currency packs, time skips, the offerwall banner (hidden while its
+// premium-currency packs, the subscription banner (hidden until the game
+// sells a subscription), time skips, the offerwall banner (hidden while its
 // free-bundle flag is off), liquor packs, the crate lists, the three store
 // card slots and the first-time-buyer pack.
 //
@@ -54,6 +55,9 @@ class StoreTrunkList;
 class StoreZoltCoinsList;
 class TimeSkipList;
 class UserData;
+namespace Moorfield::Subscriptions::Scripts::Screens::StoreScreen {
+class SubscriptionBannerController;
+}
 
 class StoreScreen : public ScreenBase, public StoreScreenHost, public StoreSections {
 public:
@@ -97,6 +101,9 @@ public:
     Engine::ComponentReference<Engine::RichText> _cardTimerText;
     Engine::ComponentReference<Engine::Button> _closeButton;
     Engine::NodeReference _refreshCardsNotification;
+    Engine::ComponentReference<
+        Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController>
+        _subscriptionBannerController;
 
     Engine::OwnedEvent<StoreScreen> OnStoreScreenOpened;
     Engine::OwnedEvent<StoreScreen> OnStoreScreenClosed;
@@ -116,6 +123,10 @@ public:
     Engine::Routine ScrollToLiquorSection();
     Engine::Routine ScrollToZoltCoinsSection();
     void StartScrollToZoltCoinsRoutine();
+    // Waits the banner controller's delayBeforeScrollToBanner, then brings its
+    // container into view; nothing without a controller.
+    Engine::Routine ScrollToSubscriptionSection();
+    void StartScrollToSubscriptionSection();
     void ScrollToCharacterCardList(float delaySeconds) override;
     void ScrollToTrunkList(CrateType crateType, float delaySeconds) override;
     void ScrollToTrunkList(float delaySeconds, CrateType crateType) {
@@ -161,6 +172,8 @@ private:
     // The sections' own steps (StoreScreenSections.cpp).
     void ClearAndSetUpZoltCoins();
     void SetUpOfferwallBanner();
+    void SetUpSubscriptionBanner();
+    void SubscriptionBannerOnScreenExit();
     void UpdateOfferWallBanner();
     void UpdateTimeSkips();
     void UpdateLiquor();

@@ -1,5 +1,7 @@
 // The store screen's calls on its sections, and its registration.
 
+#include <stdexcept>
+
 #include "core/Debug.h"
 #include "engine/Fields.h"
 #include "store/screens/FirstTimeBuyerPackCardDisplay.h"
@@ -12,8 +14,12 @@
 #include "store/screens/StoreSectionTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimeSkipList.h"
+#include "store/subscriptions/InlineSpriteSet.h"
+#include "store/subscriptions/StoreSubscriptionBanner.h"
+#include "store/subscriptions/SubscriptionBannerController.h"
 
 using Moorfield::Core::Debug;
+using Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController;
 
 void StoreScreen::ClearAndSetUpZoltCoins() {
     if (StoreZoltCoinsList* list = _storeZoltCoinsList.Get()) {
@@ -21,6 +27,30 @@ void StoreScreen::ClearAndSetUpZoltCoins() {
         // The list fills itself over the next frames, as its packs' products come.
         list->Setup();
     }
+}
+void StoreScreen::SetUpSubscriptionBanner() {
+    SubscriptionBannerController* banner = _subscriptionBannerController.Get();
+    if (banner == nullptr) {
+        Debug::LogException(std::runtime_error(std::string(kLogTag) +
+                                               "_subscriptionBannerController is null. Please assign it."));
+        return;
+    }
+    banner->Initialize();
+}
+void StoreScreen::SubscriptionBannerOnScreenExit() {
+    if (SubscriptionBannerController* banner = _subscriptionBannerController.Get())
+        banner->OnScreenExit();
+}
+Engine::Routine StoreScreen::ScrollToSubscriptionSection() {
+    co_yield std::make_shared<Engine::Routine>(WaitUntilStoreShown());
+    const Engine::Ref<SubscriptionBannerController> banner(_subscriptionBannerController.Get());
+    if (banner.Get() == nullptr)
+        co_return;
+    if (const float delay = banner.Get()->delayBeforeScrollToBanner; delay > 0)
+        co_yield Engine::WaitForSeconds{delay};
+    if (SubscriptionBannerController* still = banner.Get())
+        if (Engine::Node* container = still->SubscriptionBannerContainer())
+            co_yield ScrollToFrame(container);
 }
 void StoreScreen::SetUpOfferwallBanner() {
     OfferwallBanner* banner = node()->GetComponentInChildren<OfferwallBanner>();
@@ -77,6 +107,8 @@ void StoreScreen::SectionsOnScreenEnter() {
         list->HandleCardsChanged();
         list->UpdateNotifications();
     }
+    if (SubscriptionBannerController* banner = _subscriptionBannerController.Get())
+        banner->OnScreenEnter();
     if (TimeSkipList* list = _storeTimeSkipList.Get())
         list->OnScreenEnter();
     for (const auto& reference : _storeTrunkLists)
@@ -166,7 +198,8 @@ void StoreScreen::RegisterType() {
          F::Field("_firstTimeBuyerPackParent", &D::_firstTimeBuyerPackParent),
          F::Field("_screenScroller", &D::_screenScroller), F::Field("_scrollCurve", &D::_scrollCurve),
          F::Field("_cardTimerText", &D::_cardTimerText), F::Field("_closeButton", &D::_closeButton),
-         F::Field("_refreshCardsNotification", &D::_refreshCardsNotification)});
+         F::Field("_refreshCardsNotification", &D::_refreshCardsNotification),
+         F::Field("_subscriptionBannerController", &D::_subscriptionBannerController)});
 }
 
 void RegisterStoreScreenTypes() {
@@ -174,4 +207,8 @@ void RegisterStoreScreenTypes() {
     FirstTimeBuyerPackCardDisplay::RegisterType();
     RegisterStoreCrateTypes();
     RegisterStoreCurrencySectionTypes();
+    // The subscription banner's section, and the inline icons its texts and the dialog's draw.
+    Moorfield::Subscriptions::Scripts::Utilities::InlineSpriteSet::RegisterType();
+    Moorfield::Subscriptions::Scripts::Screens::StoreSubscriptionBanner::RegisterType();
+    SubscriptionBannerController::RegisterType();
 }

@@ -29,6 +29,7 @@
 #include "map/MapTexts.h"
 #include "rewards/RewardTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
+#include "store/subscriptions/SubscriptionTexts.h"
 #include "ui/UiTexts.h"
 
 namespace module_texts_test {
@@ -56,6 +57,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
             List("store", CurrencySectionTexts::fields),
+            List("store", SubscriptionTexts::fields),
             List("boot", BootTexts::fields)};
 }
 

@@ -71,6 +71,8 @@
 #include "data/records/EventUISettings.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/MapConfigurationData.h"
+#include "data/records/StorePurchaseData.h"
+#include "data/records/SubscriptionData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "devtools/DebugScreenView.h"
 #include "devtools/TimerServiceDebugDialog.h"
@@ -123,6 +125,7 @@
 #include "map/GoalDisplay.h"
 #include "map/MapPanelItem.h"
 #include "map/MapTexts.h"
+#include "map/RepeaterTimerDisplay.h"
 #include "map/TradeItems.h"
 #include "map/TradingDialog.h"
 #include "player/GameUserService.h"
@@ -131,6 +134,7 @@
 #include "player/records/EventSummaryState.h"
 #include "player/records/FinaleBossState.h"
 #include "player/records/PlayerRecordSources.h"
+#include "player/records/SubscriptionSavedData.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
@@ -151,6 +155,8 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "store/ports/StoreOfferwall.h"
+#include "store/ports/SubscriptionEvents.h"
+#include "store/records/PurchaseArgs.h"
 #include "store/screens/OfferwallBanner.h"
 #include "store/screens/SmallCardDialog.h"
 #include "store/screens/StoreCardList.h"
@@ -158,12 +164,17 @@
 #include "store/screens/StoreCrateSources.h"
 #include "store/screens/StoreCrateTypes.h"
 #include "store/screens/StoreCurrencyLists.h"
+#include "store/screens/StoreScreen.h"
 #include "store/screens/StoreSectionServices.h"
 #include "store/screens/StoreSectionTypes.h"
 #include "store/screens/StoreTrunkList.h"
 #include "store/screens/TimeSkipList.h"
 #include "store/screens/TimerTrunkCard.h"
 #include "store/screens/TrunkCards.h"
+#include "store/subscriptions/StoreSubscriptionBanner.h"
+#include "store/subscriptions/SubscriptionBannerController.h"
+#include "store/subscriptions/SubscriptionDialogController.h"
+#include "store/subscriptions/dialogs/SubscriptionDialog.h"
 #include "story/PlotPointDialog.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/rewards/PlotPointInfo.h"
@@ -173,13 +184,16 @@
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
 #include "support/CrateDraws.h"
+#include "support/FakeCrateItemGenerator.h"
 #include "support/FakePlatformProduct.h"
 #include "support/FakePlatformSyncService.h"
 #include "support/FakePreloader.h"
 #include "support/FakeStorePurchasing.h"
 #include "support/FakeTimeLimitedEvents.h"
+#include "support/FakeUnlockableProduct.h"
 #include "support/FakeUserDataService.h"
 #include "support/FakeUserService.h"
+#include "support/LoadedReference.h"
 #include "support/LoopbackServer.h"
 #include "support/ShippedBoot.h"
 #include "support/ShippedSource.h"
@@ -215,6 +229,7 @@ using UpgradableInfo = Features::Screens::CharacterScreen::UpgradeCardDialog::Up
 using UpgradeCard = Features::Screens::CharacterScreen::UpgradeCardDialog::UpgradeCardDialogController;
 using CostumeBonuses = Features::Screens::CharacterScreen::CostumeBonusesDialog;
 using CharacterInfo = Features::Screens::CharacterScreen::CharacterInfoDialog;
+using SubscriptionDialogView = Moorfield::Subscriptions::Scripts::Dialogs::SubscriptionDialog;
 using LegendaryCardUpgrade = Features::Screens::CharacterScreen::LegendaryCardUpgradeDialog;
 using CardReward = Features::Screens::CharacterScreen::CardRewardDialog;
 using BonusListing = Features::Screens::CharacterScreen::BonusListingDialog;
@@ -526,6 +541,35 @@ const std::vector<std::pair<std::string, Fill>>& EventDialogOpeners() {
 // The dialogs that open in the shipped program, each filled as its opener
 // fills it. A name the code asks for that is not here must be in
 // kNotReachable.
+// The subscription the shipped dialog is shown with: a repeater paying 20
+// ZoltCoins every 24 hours, sold at $4.99 (the game sells none yet).
+constexpr const char* kShownSubscriptionId = "com.moorfield.sub.repeater";
+
+std::shared_ptr<RepeaterData> ShownSubscriptionRepeater() {
+    auto data = std::make_shared<RepeaterData>();
+    data->name = "SubscriptionRepeater";
+    data->_displayName = Moorfield::Services::Localization::LocalizableString(std::string("Night Courier"));
+    data->_unlockSeason = 1;
+    data->SetBaseCollectTime(Engine::TimeSpan::FromHours(24));
+    data->_upgradeBonuses.emplace_back();
+    auto item = std::make_shared<Testing::FakeCrateItem>();
+    item->currency = UserDataCurrency::ZoltCoins;
+    item->quantity = 20;
+    *data->_upgradeBonuses.back()._reward =
+        Testing::LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceDataAsset,
+                                 Engine::Asset>(item);
+    return data;
+}
+
+std::shared_ptr<Testing::FakeUnlockableProduct> ShownSubscriptionProduct() {
+    auto store = std::make_shared<Testing::FakePlatformProduct>("subscription", kShownSubscriptionId);
+    store->meta.localizedPriceString = "$4.99";
+    auto product = std::make_shared<Testing::FakeUnlockableProduct>();
+    product->productId = kShownSubscriptionId;
+    product->storeProduct = store;
+    return product;
+}
+
 const std::map<std::string, Fill>& Openers() {
     static const std::map<std::string, Fill> openers = {
         {"ActivityIndicatorDialog", Nothing},
@@ -949,6 +993,17 @@ const std::map<std::string, Fill>& Openers() {
              ASSERT_NE(character, nullptr);
              d->Setup(character);
          })},
+        {"SubscriptionDialog", As<SubscriptionDialogView>([](SubscriptionDialogView* d) {
+             // The purchase form a first-time buyer sees; the other forms have their own test.
+             using Moorfield::Subscriptions::Scripts::SubscriptionDialogController;
+             SubscriptionDialogController::sources().texts = [] {
+                 return DataManager::instance()->uiLocalizationSettings();
+             };
+             SubscriptionDialogController controller;
+             controller.PrepareDialogData(ShownSubscriptionRepeater(), ShownSubscriptionProduct());
+             controller.SetupPurchaseDialog(*d);
+             SubscriptionDialogController::sources() = {};
+         })},
         {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
@@ -1365,7 +1420,8 @@ protected:
     // does, lets it settle and says what is wrong with it; closes it after.
     // With a blueprint, the dialog is made from it (as the event's dialogs are) and named by the key.
     std::vector<std::string> OpenAndCheck(const std::string& key, const Fill& fill,
-                                          std::shared_ptr<const Engine::Blueprint> blueprint = nullptr) {
+                                          std::shared_ptr<const Engine::Blueprint> blueprint = nullptr,
+                                          const std::string& shotName = "") {
         std::vector<std::string> faults;
         Engine::Testing::LogCapture log;
         DialogBase* opened = nullptr;
@@ -1391,7 +1447,7 @@ protected:
             if (alive.Get() == nullptr)
                 faults.push_back("closed by itself");
             else if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
-                Shoot(std::string(shots) + "/" + key + ".png");
+                Shoot(std::string(shots) + "/" + (shotName.empty() ? key : shotName) + ".png");
             if (alive.Get() != nullptr)
                 for (std::string& fault : Faults(alive.Get()->node()))
                     faults.push_back(std::move(fault));
@@ -1794,6 +1850,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "screen that shows them is not on the shipped HUD yet"},
         {"SmallCardDialog",
          "the store's liquor cards open it; the store screen is not on the shipped HUD yet"},
+        {"SubscriptionDialog",
+         "the store's subscription banner and the map's subscription slot open it; the game sells no "
+         "subscription yet"},
         {"TimeSkipConfirmDialog",
          "the store's time skips open it; the store screen is not on the shipped HUD yet"},
         {"Store Card Dialog",
@@ -3236,5 +3295,223 @@ TEST_F(ShippedDialogs, TheStoresCurrencySectionsShowTheShippedPacksLabelledPrice
     }
     sectionStore = nullptr;
 }
+
+namespace {
+
+using Moorfield::Subscriptions::Scripts::IUnlockableProduct;
+using Moorfield::Subscriptions::Scripts::SubscriptionDialogController;
+using Moorfield::Subscriptions::Scripts::Screens::StoreSubscriptionBanner;
+using Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController;
+using Moorfield::Subscriptions::Scripts::Services::Event::SubscriptionEvents;
+
+// What the boot's subscription sources read, over the shown subscription, while it lives.
+struct ShownSubscription {
+    explicit ShownSubscription(GameScreenManager* screens) {
+        auto definition = std::make_shared<StorePurchaseData>();
+        definition->_productId = kShownSubscriptionId;
+        data->abstractCharacterDataForUnlocking = Testing::LoadedReference<
+            Moorfield::Services::AssetManagement::AssetReferenceAbstractCharacterData, AbstractCharacterData>(
+            repeater);
+        data->relatedStorePurchaseData =
+            Testing::LoadedReference<Moorfield::Services::AssetManagement::AssetReferenceStorePurchaseData,
+                                     StorePurchaseData>(definition);
+        product->data = data;
+        const auto texts = [] { return DataManager::instance()->uiLocalizationSettings(); };
+
+        auto& dialog = SubscriptionDialogView::sources();
+        dialog.openUrl = [](const std::string& address) { Engine::Application::OpenURL(address); };
+        dialog.privacyPolicyUrl = [] {
+            return DataManager::instance()->coreConfigurationData()->privacyPolicyUrl;
+        };
+        dialog.termsUrl = [] { return DataManager::instance()->coreConfigurationData()->tosUrl; };
+        dialog.manageSubscriptionUrl = [] {
+            return std::string("https://www.moorfieldgame.com/account/subscriptions/");
+        };
+        dialog.currentScreenName = [screens] {
+            return std::string(ScreenIDName(screens->currentScreenID()));
+        };
+        dialog.bindTimer = [](Engine::Node& node, const std::shared_ptr<RepeaterData>& shown) {
+            auto* timer = node.GetComponent<RepeaterTimerDisplay>();
+            if (timer == nullptr)
+                timer = node.AddComponent<RepeaterTimerDisplay>();
+            timer->_displayType = RepeaterTimerDisplay::DisplayType::TotalTime;
+            timer->Setup(shown, nullptr);
+        };
+        auto& controller = SubscriptionDialogController::sources();
+        controller.texts = texts;
+        controller.savedData = [this] { return saved; };
+        controller.productById = [this](const std::string& id) {
+            return id == kShownSubscriptionId ? std::shared_ptr<IUnlockableProduct>(product) : nullptr;
+        };
+        controller.currentScreenIsMap = [screens] { return screens->currentScreenID() == ScreenID::Map; };
+        controller.sendActionEvent = [](const std::string&, const std::string&, const std::string&,
+                                        const std::string&) {};
+
+        auto& section = SubscriptionBannerController::sources();
+        section.ready = [] { return true; };
+        section.configuredSubscriptions = [this] {
+            return std::vector<std::shared_ptr<SubscriptionData>>{data};
+        };
+        section.productById = controller.productById;
+        section.seasonIndex = [] { return 0; };
+        section.contentMode = [] { return UserDataContent::Permanent; };
+        section.ownsRepeater = [this](const RepeaterData&) { return owned; };
+        section.storeIsCurrent = [screens] { return screens->currentScreenID() == ScreenID::Store; };
+        auto& banner = StoreSubscriptionBanner::sources();
+        banner.texts = texts;
+        banner.isConnected = [this] { return connected; };
+        banner.savedData = [this] { return saved; };
+        banner.showPurchaseError = [this](const PurchaseError&) { ++connectionErrors; };
+        banner.repeaterTypeShortName = [](const RepeaterData&) { return std::string("ZoltCoin"); };
+        restore = SubscriptionEvents::restorePurchasesRequested.Subscribe([this] { ++restores; });
+    }
+    ~ShownSubscription() {
+        restore = {};
+        SubscriptionDialogView::sources() = {};
+        SubscriptionDialogController::sources() = {};
+        SubscriptionBannerController::sources() = {};
+        StoreSubscriptionBanner::sources() = {};
+        SubscriptionEvents::CleanUp();
+    }
+    // The player held the subscription once, from 5 March 2024.
+    void HeldBefore() {
+        saved = std::make_shared<SubscriptionSavedData>();
+        saved->SubscriptionDataDictionary(kShownSubscriptionId)
+            ->Add(SubscriptionSavedData::FIRST_UNLOCK_DATE, "03/05/2024 10:00:00");
+        Sdk::Store::SubscriptionInfo report;
+        report.remainingMs = int64_t(20) * 24 * 3600 * 1000;
+        product->report = report;
+    }
+
+    std::shared_ptr<RepeaterData> repeater = ShownSubscriptionRepeater();
+    std::shared_ptr<Testing::FakeUnlockableProduct> product = ShownSubscriptionProduct();
+    std::shared_ptr<SubscriptionData> data = std::make_shared<SubscriptionData>();
+    std::shared_ptr<SubscriptionSavedData> saved = std::make_shared<SubscriptionSavedData>();
+    bool connected = true, owned = false;
+    int connectionErrors = 0, restores = 0;
+    Engine::Subscription restore;
+};
+
+TEST_F(ShippedDialogs, TheSubscriptionDialogOpensLabelledUnclippedAndLiveInEachOfItsForms) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    ShownSubscription shown(screens);
+    using Setup = void (SubscriptionDialogController::*)(SubscriptionDialogView&);
+    struct Form {
+        const char* shot;
+        bool heldBefore;
+        Setup fill;
+    } forms[] = {
+        {"subscription-purchase-free-trial", false, &SubscriptionDialogController::SetupPurchaseDialog},
+        {"subscription-purchase-renewal", true, &SubscriptionDialogController::SetupPurchaseDialog},
+        {"subscription-info", true, &SubscriptionDialogController::SetupActiveDialog},
+        {"subscription-post-purchase", true, &SubscriptionDialogController::SetupFirstTimePurchaseDialog},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.shot);
+        shown.saved = std::make_shared<SubscriptionSavedData>();
+        shown.product->report.reset();
+        if (form.heldBefore)
+            shown.HeldBefore();
+        SubscriptionDialogController controller;
+        controller.PrepareDialogData(shown.repeater, shown.product);
+        const Fill fill =
+            As<SubscriptionDialogView>([&](SubscriptionDialogView* d) { (controller.*form.fill)(*d); });
+        for (const std::string& fault : OpenAndCheck("SubscriptionDialog", fill, nullptr, form.shot))
+            ADD_FAILURE() << fault;
+
+        // Live: every button the form shows does its work, each on a fresh dialog.
+        std::vector<std::string> buttons;
+        SubscriptionDialogView* dialog = nullptr;
+        const auto open = [&] {
+            dialog = nullptr;
+            screens->ShowDialogAsync(
+                "SubscriptionDialog", true, false,
+                [&](Engine::Component* component) {
+                    dialog = dynamic_cast<SubscriptionDialogView*>(component);
+                    if (dialog != nullptr)
+                        (controller.*form.fill)(*dialog);
+                },
+                -1);
+            for (int i = 0; i < 20; ++i)
+                driver.Step();
+        };
+        open();
+        ASSERT_NE(dialog, nullptr);
+        std::function<void(Engine::Node*)> walk = [&](Engine::Node* node) {
+            if (!node->activeInHierarchy())
+                return;
+            if (node->GetComponent<Engine::Button>() != nullptr)
+                buttons.push_back(node->name());
+            for (Engine::Node* child : node->children())
+                walk(child);
+        };
+        walk(dialog->node());
+        CloseAll();
+        EXPECT_GE(buttons.size(), 3u);
+        for (const std::string& name : buttons) {
+            open();
+            ASSERT_NE(dialog, nullptr) << name;
+            Engine::Testing::LogCapture log;
+            urls.clear();
+            const size_t bought = shown.product->boughtFrom.size();
+            const int restores = shown.restores;
+            const Engine::Ref<SubscriptionDialogView> alive(dialog);
+            Engine::Testing::UiInput input(driver);
+            ASSERT_TRUE(input.Tap(FindBelow(dialog->node(), name))) << name << " takes no tap";
+            for (int i = 0; i < 10; ++i)
+                driver.Step();
+            const bool closed = alive.Get() == nullptr || alive.Get()->isClosed();
+            const bool worked = urls.size() == 1 || shown.product->boughtFrom.size() > bought ||
+                                shown.restores > restores || closed;
+            EXPECT_TRUE(worked) << name << " does nothing";
+            for (const std::string& url : urls)
+                EXPECT_EQ(url.rfind("https://", 0), 0u) << name << " opens " << url;
+            for (const auto& entry : log.entries(Engine::LogType::Error))
+                ADD_FAILURE() << name << " logged: " << entry.message;
+            CloseAll();
+        }
+    }
+}
+
+TEST_F(ShippedDialogs, TheStoreShowsTheSubscriptionBannerBelowThePremiumCurrencyLabelledAndUnclipped) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    ShownSubscription shown(screens);
+    screens->ShowScreen(ScreenID::Store);
+    for (int i = 0; i < 30; ++i)
+        driver.Step();
+    auto* store = dynamic_cast<StoreScreen*>(screens->GetScreenFromScreenID(ScreenID::Store));
+    ASSERT_NE(store, nullptr);
+    SubscriptionBannerController* section = store->_subscriptionBannerController.Get();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(section->subscriptionPanel.Get()->activeInHierarchy());
+    StoreSubscriptionBanner* banner = section->subscriptionStoreBanner.Get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->subscriptionTitle.Get()->text(), "Night Courier");
+    EXPECT_EQ(banner->buttonText.Get()->text(), "SUBSCRIBE $4.99");
+    EXPECT_TRUE(banner->freeTrialBanner.Get()->activeSelf());
+    for (const std::string& fault : Faults(section->subscriptionPanel.Get()))
+        ADD_FAILURE() << "banner: " << fault;
+    const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS");
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/store-subscription-banner.png");
+
+    // Offline: grey, and its button explains the connection.
+    shown.connected = false;
+    section->OnScreenEnter();
+    for (int i = 0; i < 5; ++i)
+        driver.Step();
+    EXPECT_TRUE(banner->shouldGrayOut());
+    for (const std::string& fault : Faults(section->subscriptionPanel.Get()))
+        ADD_FAILURE() << "grey banner: " << fault;
+    if (shots != nullptr)
+        Shoot(std::string(shots) + "/store-subscription-banner-offline.png");
+    Engine::Testing::UiInput input(driver);
+    ASSERT_TRUE(input.Tap(banner->subscriptionButton.Get()->node()));
+    EXPECT_EQ(shown.connectionErrors, 1);
+}
+
+}  // namespace
 
 }  // namespace shipped_dialogs_open_test
