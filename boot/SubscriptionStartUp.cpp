@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "analytics/ports/Telvar.h"
 #include "app/SequenceService.h"
 #include "backend/BackendClient.h"
 #include "boot/StoreStartUp.h"
 #include "core/Debug.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/ScreenID.h"
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/SubscriptionData.h"
@@ -15,20 +17,27 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
+#include "engine/Application.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "map/GameMapScreen.h"
 #include "map/MapCharacterReveals.h"
 #include "map/MapSubscriptionRepeaterSlot.h"
+#include "map/RepeaterTimerDisplay.h"
 #include "player/UserDataService.h"
 #include "player/records/SubscriptionSavedData.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "store/StoreService.h"
 #include "store/records/PurchaseArgs.h"
 #include "store/records/VerifiableProduct.h"
 #include "store/subscriptions/BackendSubscriptionRepeaterService.h"
+#include "store/subscriptions/StoreSubscriptionBanner.h"
+#include "store/subscriptions/SubscriptionBannerController.h"
 #include "store/subscriptions/SubscriptionController.h"
+#include "store/subscriptions/SubscriptionDialogController.h"
 #include "store/subscriptions/UnlockableSubscriptionProducts.h"
+#include "store/subscriptions/dialogs/SubscriptionDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 
@@ -145,6 +154,135 @@ bool SubscriptionFallback(const std::shared_ptr<IVerifiableProduct>& product, st
     return true;
 }
 
+// What the store banner and the subscription dialog read of the game.
+void InstallScreens(SubscriptionParts& owner) {
+    using Moorfield::Subscriptions::Scripts::SubscriptionDialogController;
+    using Moorfield::Subscriptions::Scripts::Dialogs::SubscriptionDialog;
+    using Moorfield::Subscriptions::Scripts::Screens::StoreSubscriptionBanner;
+    using Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController;
+    SubscriptionParts* held = &owner;
+    const auto data = owner.parts.data;
+    const auto screens = owner.parts.screens;
+    const auto players = owner.parts.player;
+    const auto texts = [data]() -> const UILocalizationSettings* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->uiLocalizationSettings() : nullptr;
+    };
+    const auto savedData = [players]() -> std::shared_ptr<SubscriptionSavedData> {
+        UserDataService* player = players ? players() : nullptr;
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        return user != nullptr ? user->subscriptionSavedData() : nullptr;
+    };
+    const auto productById =
+        [held](
+            const std::string& id) -> std::shared_ptr<Moorfield::Subscriptions::Scripts::IUnlockableProduct> {
+        SubscriptionController* controller = held->controller.Get();
+        return controller != nullptr && controller->GetAllUnlockableProducts()
+                   ? controller->GetUnlockableProductByID(id)
+                   : nullptr;
+    };
+    const auto subscriptions = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr && game->storeConfigurationData != nullptr
+                   ? game->storeConfigurationData->SubscriptionData()
+                   : std::vector<std::shared_ptr<SubscriptionData>>();
+    };
+    const auto currentScreen = [screens]() -> ScreenID {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        return shown != nullptr ? shown->currentScreenID() : ScreenID::None;
+    };
+
+    auto& banner = SubscriptionBannerController::sources();
+    banner.ready = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        const StoreService* store = StoreStartUp::Service();
+        return game != nullptr && game->allDataLoaded() && store != nullptr && store->initialized();
+    };
+    banner.configuredSubscriptions = subscriptions;
+    banner.productById = productById;
+    banner.featureKilled = [held] {
+        const SubscriptionController* controller = held->controller.Get();
+        return controller != nullptr && controller->IsFeatureKilled();
+    };
+    banner.seasonIndex = [players]() -> int32_t {
+        UserDataService* player = players ? players() : nullptr;
+        return player != nullptr ? player->GetSeasonIndex(UserDataContent::Permanent) : 0;
+    };
+    banner.contentMode = [players] {
+        UserDataService* player = players ? players() : nullptr;
+        return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+    };
+    banner.ownsRepeater = [players](const RepeaterData& repeater) {
+        UserDataService* player = players ? players() : nullptr;
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        const auto progress = user != nullptr ? user->permanentUserDataProgress() : nullptr;
+        return progress != nullptr && progress->HasUnlockedRepeater(repeater);
+    };
+    banner.storeIsCurrent = [currentScreen] { return currentScreen() == ScreenID::Store; };
+
+    auto& card = StoreSubscriptionBanner::sources();
+    card.texts = texts;
+    card.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
+    card.savedData = savedData;
+    card.showPurchaseError = [screens](const PurchaseError& error) {
+        if (GameScreenManager* shown = screens ? screens() : nullptr)
+            shown->ShowBasicPurchaseErrorDialog(PurchaseError::TypeName(error.type), false);
+    };
+
+    auto& dialog = SubscriptionDialog::sources();
+    dialog.openUrl = [](const std::string& address) { Engine::Application::OpenURL(address); };
+    const auto core = [data]() -> const CoreConfigurationData* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->coreConfigurationData() : nullptr;
+    };
+    dialog.privacyPolicyUrl = [core] { return core() != nullptr ? core()->privacyPolicyUrl : std::string(); };
+    dialog.termsUrl = [core] { return core() != nullptr ? core()->tosUrl : std::string(); };
+    dialog.manageSubscriptionUrl = [core] {
+        return core() != nullptr ? core()->androidManageSubscriptionUrl : std::string();
+    };
+    dialog.currentScreenName = [currentScreen] { return std::string(ScreenIDName(currentScreen())); };
+    dialog.bindTimer = [](Engine::Node& node, const std::shared_ptr<RepeaterData>& repeater) {
+        auto* display = node.GetComponent<RepeaterTimerDisplay>();
+        if (display == nullptr)
+            display = node.AddComponent<RepeaterTimerDisplay>();
+        display->Setup(repeater, nullptr);
+    };
+
+    auto& controller = SubscriptionDialogController::sources();
+    controller.showDialog = [screens](const std::string& key,
+                                      std::function<void(Engine::Component*)> onLoaded) {
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        if (shown == nullptr) {
+            if (onLoaded)
+                onLoaded(nullptr);
+            return;
+        }
+        shown->ShowDialogAsync(key, true, false, std::move(onLoaded), -1);
+    };
+    controller.texts = texts;
+    controller.savedData = savedData;
+    controller.productById = productById;
+    controller.onlyConfiguredSubscription = [held, subscriptions]()
+        -> std::pair<std::shared_ptr<RepeaterData>,
+                     std::shared_ptr<Moorfield::Subscriptions::Scripts::IUnlockableProduct>> {
+        const auto all = subscriptions();
+        SubscriptionController* controller = held->controller.Get();
+        if (all.size() != 1 || all[0] == nullptr || controller == nullptr ||
+            !controller->GetAllUnlockableProducts())
+            return {nullptr, nullptr};
+        auto repeater = std::dynamic_pointer_cast<RepeaterData>(all[0]->AbstractCharacterDataForUnlocking());
+        return {repeater,
+                repeater != nullptr ? controller->GetUnlockableProductByRepeaterData(*repeater) : nullptr};
+    };
+    controller.currentScreenIsMap = [currentScreen] { return currentScreen() == ScreenID::Map; };
+    controller.sendActionEvent = [](const std::string& action, const std::string& source,
+                                    const std::string& subSource, const std::string& details) {
+        using Moorfield::Services::Telvar::GameActionEvent;
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            GameActionEvent(action, source, subSource, details));
+    };
+}
+
 }  // namespace
 
 namespace SubscriptionStartUp {
@@ -197,6 +335,7 @@ void Install(Parts parts) {
                controller->isInitialized();
     };
 
+    InstallScreens(*held);
     MapSubscriptionRepeaterSlot::hooks().featureEnabled = parts.featureEnabled;
     MapSubscriptionRepeaterSlot::hooks().content = [players]() -> ContentMode* {
         return players ? players() : nullptr;
@@ -270,6 +409,9 @@ void AddServices(Engine::Node* services) {
     };
     deps.products = owner->products;
     deps.purchaseDialogs = [held] { return RestoreDialogs(*held); };
+    deps.initializeDialogs = [] {
+        Moorfield::Subscriptions::Scripts::SubscriptionDialogController::Instance().Initialize();
+    };
     controller->SetDependencies(std::move(deps));
 }
 
@@ -280,6 +422,10 @@ SubscriptionController* Controller() {
 
 void Clear() {
     MapSubscriptionRepeaterSlot::hooks() = {};
+    Moorfield::Subscriptions::Scripts::Screens::StoreScreen::SubscriptionBannerController::sources() = {};
+    Moorfield::Subscriptions::Scripts::Screens::StoreSubscriptionBanner::sources() = {};
+    Moorfield::Subscriptions::Scripts::Dialogs::SubscriptionDialog::sources() = {};
+    Moorfield::Subscriptions::Scripts::SubscriptionDialogController::sources() = {};
     Installed().reset();
 }
 
