@@ -139,9 +139,17 @@ protected:
         }
     }
     void RemoveAll() {
-        for (auto& entry : core_->entries)
-            if (entry->live)
-                core_->Kill(*entry);
+        // Every entry is marked first and the list compacted once: killing one
+        // by one would compact the list under the walk. The core is held, as a
+        // handler's destruction may destroy the event itself.
+        const std::shared_ptr<Core> core = core_;
+        for (auto& entry : core->entries)
+            if (entry->live) {
+                entry->live = false;
+                --core->live;
+                core->holes = true;
+            }
+        core->Compact();
     }
 
     struct Entry {
@@ -182,7 +190,13 @@ protected:
         void Compact() {
             if (depth > 0 || !holes)
                 return;
-            std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->live; });
+            // The removed handlers are destroyed once the list is whole again:
+            // a handler's destruction may unsubscribe (or subscribe) others.
+            std::vector<std::unique_ptr<Entry>> removed;
+            for (auto& entry : entries)
+                if (!entry->live)
+                    removed.push_back(std::move(entry));
+            std::erase(entries, nullptr);
             holes = false;
         }
     };

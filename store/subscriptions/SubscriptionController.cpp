@@ -125,8 +125,11 @@ void SubscriptionController::StartUpdateOfUnlockableProductData(
 
 Engine::Routine SubscriptionController::UpdateUnlockableProductData(
     std::vector<SubscriptionProductData> products) {
-    while (!isInitialized())
+    // The data lands in a later frame, never inside the call that handed it
+    // over: a purchase's unlock (with its reveal) runs first.
+    do
         co_yield Engine::WaitForNextFrame{};
+    while (!isInitialized());
     if (_featureKilled || _unlockableSubscriptionProducts == nullptr)
         co_return;
     for (SubscriptionProductData& entry : products) {

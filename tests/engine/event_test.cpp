@@ -149,4 +149,35 @@ TEST(ConcurrentEventTest, ASubscriptionUnsubscribesWhenDestroyed) {
     EXPECT_TRUE(event.empty());
 }
 
+// Clearing outside a call removes every handler at once, even when a removed
+// handler's destruction lets go of another subscription of the same event.
+TEST(EventTest, ClearingRemovesEveryHandlerAndSurvivesAHandlerWhoseEndUnsubscribes) {
+    Event<> event;
+    int runs = 0;
+    auto first = event.Subscribe([&] { ++runs; });
+    auto second = event.Subscribe([&] { ++runs; });
+    auto third = event.Subscribe([&] { ++runs; });
+    event.Clear();
+    EXPECT_TRUE(event.empty());
+    event.Invoke();
+    EXPECT_EQ(runs, 0);
+
+    // A handler that holds the last subscription of another: destroying it unsubscribes that one.
+    auto other = std::make_shared<Subscription>(event.Subscribe([&] { ++runs; }));
+    struct Holder {
+        std::shared_ptr<Subscription> held;
+        ~Holder() { held.reset(); }
+    };
+    auto holder = std::make_shared<Holder>(Holder{other});
+    other.reset();
+    auto owner = event.Subscribe([holder] {});
+    holder.reset();
+    auto last = event.Subscribe([&] { ++runs; });
+    event.Clear();
+    EXPECT_TRUE(event.empty());
+    auto after = event.Subscribe([&] { ++runs; });
+    event.Invoke();
+    EXPECT_EQ(runs, 1);
+}
+
 }  // namespace event_test

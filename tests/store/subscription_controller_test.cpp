@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include "data/records/SubscriptionData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/Repeater.h"
+#include "economy/repeaters/RepeaterUtilities.h"
+#include "engine/Clock.h"
 #include "engine/SystemExceptions.h"
 #include "engine/testing/LogCapture.h"
 #include "player/records/PlayerRecordSources.h"
@@ -119,6 +123,28 @@ protected:
         return userData->GetUpgradeableFromData<Repeater>(UpgradeableType::Repeater, repeaterData.get(),
                                                           permanent.get());
     }
+    // A subscription receipt in the store's form whose period ends `endsInSeconds` from now.
+    std::string Receipt(int64_t endsInSeconds) const {
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Engine::Clock::UtcNow().time_since_epoch())
+                .count();
+        const Engine::Json inner{{"productType", "subscription"},
+                                 {"productId", kProductId},
+                                 {"orderId", "GPA.1234"},
+                                 {"purchaseTime", now - 1000},
+                                 {"expiryTime", now + endsInSeconds * 1000},
+                                 {"cancelTime", 0},
+                                 {"periodSeconds", 604800},
+                                 {"freeTrialSeconds", 259200},
+                                 {"autoRenewing", true},
+                                 {"freeTrial", true},
+                                 {"renewals", 0}};
+        const Engine::Json payload{{"json", Engine::WriteJson(inner)},
+                                   {"signature", std::string(86, 'A') + "=="}};
+        return Engine::WriteJson(Engine::Json{{"Store", "LocalAppStore"},
+                                              {"TransactionID", "GPA.1234"},
+                                              {"Payload", Engine::WriteJson(payload)}});
+    }
     static Sdk::Store::SubscriptionInfo Running() {
         Sdk::Store::SubscriptionInfo info;
         info.productId = kProductId;
@@ -207,10 +233,16 @@ TEST_F(SubscriptionControllerTest, APurchaseUnlocksOnceRecordsTheFirstUnlockAndF
 
     int unlockEvents = 0;
     listeners.push_back(SubscriptionEvents::onRepeaterUnlocked.Subscribe([&] { unlockEvents++; }));
-    storeProduct->receiptText = "{}";
+    storeProduct->receiptText = Receipt(86400);
     store.purchases[0].args.onPurchaseComplete(kProductId, storeProduct, false);
+    driver.Step();
     ASSERT_NE(Held(), nullptr);
-    EXPECT_EQ(unlockEvents, 1);
+    EXPECT_EQ(unlockEvents, 1) << "the purchase's own unlock, with its dialog, comes before the store data's";
+    EXPECT_LE(
+        RepeaterUtilities::GetRepeaterRemainingTime(*repeaterData, Held().get(), UserDataContent::Permanent)
+            .TotalSeconds(),
+        0)
+        << "the first cycle ever is ready at once";
     EXPECT_EQ(store.rewardedReports, 1) << "the store is told the purchase's reward was shown";
     EXPECT_TRUE(userData->subscriptionSavedData()->TryGetFirstUnlockedDate(kProductId).has_value());
     EXPECT_EQ(controller->PurchaseManager()->InitialSubscriptionOrderID(), "GPA.1234");

@@ -314,8 +314,8 @@ TEST_F(SubscriptionDialogTest, AFirstTimeBuyerIsOfferedTheFreeTrialWithItsRibbon
     EXPECT_EQ(Text(dialog->mainButtonText), "START FREE TRIAL");
     EXPECT_TRUE(Shown(dialog->freeTrialBanner.Get()));
     EXPECT_TRUE(Shown(dialog->subscriptionDate));
-    EXPECT_EQ(Text(dialog->subscriptionDate), "3 days free, then $4.99 a month");
-    EXPECT_EQ(Text(dialog->paymentInformation).rfind("After the free trial you pay $4.99 a month", 0), 0u);
+    EXPECT_EQ(Text(dialog->subscriptionDate), "3 days free, then $4.99 a week");
+    EXPECT_EQ(Text(dialog->paymentInformation).rfind("After the free trial you pay $4.99 a week", 0), 0u);
     EXPECT_TRUE(Shown(dialog->description));
     EXPECT_FALSE(Shown(dialog->collectInfoNode.Get()));
     EXPECT_TRUE(Shown(dialog->PrivacyPolicyButton));
