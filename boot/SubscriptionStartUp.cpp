@@ -300,6 +300,12 @@ void Install(Parts parts) {
     products.content = [players]() -> ContentMode* { return players ? players() : nullptr; };
     products.backend = [held]() { return held->backend.Get(); };
     products.hideMapSlot = [held](const RepeaterData& repeater) { HideMapSlot(held->parts, repeater); };
+    products.refreshMapSlot = [held](const RepeaterData& repeater) {
+        GameMapScreen* map = held->parts.map ? held->parts.map() : nullptr;
+        MapCharacterSlot* slot = map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
+        if (auto* subscription = dynamic_cast<MapSubscriptionRepeaterSlot*>(slot))
+            subscription->Setup(subscription->abstractCharacterData(), subscription->isAutomatedBusinessTraveler());
+    };
     const auto sequenceService = parts.sequences;
     products.playRevealSequence = [sequenceService](const std::shared_ptr<RepeaterData>& repeater,
                                                     std::function<void()> done) {

@@ -191,6 +191,9 @@ bool RepeaterUnlockableSubscriptionProduct::Activate(bool firstTime) {
     }
     _repeater = repeater;
     ClearUnrealizedCollectProgress();
+    // The map's slot takes the repeater now: its timer, its collect, its info.
+    if (context->refreshMapSlot)
+        context->refreshMapSlot(*data);
     return true;
 }
 

@@ -51,6 +51,8 @@ public:
     std::function<Services::BackendSubscriptionRepeaterService*()> backend;
     // The map slot of that repeater hidden (the feature was killed).
     std::function<void(const RepeaterData&)> hideMapSlot;
+    // The map slot of that repeater set up again (the repeater joined the progress).
+    std::function<void(const RepeaterData&)> refreshMapSlot;
     // Plays the repeater's reveal at once, then calls back.
     std::function<void(const std::shared_ptr<RepeaterData>&, std::function<void()>)> playRevealSequence;
     // Gives the repeater its default costume (its first unlock ever).
