@@ -302,9 +302,11 @@ void Install(Parts parts) {
     products.hideMapSlot = [held](const RepeaterData& repeater) { HideMapSlot(held->parts, repeater); };
     products.refreshMapSlot = [held](const RepeaterData& repeater) {
         GameMapScreen* map = held->parts.map ? held->parts.map() : nullptr;
-        MapCharacterSlot* slot = map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
+        MapCharacterSlot* slot =
+            map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
         if (auto* subscription = dynamic_cast<MapSubscriptionRepeaterSlot*>(slot))
-            subscription->Setup(subscription->abstractCharacterData(), subscription->isAutomatedBusinessTraveler());
+            subscription->Setup(subscription->abstractCharacterData(),
+                                subscription->isAutomatedBusinessTraveler());
     };
     const auto sequenceService = parts.sequences;
     products.playRevealSequence = [sequenceService](const std::shared_ptr<RepeaterData>& repeater,
@@ -338,7 +340,7 @@ void Install(Parts parts) {
         SubscriptionController* controller = held->controller.Get();
         return player != nullptr && player->userData() != nullptr &&
                player->contentMode() == UserDataContent::Permanent && controller != nullptr &&
-               controller->isInitialized();
+               controller->ready();
     };
 
     InstallScreens(*held);

@@ -39,6 +39,9 @@ void SubscriptionController::Initialize() {
         });
     if (_deps.initializeDialogs)
         _deps.initializeDialogs();
+    // The game's start does not wait for the store: the service runs at once,
+    // and the feature is ready once its products are built (ready()).
+    ServiceBase::Initialize();
     StartRoutine(Setup());
 }
 
@@ -66,7 +69,7 @@ Engine::Routine SubscriptionController::Setup() {
     if (_deps.purchaseDialogs)
         _purchaseManager->SetDialogs(_deps.purchaseDialogs());
     _purchaseManager->Initialize();
-    ServiceBase::Initialize();
+    _ready = true;
     _refreshProducts = Moorfield::Core::TaskManager::CreateTask(RefreshProducts());
     _refreshProducts->Start();
 }
@@ -129,7 +132,7 @@ Engine::Routine SubscriptionController::UpdateUnlockableProductData(
     // over: a purchase's unlock (with its reveal) runs first.
     do
         co_yield Engine::WaitForNextFrame{};
-    while (!isInitialized());
+    while (!_ready);
     if (_featureKilled || _unlockableSubscriptionProducts == nullptr)
         co_return;
     for (SubscriptionProductData& entry : products) {

@@ -94,6 +94,8 @@ public:
     // Applies the store's data to the products in the next frames; a new start stops the running one.
     void StartUpdateOfUnlockableProductData(std::vector<StoreService::SubscriptionProductData> products);
 
+    // The products and the purchase manager are built (the store is up).
+    bool ready() const { return _ready; }
     bool IsFeatureKilled() const { return _featureKilled; }
     // The backend said the feature is killed: off until the next start, its map slot hidden.
     void KillFeature();
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<StoreService::SubscriptionPurchaseManager> _purchaseManager;
     Engine::Subscription _clickedOnMap;
     bool _registered = false;
+    bool _ready = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

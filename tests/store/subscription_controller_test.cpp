@@ -110,9 +110,10 @@ protected:
     }
     void Start() {
         controller->Initialize();
-        for (int i = 0; i < 5 && !controller->isInitialized(); ++i)
+        EXPECT_TRUE(controller->isInitialized()) << "the game's start does not wait for the store";
+        for (int i = 0; i < 5 && !controller->ready(); ++i)
             driver.Step();
-        ASSERT_TRUE(controller->isInitialized());
+        ASSERT_TRUE(controller->ready());
         driver.Step();
     }
     RepeaterUnlockableSubscriptionProduct* Product() const {

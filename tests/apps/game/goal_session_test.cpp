@@ -68,7 +68,8 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
         << out;
 
     // A second start: the completion and the costume are saved, once.
-    const std::string again = RunProgram(dir, "second", "wait 3\nquit\n", status);
+    // The boot to the map takes some three seconds of game time: the script waits past it.
+    const std::string again = RunProgram(dir, "second", "wait 6\nquit\n", status);
     ASSERT_EQ(status, 0) << again;
     const Engine::Json progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
     ASSERT_TRUE(progress.is_object()) << again;

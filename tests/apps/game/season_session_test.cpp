@@ -175,7 +175,7 @@ TEST(SeasonSession, TheFirstSeasonsGoalsTheBossAndItsCrateAscendToTheSecondWithI
     // 5. A restart: the save holds the second season, with its starting cash,
     //    its first goals and its businesses; what the player owns stays.
     const std::string again =
-        RunProgram(dir, "again", "wait 3\nconsole list\nhud\nquit\n", 1900004700, status);
+        RunProgram(dir, "again", "wait 6\nconsole list\nhud\nquit\n", 1900004700, status);
     ASSERT_EQ(status, 0) << again;
     progress = ReadJson(dir + "/data/localPermanentProgressionStore.json")["progress"];
     ASSERT_TRUE(progress.is_object()) << again;
