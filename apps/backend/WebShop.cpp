@@ -51,9 +51,9 @@ struct DefaultOffer {
 
 std::vector<DefaultItem> DefaultItems() {
     return {
-        {"hc_pack_1", 1001, kVirtualItem, "Pouch of Zoltcoins", 99, "zoltCoins", "ZoltCoins", 110, {}, 0},
-        {"hc_pack_2", 1002, kVirtualItem, "Chest of Zoltcoins", 499, "zoltCoins", "ZoltCoins", 605, {}, 0},
-        {"hc_pack_3", 1003, kVirtualItem, "Vault of Zoltcoins", 1999, "zoltCoins", "ZoltCoins", 2640, {}, 0},
+        {"hc_pack_1", 1001, kVirtualItem, "Pouch of Zoltcoins", 99, "zoltCoins", "ZoltCoins", 100, {}, 0},
+        {"hc_pack_2", 1002, kVirtualItem, "Chest of Zoltcoins", 499, "zoltCoins", "ZoltCoins", 550, {}, 0},
+        {"hc_pack_3", 1003, kVirtualItem, "Vault of Zoltcoins", 1999, "zoltCoins", "ZoltCoins", 2400, {}, 0},
         {"ftb_pack", 1004, kVirtualItem, "Starter Pack", 299, "liquor", "Liquor", 300, {}, 1},
         {"login_reward",
          2001,
