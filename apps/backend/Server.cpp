@@ -881,11 +881,12 @@ json Server::Dispatch(const std::string& route, Request& request) {
             throw ReplyError{"FEATURE_KILLED"};
         reply = {{"success", 1}, {"repeaterConfigurations", Repeaters::Configurations(db)}};
     } else if (route == "xsollaLogin") {
-        // The web shop's access token names the account of the signed request, for an hour.
+        // The web shop's access token names the account of the signed request. It
+        // lasts as long as a session: the game asks for it once a run and keeps it.
         if (uid == 0)
             throw ReplyError{"INVALID_USER"};
         reply = {{"token",
-                  Jwt::Sign({uid, request.now, request.now + WebShop::kTokenLifetimeSeconds}, webShopKey_)}};
+                  Jwt::Sign({uid, request.now, request.now + options_.sessionLifetimeSeconds}, webShopKey_)}};
     } else if (route == "getProductOfferList") {
         // The game never sends an empty source; one the table does not hold has an empty table.
         if (request.Field("offerSource").empty())

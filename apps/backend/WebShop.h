@@ -42,8 +42,6 @@ inline constexpr const char* kFreeRewardAttribute = "login_promo";
 inline constexpr const char* kSpecialRewardAttribute = "hc_otp";
 inline constexpr const char* kVirtualItem = "virtual_item";
 inline constexpr const char* kCurrencyPackage = "virtual_currency_package";
-// How long an access token lasts.
-inline constexpr std::int64_t kTokenLifetimeSeconds = 60 * 60;
 // The highest price of an item or offer, in cents (10,000.00).
 inline constexpr std::int64_t kMaxPriceCents = 1000000;
 // The largest quantity of one content entry and the most entries of an item.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/backend/BackendFixture.h"
@@ -187,12 +189,15 @@ TEST_F(WebShopTest, AnOrderIsMadePaidVerifiedOnceAndConsumedOnce) {
     EXPECT_EQ(Verify(player, id, "zoltcoins_pack_2", "hc_pack_2", "4.99"), granted);
 }
 
-TEST_F(WebShopTest, TheTokenSurvivesARestartAndExpiresAfterAnHour) {
+// The token lasts as long as a session (the fixture's is an hour).
+TEST_F(WebShopTest, TheTokenSurvivesARestartAndExpiresWithTheSessionsLifetime) {
     const Player player = Join("device-a");
     Restart();
     EXPECT_EQ(Get(std::string(kApi) + "/items/virtual_items", player.token).status, 200)
         << "the key made at the first start is kept";
-    now_ += Backend::WebShop::kTokenLifetimeSeconds;
+    now_ += 3599;
+    EXPECT_EQ(Get(std::string(kApi) + "/items/virtual_items", player.token).status, 200);
+    now_ += 1;
     const Reply expired = Get(std::string(kApi) + "/items/virtual_items", player.token);
     EXPECT_EQ(expired.status, 401);
     EXPECT_EQ(expired.Json()["errorMessage"], "the token has expired");
@@ -514,6 +519,85 @@ TEST_F(WebShopTest, AFreeRewardClaimedOnThePageArrivesAsACredit) {
         const Reply refused = PostTo("/webshop/store/claim", c.body, "", "application/x-www-form-urlencoded");
         EXPECT_EQ(refused.status, 404) << c.name << ": " << refused.body;
     }
+}
+
+// The token reader on tokens signed with the right key but wrong inside, and
+// on broken writings: each refused with its reason, none read.
+TEST(WebShopTokenTest, SignedButWrongTokensAreRefused) {
+    const std::string key = "a key of the shop of 32 bytes or more";
+    const auto signedToken = [&key](const std::string& header, const std::string& claims) {
+        const std::string text =
+            Backend::Jwt::EncodeBase64Url(header) + "." + Backend::Jwt::EncodeBase64Url(claims);
+        return text + "." + Backend::Jwt::EncodeBase64Url(Backend::Jwt::HmacSha256(key, text));
+    };
+    const std::string header = R"({"alg":"HS256","typ":"JWT"})";
+    const std::int64_t now = kStart;
+    const std::string good = Backend::Jwt::Sign(Backend::Jwt::Claims{7, now, now + 60}, key);
+    ASSERT_TRUE(Backend::Jwt::Read(good, key, now).claims);
+    EXPECT_EQ(Backend::Jwt::Read(good, key, now).claims->uid, 7);
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string reason;
+    };
+    const std::string past = std::to_string(now - 10), later = std::to_string(now + 60);
+    const std::vector<Case> cases = {
+        {"expired", Backend::Jwt::Sign(Backend::Jwt::Claims{7, now - 120, now - 60}, key),
+         "the token has expired"},
+        {"expiring now", Backend::Jwt::Sign(Backend::Jwt::Claims{7, now - 60, now}, key),
+         "the token has expired"},
+        {"issued in the future", Backend::Jwt::Sign(Backend::Jwt::Claims{7, now + 600, now + 900}, key),
+         "the token is issued in the future"},
+        {"expiring before it is issued", Backend::Jwt::Sign(Backend::Jwt::Claims{7, now, now - 1}, key),
+         "the token expires before it is issued"},
+        {"no player", Backend::Jwt::Sign(Backend::Jwt::Claims{0, now, now + 60}, key),
+         "the token's claims are not whole numbers"},
+        {"a player that is no number",
+         signedToken(header, R"({"sub":"7x","iat":)" + past + R"(,"exp":)" + later + "}"),
+         "the token names no player"},
+        {"a player as a number",
+         signedToken(header, R"({"sub":7,"iat":)" + past + R"(,"exp":)" + later + "}"),
+         "the token names no player"},
+        {"a fraction of a time", signedToken(header, R"({"sub":"7","iat":1.5,"exp":)" + later + "}"),
+         "the token's claims are not whole numbers"},
+        {"a time past 64 bits",
+         signedToken(header, R"({"sub":"7","iat":)" + past + R"(,"exp":18446744073709551615})"),
+         "the token's claims are not whole numbers"},
+        {"nested claims", signedToken(header, R"({"sub":"7","x":[[[1]]],"iat":)" + past + "}"),
+         "the token's claims are not a flat JSON object"},
+        {"claims not JSON", signedToken(header, "{not json"), "the token's claims are not a JSON object"},
+        {"another header", signedToken(R"({"typ":"JWT","alg":"HS256"})", "{}"),
+         "the token's header is not HS256"},
+        {"the algorithm none", signedToken(R"({"alg":"none","typ":"JWT"})", "{}"),
+         "the token's header is not HS256"},
+        {"padding", good + "=", "the token's signature is not base64url"},
+        {"a changed signature", good.substr(0, good.size() - 1) + (good.back() == 'A' ? "B" : "A"),
+         "the token's signature does not match"},
+        {"empty", "", "the token is empty"},
+        {"four parts", good + ".x", "the token is not three parts"},
+    };
+    for (const auto& c : cases) {
+        const auto reading = Backend::Jwt::Read(c.token, key, now);
+        EXPECT_FALSE(reading.claims) << c.name;
+        EXPECT_EQ(reading.refusal, c.reason) << c.name;
+    }
+    // Base64url's last character carries no stray bits: "AB" is not a writing of one byte.
+    EXPECT_FALSE(Backend::Jwt::DecodeBase64Url("AB"));
+    EXPECT_EQ(Backend::Jwt::DecodeBase64Url("AA"), std::string(1, '\0'));
+}
+
+// Two presses of "Pay" at once pay the order once.
+TEST_F(WebShopTest, TwoPaysAtOnceMakeOnePayment) {
+    const Player player = Join("device-a");
+    const json order = Buy(player, "hc_pack_1");
+    std::vector<int> statuses(8, 0);
+    std::vector<std::thread> presses;
+    for (std::size_t i = 0; i < statuses.size(); ++i)
+        presses.emplace_back([&, i] { statuses[i] = Press(order, "pay").status; });
+    for (auto& press : presses)
+        press.join();
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 200), 1);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 7);
 }
 
 TEST_F(WebShopTest, TheMetadataNamesTheShopsRoot) {
