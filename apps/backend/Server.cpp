@@ -1281,7 +1281,9 @@ void Server::HandleWebShop(const httplib::Request& req, httplib::Response& res, 
             reply = WebShop::Handle(writer_, request, context);
         }
     } catch (const std::exception& e) {
-        Log(std::string("[WebShop] ") + req.method + " " + Printable(req.path) + " -> 500: " + e.what());
+        Log(std::string("[WebShop] ") + req.method + " " +
+            (request.path.rfind("/pay/", 0) == 0 ? std::string("/webshop/pay/...") : Printable(req.path)) +
+            " -> 500: " + e.what());
         const bool full =
             dynamic_cast<const DatabaseError*>(&e) && static_cast<const DatabaseError&>(e).Full();
         reply = {full ? 507 : 500, "application/json",

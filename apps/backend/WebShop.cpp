@@ -732,9 +732,12 @@ HttpReply Handle(Database& db, const HttpRequest& request, const Context& contex
     try {
         return Route(db, request, context);
     } catch (const Refusal& refusal) {
+        // A pay page's address is its key: it never goes to the log.
+        const std::string path =
+            request.path.rfind("/pay/", 0) == 0 ? "/pay/..." : request.path.substr(0, 120);
         if (context.log)
-            context.log("[WebShop] " + request.method + " " + request.path.substr(0, 120) + " -> " +
-                        std::to_string(refusal.status) + " " + refusal.why);
+            context.log("[WebShop] " + request.method + " " + path + " -> " + std::to_string(refusal.status) +
+                        " " + refusal.why);
         return Refused(refusal);
     }
 }

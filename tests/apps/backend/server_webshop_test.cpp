@@ -284,6 +284,12 @@ TEST_F(WebShopTest, ThePayPageActsOnceAndRefusesTheRest) {
     EXPECT_EQ(Get(std::string(kApi) + "/order/" + OrderId(cancelled), player.token).Json()["status"],
               "cancelled");
     EXPECT_EQ(Get("/webshop/pay/0123456789abcdef0123456789abcdef").status, 404);
+    EXPECT_EQ(Press(paid, "refund").status, 404);
+    // A pay page's address is the key to it, and the access token the player's: neither is logged.
+    for (const auto& line : Logs()) {
+        EXPECT_EQ(line.find(paid.value("token", "")), std::string::npos) << line;
+        EXPECT_EQ(line.find(player.token), std::string::npos) << line;
+    }
     EXPECT_EQ(Get("/webshop/pay/<script>").status, 404);
     const Reply consume =
         PostTo(std::string(kApi) + "/order/" + OrderId(cancelled) + "/consume", "", player.token);
