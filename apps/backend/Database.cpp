@@ -95,6 +95,53 @@ CREATE TABLE IF NOT EXISTS store_promos (
     product_id TEXT PRIMARY KEY,
     game_type TEXT NOT NULL,
     contents TEXT NOT NULL);
+-- The web shop's catalogue: paid items ("virtual_item") and packages
+-- ("virtual_currency_package", the free rewards among them), with their price
+-- in whole cents of their currency, contents and attributes as JSON texts.
+CREATE TABLE IF NOT EXISTS webshop_items (
+    sku TEXT PRIMARY KEY,
+    item_id INTEGER NOT NULL UNIQUE,
+    kind TEXT NOT NULL,
+    name TEXT NOT NULL,
+    price_cents INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    is_free INTEGER NOT NULL DEFAULT 0,
+    contents TEXT NOT NULL,
+    attributes TEXT NOT NULL,
+    image_url TEXT NOT NULL,
+    limit_per_user INTEGER NOT NULL DEFAULT 0);
+-- The price parity table: per offer source, an app-store product id and the
+-- web-shop item that sells the same offer, its web price and the web bonus.
+CREATE TABLE IF NOT EXISTS webshop_offers (
+    offer_source TEXT NOT NULL,
+    product_id TEXT NOT NULL,
+    sku TEXT NOT NULL,
+    price_cents INTEGER NOT NULL,
+    bonus_percent INTEGER NOT NULL,
+    bonus_amount INTEGER NOT NULL,
+    PRIMARY KEY (offer_source, product_id));
+-- Web-shop orders, made by a payment token: the item, the price and currency
+-- as the catalogue stated them then, the state (new, paid, cancelled,
+-- consumed), and the account and reply of its one grant by verification.
+CREATE TABLE IF NOT EXISTS webshop_orders (
+    order_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    token TEXT NOT NULL UNIQUE,
+    uid INTEGER NOT NULL,
+    sku TEXT NOT NULL,
+    price_cents INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    status TEXT NOT NULL,
+    return_url TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    changed_at INTEGER NOT NULL,
+    granted_uid INTEGER,
+    granted_reply TEXT);
+-- Free rewards claimed on the web shop's page, one row per claim.
+CREATE TABLE IF NOT EXISTS webshop_claims (
+    uid INTEGER NOT NULL,
+    sku TEXT NOT NULL,
+    claimed_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS webshop_claims_by_player ON webshop_claims (uid, sku);
 )";
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <set>
 
 #include "apps/backend/Events.h"
+#include "apps/backend/Jwt.h"
 #include "apps/backend/Repeaters.h"
+#include "apps/backend/WebShop.h"
 #include "apps/backend/Wire.h"
 
 namespace Backend {
@@ -33,8 +35,8 @@ const std::vector<std::string> kCategories = {"user", "progress", "event"};
 
 // Routes that change the player's data: they need the session the last load made.
 const std::set<std::string> kSessionRoutes = {
-    "saveUserData",           "updateConsumedRewards",   "verifyReceipt",       "updateLeaderboardData",
-    "requestAccountDeletion", "updateGameServiceIdUser", "removeGameServicesID"};
+    "saveUserData",           "updateConsumedRewards",   "verifyReceipt",        "updateLeaderboardData",
+    "requestAccountDeletion", "updateGameServiceIdUser", "removeGameServicesID", "xsollaLogin"};
 
 // Routes that write, run on the writer connection behind the write lock. The
 // others only read, on reader connections of their own, in parallel; a load
@@ -66,9 +68,7 @@ const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "updateConsumedRewards",
                                              "getDeeplinkReward",
                                              "getSeasonPassConfig",
-                                             "getSeasonPassByIdConfig",
-                                             "getProductOfferList",
-                                             "xsollaLogin"};
+                                             "getSeasonPassByIdConfig"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -329,6 +329,37 @@ Server::Server(ServerOptions options)
             throw;
         Log("[Backend] the database is full: no event schedule until a start with room");
     }
+    // The web shop's catalogue and parity table at the first start; later starts keep what is stored.
+    try {
+        WebShop::EnsureDefaults(writer_);
+    } catch (const DatabaseError& e) {
+        if (!e.Full())
+            throw;
+        Log("[Backend] the database is full: no web-shop catalogue until a start with room");
+    }
+    webShopKey_ = options_.webShopKey;
+    if (webShopKey_.empty()) {
+        if (const auto stored = settings_.find("webShopKey"); stored != settings_.end())
+            webShopKey_ = stored->second;
+    }
+    if (webShopKey_.empty()) {
+        unsigned char key[32];
+        if (RAND_bytes(key, sizeof key) != 1)
+            throw std::runtime_error("no random bytes for the web shop's key");
+        for (const unsigned char byte : key) {
+            webShopKey_ += "0123456789abcdef"[byte >> 4];
+            webShopKey_ += "0123456789abcdef"[byte & 0xF];
+        }
+        try {
+            writer_.SetSetting("webShopKey", webShopKey_);
+        } catch (const DatabaseError& e) {
+            if (!e.Full())
+                throw;
+            // Tokens made now stop reading at the next start, which makes another key.
+            Log("[Backend] the database is full: the web shop's key lasts until a restart");
+        }
+    }
+    webShopUrl_ = options_.webShopUrl;
     // The repeater's default row; a stored configuration is kept.
     try {
         Repeaters::EnsureDefault(writer_);
@@ -398,6 +429,21 @@ Server::Server(ServerOptions options)
     // The game's connection probe fetches the root: any answer of 200 tells it the device is online.
     http_->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("moorfield-backend", "text/plain");
+    });
+    // The web shop: its API, its pay pages and its free rewards page (WebShop.h).
+    http_->Get(R"(/webshop(/.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        HandleWebShop(req, res, std::string());
+    });
+    http_->Post(R"(/webshop(/.*))", [this](const httplib::Request& req, httplib::Response& res,
+                                           const httplib::ContentReader& reader) {
+        std::string body;
+        if (!ReadBody(reader, body)) {
+            res.status = 413;
+            res.set_content(json{{"statusCode", 413}, {"errorMessage", "the body is too large"}}.dump(),
+                            "application/json");
+            return;
+        }
+        HandleWebShop(req, res, body);
     });
     http_->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
                                    const httplib::ContentReader& reader) {
@@ -510,6 +556,12 @@ int Server::Start(const std::string& host, int port) {
     const int bound = Bind(host, port);
     if (bound < 0)
         return bound;
+    {
+        std::lock_guard lock(webShopUrlMutex_);
+        if (webShopUrl_.empty())
+            webShopUrl_ = "http://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
+                          std::to_string(bound) + WebShop::kPathPrefix;
+    }
     thread_ = std::thread([this] { Listen(); });
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!front_->Running() && std::chrono::steady_clock::now() < limit)
@@ -736,7 +788,9 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getLTERewards",
                                  "verifyReceipt",
                                  "getRemoteStoreProductSettings",
-                                 "getUserRepeaterDetails"})
+                                 "getUserRepeaterDetails",
+                                 "getProductOfferList",
+                                 "xsollaLogin"})
             names.insert(name);
         return names;
     }();
@@ -779,6 +833,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = {{"serverVersion", "moorfield-backend 1"}};
         const auto services = ParseBounded(Setting("services").value_or("{}"));
         reply["services"] = services && services->is_object() ? *services : json::object();
+        reply["webShopUrl"] = WebShopUrl();
     } else if (route == "getUnixServerTime") {
         reply = {{"unixTime", request.now}};
     } else if (route == "getServerTime") {
@@ -825,6 +880,18 @@ json Server::Dispatch(const std::string& route, Request& request) {
         if (Setting(Repeaters::kFeatureSetting).value_or("1") == "0")
             throw ReplyError{"FEATURE_KILLED"};
         reply = {{"success", 1}, {"repeaterConfigurations", Repeaters::Configurations(db)}};
+    } else if (route == "xsollaLogin") {
+        // The web shop's access token names the account of the signed request. It
+        // lasts as long as a session: the game asks for it once a run and keeps it.
+        if (uid == 0)
+            throw ReplyError{"INVALID_USER"};
+        reply = {{"token",
+                  Jwt::Sign({uid, request.now, request.now + options_.sessionLifetimeSeconds}, webShopKey_)}};
+    } else if (route == "getProductOfferList") {
+        // The game never sends an empty source; one the table does not hold has an empty table.
+        if (request.Field("offerSource").empty())
+            throw ReplyError{"MISSING_PARAMETERS"};
+        reply = WebShop::ParityTable(db, request.Field("offerSource"));
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
         const std::vector<std::string> ids = Receipts::PromoProductIds(db);
@@ -1092,6 +1159,17 @@ json Server::VerifyReceipt(Request& request) {
     const auto refused = [](const std::string& reason) {
         return json{{"verified", false}, {"reason", reason}};
     };
+    // A web-shop order is proved by the shop's own record of it, not by a store's signature.
+    if (const auto orderId = WebShop::ReceiptOrderId(request.Field("receipt"))) {
+        WebShop::Verification verification;
+        verification.orderId = *orderId;
+        verification.uid = UserFor(db, request);
+        verification.transactionIdentifier = request.Field("transactionIdentifier");
+        verification.productId = request.Field("productIdentifier");
+        verification.payload = request.Field("payload");
+        verification.now = request.now;
+        return WebShop::VerifyOrder(db, verification);
+    }
     if (!options_.storeKey)
         return refused("the server has no store key: no receipt can be verified");
     const auto reading = Receipts::Read(request.Field("receipt"), *options_.storeKey);
@@ -1161,6 +1239,60 @@ json Server::VerifySubscription(Database& db, std::int64_t uid, const Receipts::
                 {"expiryTime", state.expiryTimeMilliseconds},
                 {"autoRenewing", state.autoRenewing},
                 {"freeTrial", state.freeTrial}};
+}
+
+std::string Server::WebShopUrl() {
+    std::lock_guard lock(webShopUrlMutex_);
+    return webShopUrl_;
+}
+
+void Server::HandleWebShop(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+    WebShop::HttpRequest request;
+    request.method = req.method;
+    request.path = req.matches[1];
+    request.authorization = req.get_header_value("Authorization");
+    request.body = body;
+    for (const auto& [name, value] : req.params)
+        request.query.emplace(name, value);
+    // The pages post url-encoded forms; read once, each field once (a second of a name is dropped).
+    if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        httplib::Params fields;
+        httplib::detail::parse_query_text(body, fields);
+        for (const auto& [name, value] : fields)
+            request.form.emplace(name, value);
+    }
+    WebShop::Context context;
+    context.key = webShopKey_;
+    context.projectId = options_.webShopProjectId;
+    context.baseUrl = WebShopUrl();
+    context.now = Now();
+    context.log = [this](const std::string& line) { Log(line); };
+    WebShop::HttpReply reply;
+    try {
+        if (Setting("maintenance").value_or("0") == "1") {
+            reply = {
+                503, "application/json",
+                json{{"statusCode", 503}, {"errorMessage", "the shop is closed for maintenance"}}.dump()};
+        } else if (WebShop::ReadsOnly(request)) {
+            ReaderLease lease(*this);
+            reply = WebShop::Handle(lease.db(), request, context);
+        } else {
+            std::lock_guard lock(writeMutex_);
+            reply = WebShop::Handle(writer_, request, context);
+        }
+    } catch (const std::exception& e) {
+        Log(std::string("[WebShop] ") + req.method + " " +
+            (request.path.rfind("/pay/", 0) == 0 ? std::string("/webshop/pay/...") : Printable(req.path)) +
+            " -> 500: " + e.what());
+        const bool full =
+            dynamic_cast<const DatabaseError*>(&e) && static_cast<const DatabaseError&>(e).Full();
+        reply = {full ? 507 : 500, "application/json",
+                 json{{"statusCode", full ? 507 : 500},
+                      {"errorMessage", full ? "the shop's storage is full" : "the shop failed"}}
+                     .dump()};
+    }
+    res.status = reply.status;
+    res.set_content(std::move(reply.body), reply.contentType);
 }
 
 json Server::HandleAdmin(const std::string& action, const json& body) {
@@ -1262,6 +1394,12 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         writer_.Execute("UPDATE store_subscriptions SET refunded = 1 WHERE order_id = ?", {transactionId});
         if (!granted && writer_.Changes() == 0)
             throw std::invalid_argument("no transaction " + transactionId + " was ever verified");
+    } else if (action == "webShopItem") {
+        // An item of the web shop's catalogue, made or replaced (WebShop::SetItem).
+        return json{{"ok", true}, {"item", WebShop::SetItem(writer_, body)}};
+    } else if (action == "webShopOffer") {
+        // An offer of the parity table, made or replaced (WebShop::SetOffer).
+        return json{{"ok", true}, {"offer", WebShop::SetOffer(writer_, body)}};
     } else if (action == "repeater") {
         // {"level", "cooldownSeconds", "hardCurrency"}: the row of that level, made or replaced.
         return json{{"ok", true}, {"repeaterConfigurations", Repeaters::SetConfiguration(writer_, body)}};

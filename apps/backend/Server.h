@@ -67,6 +67,14 @@ struct ServerOptions {
     // The public half of the key the app store signs receipts with; none refuses
     // every receipt as not verified.
     std::shared_ptr<const Receipts::StoreKey> storeKey;
+    // The key the web shop's access tokens are signed with; none: a key the
+    // server makes at its first start and keeps in its settings.
+    std::string webShopKey;
+    // The project id of the web shop's API paths.
+    std::string webShopProjectId = "moorfield";
+    // The web shop's root as the game reaches it (sent as "webShopUrl" by
+    // "getServerMetadata"); none: "http://HOST:PORT/webshop" of the bound address.
+    std::string webShopUrl;
 };
 
 // One scripted fault: it applies to the next `count` requests of the route ("*"
@@ -123,6 +131,9 @@ private:
                                               const Receipts::Purchase& purchase, std::int64_t now);
 
     bool ReadBody(const httplib::ContentReader& reader, std::string& body);
+    void HandleWebShop(const httplib::Request& req, httplib::Response& res, const std::string& body);
+    // The web shop's root, as sent to the game.
+    std::string WebShopUrl();
     // The player the request names, or 0; never creates one.
     std::int64_t UserFor(Database& db, Request& request, bool followLink = true);
     // Stores a new session (dropping the expired ones); the write lock must be held.
@@ -137,6 +148,10 @@ private:
     void SetSetting(const std::string& key, const std::string& value);
 
     ServerOptions options_;
+    // The web shop's token key (from the options or the settings); never logged or sent.
+    std::string webShopKey_;
+    std::mutex webShopUrlMutex_;
+    std::string webShopUrl_;
     // Marks where a stored graph goes in a reply's text (random, so no stored text can hold it).
     std::string graphToken_;
     // Every write goes through this connection, behind the write lock.

@@ -3,7 +3,8 @@
 //   moorfield-backend [--host 127.0.0.1] [--port 0] [--db FILE] (--key-file FILE | --key-variable NAME)
 //                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
-//                     [--request-seconds N] [--store-key-file FILE] [--quiet]
+//                     [--request-seconds N] [--store-key-file FILE] [--webshop-key-file FILE]
+//                     [--webshop-url URL] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
@@ -11,7 +12,11 @@
 // is the admin key, which requests carry in the header X-Admin-Key), and only on
 // a loopback address. --store-key-file names the PEM public key (Ed25519) the
 // app store signs its receipts with; without it every receipt is refused as not
-// verified. The first line printed is "listening on HOST:PORT".
+// verified. The web shop (under "/webshop" of the same address) signs its access
+// tokens with the first line of --webshop-key-file, or else with a key the
+// server makes at its first start and keeps in its database; --webshop-url
+// gives its root as the game reaches it (by default http://HOST:PORT/webshop).
+// The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -30,13 +35,18 @@
 namespace {
 
 int Usage(const std::string& problem) {
-    std::cerr << "moorfield-backend: " << problem << "\n"
-              << "usage: moorfield-backend [--host ADDRESS] [--port N] [--db FILE] "
-                 "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
-                 "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
-                 "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] [--quiet]\n"
-              << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
-              << "                         without it every receipt is refused as not verified\n";
+    std::cerr
+        << "moorfield-backend: " << problem << "\n"
+        << "usage: moorfield-backend [--host ADDRESS] [--port N] [--db FILE] "
+           "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
+           "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
+           "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] "
+           "[--webshop-key-file FILE] [--webshop-url URL] [--quiet]\n"
+        << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
+        << "                         without it every receipt is refused as not verified\n"
+        << "  --webshop-key-file FILE  the web shop's token key (its first line, 32 bytes or more);\n"
+        << "                         without it a key made at the first start and kept in the database\n"
+        << "  --webshop-url URL      the web shop's root as the game reaches it\n";
     return 2;
 }
 
@@ -73,17 +83,18 @@ std::string ReadKey(const std::string& path, const std::string& environment, std
 }
 
 // The first line of a file of the server's own; never printed.
-std::string ReadFirstLine(const std::string& path, std::string& problem) {
+std::string ReadFirstLine(const std::string& path, std::string& problem,
+                          const std::string& what = "admin key file") {
     std::ifstream file(path, std::ios::binary);
     std::string line;
     if (!file || !std::getline(file, line)) {
-        problem = "cannot read the admin key file " + path;
+        problem = "cannot read the " + what + " " + path;
         return {};
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (line.empty())
-        problem = "the admin key file is empty";
+        problem = "the " + what + " is empty";
     return line;
 }
 
@@ -134,7 +145,7 @@ void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
 
 int main(int argc, char** argv) {
     std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile,
-                storeKeyFile;
+                storeKeyFile, webShopKeyFile;
     std::string environment = "DEV";
     int port = 0;
     bool quiet = false;
@@ -173,6 +184,10 @@ int main(int argc, char** argv) {
                 options.requestSeconds = std::stoi(next());
             else if (arg == "--store-key-file")
                 storeKeyFile = next();
+            else if (arg == "--webshop-key-file")
+                webShopKeyFile = next();
+            else if (arg == "--webshop-url")
+                options.webShopUrl = next();
             else if (arg == "--quiet")
                 quiet = true;
             else
@@ -212,6 +227,16 @@ int main(int argc, char** argv) {
         if (!options.storeKey)
             return Usage(problem);
     }
+    if (!webShopKeyFile.empty()) {
+        options.webShopKey = ReadFirstLine(webShopKeyFile, problem, "web shop's key file");
+        if (!problem.empty())
+            return Usage(problem);
+        if (options.webShopKey.size() < 32)
+            return Usage("the web shop's key must be 32 bytes or more");
+    }
+    if (!options.webShopUrl.empty() && options.webShopUrl.rfind("http://", 0) != 0 &&
+        options.webShopUrl.rfind("https://", 0) != 0)
+        return Usage("the web shop's address must be an http or https address");
     if (options.maxConnections == 0 || options.maxConnectionsPerPeer == 0 || options.requestSeconds <= 0)
         return Usage("the connection bounds and the request deadline must be above 0");
     FitConnectionsToDescriptors(options);
