@@ -4,11 +4,21 @@
 
 #include <pthread.h>
 #include <strings.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <climits>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
+
+#include "engine/Log.h"
 
 namespace Engine {
 
@@ -28,6 +38,31 @@ struct WebTransferThread::Shared {
     // its buffers' allocation every request, and a reset keeps them.
     std::vector<CURL*> idleEasy;
     std::thread thread;
+
+    // The thread sleeps in epoll_wait on the sockets libcurl asks for and on
+    // an eventfd the other threads write to hand work over; libcurl's own
+    // poll loop cost a check of every socket before each read and a socket
+    // pair's two reads per wake. -1 when either could not be made: the thread
+    // then sleeps in curl_multi_poll and is woken by curl_multi_wakeup.
+    int epollFd = -1;
+    int wakeFd = -1;
+    // A write to wakeFd is under way that the thread has not taken the queues
+    // after yet: more work queued meanwhile needs no wake of its own. Under mutex.
+    bool wakePending = false;
+    // What libcurl's timer asks for: when to call it back, none when unset.
+    std::optional<std::chrono::steady_clock::time_point> timerDue;
+    // The sockets libcurl has handed over, by descriptor (transfer thread,
+    // and the destructor's curl_multi_cleanup after the thread has ended).
+    struct Socket {
+        uint32_t wanted = 0;      // the events libcurl waits for; 0: none now
+        uint32_t registered = 0;  // the events epoll watches, when inEpoll
+        bool inEpoll = false;
+        // Opened and closed through this thread's callbacks (the connections):
+        // a connection between two requests stays watched, and is dropped
+        // from epoll when it closes. Any other socket is dropped at once.
+        bool ours = false;
+    };
+    std::unordered_map<int, Socket> sockets;
 };
 
 namespace {
@@ -35,10 +70,13 @@ namespace {
 constexpr long kConnectBackstopMs = 30'000;
 constexpr long kStallBackstopSeconds = 60;
 
-std::string Trim(std::string text) {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+// Read in place: a reply's every header line passes here.
+std::string_view Trim(std::string_view text) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -94,6 +132,102 @@ void ReleaseEasy(CURLM* multi, std::vector<CURL*>& idle, WebTransfer& transfer) 
     transfer.headerList = nullptr;
 }
 
+using Shared = WebTransferThread::Shared;
+
+void Unwatch(Shared& shared, int fd, Shared::Socket& socket) {
+    if (socket.inEpoll)
+        epoll_ctl(shared.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    socket.inEpoll = false;
+    socket.registered = 0;
+}
+
+// libcurl's socket callback: what it waits for on a socket. A connection that
+// goes idle between two requests stays in epoll (with the events it had), so a
+// kept-alive connection costs no epoll_ctl per request; should it wake while
+// idle (the server closed it), the loop drops it then.
+int OnSocket(CURL* /*easy*/, curl_socket_t fd, int what, void* user, void* /*socketData*/) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (shared.epollFd < 0)
+        return 0;
+    if (what == CURL_POLL_REMOVE) {
+        const auto found = shared.sockets.find(fd);
+        if (found == shared.sockets.end())
+            return 0;
+        found->second.wanted = 0;
+        if (!found->second.ours) {
+            Unwatch(shared, fd, found->second);
+            shared.sockets.erase(found);
+        }
+        return 0;
+    }
+    const uint32_t events =
+        ((what & CURL_POLL_IN) ? uint32_t(EPOLLIN) : 0u) | ((what & CURL_POLL_OUT) ? uint32_t(EPOLLOUT) : 0u);
+    Shared::Socket& socket = shared.sockets[fd];
+    socket.wanted = events;
+    // A socket not opened here may have been closed and its number reused
+    // unseen: it is always told to epoll anew.
+    if (socket.ours && socket.inEpoll && socket.registered == events)
+        return 0;
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    int done = epoll_ctl(shared.epollFd, socket.inEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event);
+    if (done != 0 && errno == ENOENT)
+        done = epoll_ctl(shared.epollFd, EPOLL_CTL_ADD, fd, &event);
+    else if (done != 0 && errno == EEXIST)
+        done = epoll_ctl(shared.epollFd, EPOLL_CTL_MOD, fd, &event);
+    if (done != 0) {
+        // Unwatched, the transfer ends at its time-out (or the stall backstop).
+        // Not -1: libcurl would take the whole multi handle down with it.
+        Log(LogType::Error,
+            std::string("[WebTransfer] A socket could not be watched: ") + std::strerror(errno));
+        socket.inEpoll = false;
+        return 0;
+    }
+    socket.inEpoll = true;
+    socket.registered = events;
+    return 0;
+}
+
+int OnTimer(CURLM* /*multi*/, long timeoutMs, void* user) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (timeoutMs < 0)
+        shared.timerDue.reset();
+    else
+        shared.timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return 0;
+}
+
+// A connection's socket, opened as libcurl would and known as one of ours: a
+// new descriptor is never in epoll, whatever an earlier socket of that number was.
+curl_socket_t OnOpenSocket(void* user, curlsocktype /*purpose*/, curl_sockaddr* address) {
+    auto& shared = *static_cast<Shared*>(user);
+    const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        shared.sockets[fd] = Shared::Socket{0, 0, false, true};
+    return fd;
+}
+
+int OnCloseSocket(void* user, curl_socket_t fd) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (const auto found = shared.sockets.find(fd); found != shared.sockets.end()) {
+        Unwatch(shared, fd, found->second);
+        shared.sockets.erase(found);
+    }
+    return ::close(fd);
+}
+
+// libcurl's view of what epoll saw, as its own poll would have read it: a
+// hang-up or an error reads (and finds the cause), for the events asked for.
+int CurlEvents(uint32_t seen, uint32_t wanted) {
+    int bits = 0;
+    if ((wanted & EPOLLIN) && (seen & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)))
+        bits |= CURL_CSELECT_IN;
+    if ((wanted & EPOLLOUT) && (seen & (EPOLLOUT | EPOLLHUP | EPOLLERR)))
+        bits |= CURL_CSELECT_OUT;
+    return bits;
+}
+
 }  // namespace
 
 std::string DescribeFailure(const char* cause, uint64_t received, int64_t announced, bool anyReply) {
@@ -116,16 +250,18 @@ void WebTransfer::DiscardBody() {
 }
 
 void ReadHeaderLine(WebTransfer& transfer, std::string_view text) {
-    const std::string line = Trim(std::string(text));
-    if (line.rfind("HTTP/", 0) == 0) {
+    const std::string_view line = Trim(text);
+    if (line.substr(0, 5) == "HTTP/") {
         // A new response begins (after a redirect or an interim reply): forget the last one's headers.
         transfer.statusLine = line;
         transfer.receivedHeaders.clear();
-    } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
-        const std::string name = Trim(line.substr(0, colon));
-        const std::string value = Trim(line.substr(colon + 1));
-        transfer.receivedHeaders[name] = value;
-        if (transfer.download && strcasecmp(name.c_str(), "Content-Length") == 0) {
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        const std::string_view name = Trim(line.substr(0, colon));
+        const std::string_view value = Trim(line.substr(colon + 1));
+        transfer.receivedHeaders[std::string(name)] = value;
+        constexpr std::string_view kLength = "Content-Length";
+        if (transfer.download && name.size() == kLength.size() &&
+            strncasecmp(name.data(), kLength.data(), kLength.size()) == 0) {
             // Digits only: strtoull would take "-1" as 2^64 - 1 and saturate
             // an overlong number.
             uint64_t length = 0;
@@ -152,6 +288,26 @@ WebTransferThread& WebTransferThread::Instance() {
 WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     shared_->multi = curl_multi_init();
+    shared_->epollFd = epoll_create1(EPOLL_CLOEXEC);
+    shared_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.fd = shared_->wakeFd;
+    if (shared_->epollFd < 0 || shared_->wakeFd < 0 ||
+        epoll_ctl(shared_->epollFd, EPOLL_CTL_ADD, shared_->wakeFd, &wake) != 0) {
+        Log(LogType::Warning, std::string("[WebTransfer] No epoll for the transfer thread (") +
+                                  std::strerror(errno) + "): it polls through libcurl");
+        if (shared_->epollFd >= 0)
+            ::close(shared_->epollFd);
+        if (shared_->wakeFd >= 0)
+            ::close(shared_->wakeFd);
+        shared_->epollFd = shared_->wakeFd = -1;
+    } else {
+        curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETFUNCTION, OnSocket);
+        curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETDATA, shared_.get());
+        curl_multi_setopt(shared_->multi, CURLMOPT_TIMERFUNCTION, OnTimer);
+        curl_multi_setopt(shared_->multi, CURLMOPT_TIMERDATA, shared_.get());
+    }
     shared_->thread = std::thread([this] { Run(); });
 }
 
@@ -160,33 +316,58 @@ WebTransferThread::~WebTransferThread() {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
     }
-    curl_multi_wakeup(shared_->multi);
+    Wake();
     shared_->thread.join();
+    // The kept connections close through OnCloseSocket, which still needs the epoll descriptor.
     curl_multi_cleanup(shared_->multi);
+    if (shared_->epollFd >= 0)
+        ::close(shared_->epollFd);
+    if (shared_->wakeFd >= 0)
+        ::close(shared_->wakeFd);
     curl_global_cleanup();
+}
+
+void WebTransferThread::Wake() {
+    if (shared_->wakeFd < 0) {
+        curl_multi_wakeup(shared_->multi);
+        return;
+    }
+    const uint64_t one = 1;
+    // Only a full counter (2^64 - 2 wakes unread) refuses a write; the thread is awake then anyway.
+    while (::write(shared_->wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 void WebTransferThread::Start(std::shared_ptr<WebTransfer> transfer) {
     ++unfinished_;
+    bool wake = false;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->toStart.push_back(std::move(transfer));
+        wake = !std::exchange(shared_->wakePending, true);
     }
-    curl_multi_wakeup(shared_->multi);
+    if (wake)
+        Wake();
 }
 
 void WebTransferThread::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
+    bool wake = false;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->toCancel.push_back(transfer);
+        wake = !std::exchange(shared_->wakePending, true);
     }
-    curl_multi_wakeup(shared_->multi);
+    if (wake)
+        Wake();
 }
 
 void WebTransferThread::Run() {
     // Named, so a profiler (or a benchmark reading the process's threads)
     // tells the transfers' work apart.
     pthread_setname_np(pthread_self(), "web-transfer");
+    constexpr int kMaxEvents = 16;
+    epoll_event events[kMaxEvents];
+    int running = 0;
     for (;;) {
         std::vector<std::shared_ptr<WebTransfer>> starts;
         std::vector<std::shared_ptr<WebTransfer>> cancels;
@@ -196,6 +377,7 @@ void WebTransferThread::Run() {
             starts.swap(shared_->toStart);
             cancels.swap(shared_->toCancel);
             stopping = shared_->stopping;
+            shared_->wakePending = false;
         }
         for (const auto& transfer : starts)
             Begin(transfer);
@@ -204,23 +386,50 @@ void WebTransferThread::Run() {
         if (stopping)
             break;
 
-        int running = 0;
-        curl_multi_perform(shared_->multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
-            WebTransfer* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
-            const CURLcode code = message->data.result;
-            const auto found = shared_->active.find(raw);
-            if (found == shared_->active.end())
-                continue;
-            const std::shared_ptr<WebTransfer> transfer = found->second;
-            shared_->active.erase(found);
-            Finish(*transfer, code);
+        if (shared_->epollFd < 0) {
+            curl_multi_perform(shared_->multi, &running);
+            CollectFinished();
+            curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+            continue;
         }
-        curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+
+        // Sleep until a socket libcurl waits on moves, work is handed over
+        // (the eventfd) or libcurl's timer falls due; no timer, no time limit.
+        int wait = -1;
+        if (shared_->timerDue) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*shared_->timerDue -
+                                                                           std::chrono::steady_clock::now());
+            wait = int(std::clamp<int64_t>(left.count(), 0, INT_MAX));
+        }
+        int count = wait == 0 ? 0 : epoll_wait(shared_->epollFd, events, kMaxEvents, wait);
+        if (count < 0)
+            count = 0;  // a signal: go round again
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == shared_->wakeFd) {
+                uint64_t wakes = 0;
+                [[maybe_unused]] const ssize_t read = ::read(fd, &wakes, sizeof wakes);
+                continue;
+            }
+            // An earlier event's action may have closed or changed this socket: look it up afresh.
+            const auto found = shared_->sockets.find(fd);
+            if (found == shared_->sockets.end() || found->second.wanted == 0) {
+                // An idle connection moved (closed by its server): libcurl finds
+                // it dead when it next looks; it is watched no longer.
+                if (found != shared_->sockets.end())
+                    Unwatch(*shared_, fd, found->second);
+                else
+                    epoll_ctl(shared_->epollFd, EPOLL_CTL_DEL, fd, nullptr);
+                continue;
+            }
+            curl_multi_socket_action(shared_->multi, fd, CurlEvents(events[i].events, found->second.wanted),
+                                     &running);
+        }
+        if (shared_->timerDue && *shared_->timerDue <= std::chrono::steady_clock::now()) {
+            shared_->timerDue.reset();
+            curl_multi_socket_action(shared_->multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
+        CollectFinished();
     }
     for (auto& [raw, transfer] : shared_->active)
         ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
@@ -228,6 +437,23 @@ void WebTransferThread::Run() {
     for (CURL* easy : shared_->idleEasy)
         curl_easy_cleanup(easy);
     shared_->idleEasy.clear();
+}
+
+void WebTransferThread::CollectFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        WebTransfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        const CURLcode code = message->data.result;
+        const auto found = shared_->active.find(raw);
+        if (found == shared_->active.end())
+            continue;
+        const std::shared_ptr<WebTransfer> transfer = found->second;
+        shared_->active.erase(found);
+        Finish(*transfer, code);
+    }
 }
 
 void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
@@ -251,6 +477,13 @@ void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    if (shared_->epollFd >= 0) {
+        // Reset with the rest: the connection this handle opens keeps them for its close.
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, shared_.get());
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, shared_.get());
+    }
     // The device's own loopback never goes through a proxy.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
 

@@ -116,14 +116,17 @@ public:
     // Transfers started and neither finished nor dropped yet.
     size_t UnfinishedCount() const { return unfinished_.load(); }
 
+    struct Shared;
+
 private:
     WebTransferThread();
     void Run();
     void Begin(const std::shared_ptr<WebTransfer>& transfer);
     void Finish(WebTransfer& transfer, int curlCode);
     void Drop(const std::shared_ptr<WebTransfer>& transfer);
+    void CollectFinished();
+    void Wake();
 
-    struct Shared;
     std::unique_ptr<Shared> shared_;
     std::atomic<size_t> unfinished_{0};
 };
