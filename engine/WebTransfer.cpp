@@ -7,6 +7,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cctype>
@@ -27,32 +28,44 @@ bool HeaderNameLess::operator()(const std::string& a, const std::string& b) cons
 }
 
 struct WebTransferThread::Shared {
+    // The hand-over queues, for a transfer the caller could not start itself.
     std::mutex mutex;
     std::vector<std::shared_ptr<WebTransfer>> toStart;
     std::vector<std::shared_ptr<WebTransfer>> toCancel;
     bool stopping = false;
+    // A write to wakeFd is under way that the thread has not taken the queues
+    // after yet: more work queued meanwhile needs no wake of its own. Under mutex.
+    bool wakePending = false;
+
+    // libcurl is run by one thread at a time, under curlMutex: the transfer
+    // thread, or the caller of Start when libcurl is free (a sent request then
+    // goes out at once on the caller's thread, and the transfer thread wakes
+    // first for its reply). Everything below is under curlMutex.
+    std::mutex curlMutex;
+    // The thread that holds curlMutex, so that a callback run by libcurl that
+    // starts a transfer queues it instead of locking again.
+    std::atomic<std::thread::id> curlOwner{};
     CURLM* multi = nullptr;
-    // Transfer thread only.
     std::unordered_map<WebTransfer*, std::shared_ptr<WebTransfer>> active;
     // Finished handles kept for the next transfers: a handle made anew costs
     // its buffers' allocation every request, and a reset keeps them.
     std::vector<CURL*> idleEasy;
-    std::thread thread;
 
-    // The thread sleeps in epoll_wait on the sockets libcurl asks for and on
-    // an eventfd the other threads write to hand work over; libcurl's own
-    // poll loop cost a check of every socket before each read and a socket
-    // pair's two reads per wake. -1 when either could not be made: the thread
-    // then sleeps in curl_multi_poll and is woken by curl_multi_wakeup.
+    // The thread sleeps in epoll_wait on the sockets libcurl asks for, on an
+    // eventfd the other threads write to hand work over and on a timerfd set
+    // to libcurl's timer; libcurl's own poll loop cost a check of every socket
+    // before each read and a socket pair's two reads per wake. -1 when any
+    // could not be made: the thread then sleeps in curl_multi_poll, is woken
+    // by curl_multi_wakeup, and every transfer is handed over.
     int epollFd = -1;
     int wakeFd = -1;
-    // A write to wakeFd is under way that the thread has not taken the queues
-    // after yet: more work queued meanwhile needs no wake of its own. Under mutex.
-    bool wakePending = false;
+    int timerFd = -1;
     // What libcurl's timer asks for: when to call it back, none when unset.
     std::optional<std::chrono::steady_clock::time_point> timerDue;
-    // The sockets libcurl has handed over, by descriptor (transfer thread,
-    // and the destructor's curl_multi_cleanup after the thread has ended).
+    // When the timerfd fires (none: disarmed or fired). Never later than
+    // timerDue: an early fire only sets it again.
+    std::optional<std::chrono::steady_clock::time_point> timerArmed;
+    // The sockets libcurl has handed over, by descriptor.
     struct Socket {
         uint32_t wanted = 0;      // the events libcurl waits for; 0: none now
         uint32_t registered = 0;  // the events epoll watches, when inEpoll
@@ -63,6 +76,31 @@ struct WebTransferThread::Shared {
         bool ours = false;
     };
     std::unordered_map<int, Socket> sockets;
+
+    std::thread thread;
+};
+
+// Holds curlMutex and marks its holder.
+class WebTransferThread::CurlLock {
+public:
+    explicit CurlLock(Shared& shared) : shared_(shared), lock_(shared.curlMutex) { Own(); }
+    CurlLock(Shared& shared, std::try_to_lock_t)
+        : shared_(shared), lock_(shared.curlMutex, std::try_to_lock) {
+        if (lock_.owns_lock())
+            Own();
+    }
+    ~CurlLock() {
+        if (lock_.owns_lock())
+            shared_.curlOwner.store(std::thread::id());
+    }
+    CurlLock(const CurlLock&) = delete;
+    CurlLock& operator=(const CurlLock&) = delete;
+    bool owns() const { return lock_.owns_lock(); }
+
+private:
+    void Own() { shared_.curlOwner.store(std::this_thread::get_id()); }
+    Shared& shared_;
+    std::unique_lock<std::mutex> lock_;
 };
 
 namespace {
@@ -198,6 +236,37 @@ int OnTimer(CURLM* /*multi*/, long timeoutMs, void* user) {
     return 0;
 }
 
+// Sets the timerfd for libcurl's timer when it would fire too late or not at
+// all. A timer that falls later or goes away leaves the timerfd as it is: the
+// early wake costs less than a system call on every request.
+void ArmTimer(Shared& shared) {
+    if (!shared.timerDue || (shared.timerArmed && *shared.timerArmed <= *shared.timerDue))
+        return;
+    const auto left = std::max(std::chrono::steady_clock::duration(std::chrono::nanoseconds(1)),
+                               *shared.timerDue - std::chrono::steady_clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    itimerspec when{};
+    when.it_value.tv_sec = seconds.count();
+    when.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count();
+    if (timerfd_settime(shared.timerFd, 0, &when, nullptr) == 0)
+        shared.timerArmed = shared.timerDue;
+    else
+        Log(LogType::Error, std::string("[WebTransfer] The timer could not be set: ") + std::strerror(errno));
+}
+
+// Runs libcurl's timer while it is due (a transfer just added is due at
+// once), then sets the timerfd for the next. Under curlMutex.
+void RunDueTimers(Shared& shared) {
+    int running = 0;
+    // Bounded: a timer due again and again is left to the timerfd's next wake.
+    for (int round = 0; round < 16 && shared.timerDue && *shared.timerDue <= std::chrono::steady_clock::now();
+         ++round) {
+        shared.timerDue.reset();
+        curl_multi_socket_action(shared.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+    ArmTimer(shared);
+}
+
 // A connection's socket, opened as libcurl would and known as one of ours: a
 // new descriptor is never in epoll, whatever an earlier socket of that number was.
 curl_socket_t OnOpenSocket(void* user, curlsocktype /*purpose*/, curl_sockaddr* address) {
@@ -290,18 +359,22 @@ WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
     shared_->multi = curl_multi_init();
     shared_->epollFd = epoll_create1(EPOLL_CLOEXEC);
     shared_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event wake{};
-    wake.events = EPOLLIN;
-    wake.data.fd = shared_->wakeFd;
-    if (shared_->epollFd < 0 || shared_->wakeFd < 0 ||
-        epoll_ctl(shared_->epollFd, EPOLL_CTL_ADD, shared_->wakeFd, &wake) != 0) {
+    shared_->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const auto watch = [&](int fd) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        return epoll_ctl(shared_->epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+    };
+    if (shared_->epollFd < 0 || shared_->wakeFd < 0 || shared_->timerFd < 0 || !watch(shared_->wakeFd) ||
+        !watch(shared_->timerFd)) {
         Log(LogType::Warning, std::string("[WebTransfer] No epoll for the transfer thread (") +
                                   std::strerror(errno) + "): it polls through libcurl");
-        if (shared_->epollFd >= 0)
-            ::close(shared_->epollFd);
-        if (shared_->wakeFd >= 0)
-            ::close(shared_->wakeFd);
-        shared_->epollFd = shared_->wakeFd = -1;
+        for (int* fd : {&shared_->epollFd, &shared_->wakeFd, &shared_->timerFd}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
     } else {
         curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETFUNCTION, OnSocket);
         curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETDATA, shared_.get());
@@ -318,12 +391,14 @@ WebTransferThread::~WebTransferThread() {
     }
     Wake();
     shared_->thread.join();
-    // The kept connections close through OnCloseSocket, which still needs the epoll descriptor.
-    curl_multi_cleanup(shared_->multi);
-    if (shared_->epollFd >= 0)
-        ::close(shared_->epollFd);
-    if (shared_->wakeFd >= 0)
-        ::close(shared_->wakeFd);
+    {
+        // The kept connections close through OnCloseSocket, which still needs the epoll descriptor.
+        CurlLock curl(*shared_);
+        curl_multi_cleanup(shared_->multi);
+    }
+    for (const int fd : {shared_->epollFd, shared_->wakeFd, shared_->timerFd})
+        if (fd >= 0)
+            ::close(fd);
     curl_global_cleanup();
 }
 
@@ -340,6 +415,18 @@ void WebTransferThread::Wake() {
 
 void WebTransferThread::Start(std::shared_ptr<WebTransfer> transfer) {
     ++unfinished_;
+    // Sent at once where libcurl is free: handing it over would cost a wake
+    // of the transfer thread on top of the wake for the reply. Never from
+    // inside libcurl's own callbacks (they run under the lock already).
+    if (shared_->epollFd >= 0 && shared_->curlOwner.load() != std::this_thread::get_id()) {
+        CurlLock curl(*shared_, std::try_to_lock);
+        if (curl.owns()) {
+            Begin(transfer);
+            RunDueTimers(*shared_);
+            CollectFinished();
+            return;
+        }
+    }
     bool wake = false;
     {
         std::lock_guard lock(shared_->mutex);
@@ -379,36 +466,48 @@ void WebTransferThread::Run() {
             stopping = shared_->stopping;
             shared_->wakePending = false;
         }
-        for (const auto& transfer : starts)
-            Begin(transfer);
-        for (const auto& transfer : cancels)
-            Drop(transfer);
-        if (stopping)
-            break;
-
+        {
+            CurlLock curl(*shared_);
+            for (const auto& transfer : starts)
+                Begin(transfer);
+            for (const auto& transfer : cancels)
+                Drop(transfer);
+            if (stopping) {
+                for (auto& [raw, transfer] : shared_->active)
+                    ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
+                shared_->active.clear();
+                for (CURL* easy : shared_->idleEasy)
+                    curl_easy_cleanup(easy);
+                shared_->idleEasy.clear();
+                return;
+            }
+            if (shared_->epollFd < 0) {
+                curl_multi_perform(shared_->multi, &running);
+                CollectFinished();
+            } else {
+                RunDueTimers(*shared_);
+                CollectFinished();
+            }
+        }
         if (shared_->epollFd < 0) {
-            curl_multi_perform(shared_->multi, &running);
-            CollectFinished();
+            // Without the lock: a wake (curl_multi_wakeup) may be called meanwhile.
             curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
             continue;
         }
 
         // Sleep until a socket libcurl waits on moves, work is handed over
-        // (the eventfd) or libcurl's timer falls due; no timer, no time limit.
-        int wait = -1;
-        if (shared_->timerDue) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*shared_->timerDue -
-                                                                           std::chrono::steady_clock::now());
-            wait = int(std::clamp<int64_t>(left.count(), 0, INT_MAX));
-        }
-        int count = wait == 0 ? 0 : epoll_wait(shared_->epollFd, events, kMaxEvents, wait);
+        // (the eventfd) or libcurl's timer falls due (the timerfd): no time limit.
+        int count = epoll_wait(shared_->epollFd, events, kMaxEvents, -1);
         if (count < 0)
             count = 0;  // a signal: go round again
+        CurlLock curl(*shared_);
         for (int i = 0; i < count; ++i) {
             const int fd = events[i].data.fd;
-            if (fd == shared_->wakeFd) {
-                uint64_t wakes = 0;
-                [[maybe_unused]] const ssize_t read = ::read(fd, &wakes, sizeof wakes);
+            if (fd == shared_->wakeFd || fd == shared_->timerFd) {
+                uint64_t times = 0;
+                [[maybe_unused]] const ssize_t read = ::read(fd, &times, sizeof times);
+                if (fd == shared_->timerFd)
+                    shared_->timerArmed.reset();
                 continue;
             }
             // An earlier event's action may have closed or changed this socket: look it up afresh.
@@ -425,18 +524,9 @@ void WebTransferThread::Run() {
             curl_multi_socket_action(shared_->multi, fd, CurlEvents(events[i].events, found->second.wanted),
                                      &running);
         }
-        if (shared_->timerDue && *shared_->timerDue <= std::chrono::steady_clock::now()) {
-            shared_->timerDue.reset();
-            curl_multi_socket_action(shared_->multi, CURL_SOCKET_TIMEOUT, 0, &running);
-        }
+        RunDueTimers(*shared_);
         CollectFinished();
     }
-    for (auto& [raw, transfer] : shared_->active)
-        ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
-    shared_->active.clear();
-    for (CURL* easy : shared_->idleEasy)
-        curl_easy_cleanup(easy);
-    shared_->idleEasy.clear();
 }
 
 void WebTransferThread::CollectFinished() {
