@@ -468,6 +468,22 @@ TEST_F(WebRequestTest, RequestsInTurnShareOneConnection) {
     EXPECT_EQ(clientPorts.size(), 1u);
 }
 
+// The transfer's own time-out ends a reply that stalls, though nothing moves on
+// its socket: the transfer thread wakes for libcurl's timer. (Missed, the
+// request would wait until the server let go, 20 s on.)
+TEST_F(WebRequestTest, TheTransferTimeOutEndsAStalledReply) {
+    Testing::PartialReplyServer stalling(R"({"success": 1})", 1000, Testing::PartialReplyServer::Then::Stall);
+    auto request = WebRequest::Get(stalling.Url("/stall"));
+    request->timeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error().value_or("").rfind(Engine::kTimedOutError, 0), 0u) << *request->error();
+    EXPECT_EQ(request->downloadHandler()->text(), "");
+}
+
 // A server that closes each connection after its reply, without saying so:
 // the closed connection is seen while it waits for the next request and is not
 // used again, so every request is answered on a new one.
