@@ -198,10 +198,11 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
 bool WebRequest::PublishIfFinished() {
     if (!transfer_ || done_ || !transfer_->finished.load())
         return false;
-    const WebTransferResult& result = transfer_->result;
+    // Read once, here: the result is the main thread's from `finished` on.
+    WebTransferResult& result = transfer_->result;
     responseCode_ = result.responseCode;
-    responseHeaders_ = result.headers;
-    error_ = result.error;
+    responseHeaders_ = std::move(result.headers);
+    error_ = std::move(result.error);
     networkError_ = result.networkError;
     done_ = true;
     return true;

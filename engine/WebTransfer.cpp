@@ -4,11 +4,22 @@
 
 #include <pthread.h>
 #include <strings.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <climits>
+#include <cstring>
 #include <thread>
 #include <unordered_map>
+
+#include "engine/Log.h"
 
 namespace Engine {
 
@@ -17,17 +28,79 @@ bool HeaderNameLess::operator()(const std::string& a, const std::string& b) cons
 }
 
 struct WebTransferThread::Shared {
+    // The hand-over queues, for a transfer the caller could not start itself.
     std::mutex mutex;
     std::vector<std::shared_ptr<WebTransfer>> toStart;
     std::vector<std::shared_ptr<WebTransfer>> toCancel;
     bool stopping = false;
+    // A write to wakeFd is under way that the thread has not taken the queues
+    // after yet: more work queued meanwhile needs no wake of its own. Under mutex.
+    bool wakePending = false;
+
+    // libcurl is run by one thread at a time, under curlMutex: the transfer
+    // thread, or the caller of Start when libcurl is free (a sent request then
+    // goes out at once on the caller's thread, and the transfer thread wakes
+    // first for its reply). Everything below is under curlMutex.
+    std::mutex curlMutex;
+    // The thread that holds curlMutex, so that a callback run by libcurl that
+    // starts a transfer queues it instead of locking again.
+    std::atomic<std::thread::id> curlOwner{};
     CURLM* multi = nullptr;
-    // Transfer thread only.
     std::unordered_map<WebTransfer*, std::shared_ptr<WebTransfer>> active;
     // Finished handles kept for the next transfers: a handle made anew costs
     // its buffers' allocation every request, and a reset keeps them.
     std::vector<CURL*> idleEasy;
+
+    // The thread sleeps in epoll_wait on the sockets libcurl asks for, on an
+    // eventfd the other threads write to hand work over and on a timerfd set
+    // to libcurl's timer; libcurl's own poll loop cost a check of every socket
+    // before each read and a socket pair's two reads per wake. -1 when any
+    // could not be made: the thread then sleeps in curl_multi_poll, is woken
+    // by curl_multi_wakeup, and every transfer is handed over.
+    int epollFd = -1;
+    int wakeFd = -1;
+    int timerFd = -1;
+    // What libcurl's timer asks for: when to call it back, none when unset.
+    std::optional<std::chrono::steady_clock::time_point> timerDue;
+    // When the timerfd fires (none: disarmed or fired). Never later than
+    // timerDue: an early fire only sets it again.
+    std::optional<std::chrono::steady_clock::time_point> timerArmed;
+    // The sockets libcurl has handed over, by descriptor.
+    struct Socket {
+        uint32_t wanted = 0;      // the events libcurl waits for; 0: none now
+        uint32_t registered = 0;  // the events epoll watches, when inEpoll
+        bool inEpoll = false;
+        // Opened and closed through this thread's callbacks (the connections):
+        // a connection between two requests stays watched, and is dropped
+        // from epoll when it closes. Any other socket is dropped at once.
+        bool ours = false;
+    };
+    std::unordered_map<int, Socket> sockets;
+
     std::thread thread;
+};
+
+// Holds curlMutex and marks its holder.
+class WebTransferThread::CurlLock {
+public:
+    explicit CurlLock(Shared& shared) : shared_(shared), lock_(shared.curlMutex) { Own(); }
+    CurlLock(Shared& shared, std::try_to_lock_t)
+        : shared_(shared), lock_(shared.curlMutex, std::try_to_lock) {
+        if (lock_.owns_lock())
+            Own();
+    }
+    ~CurlLock() {
+        if (lock_.owns_lock())
+            shared_.curlOwner.store(std::thread::id());
+    }
+    CurlLock(const CurlLock&) = delete;
+    CurlLock& operator=(const CurlLock&) = delete;
+    bool owns() const { return lock_.owns_lock(); }
+
+private:
+    void Own() { shared_.curlOwner.store(std::this_thread::get_id()); }
+    Shared& shared_;
+    std::unique_lock<std::mutex> lock_;
 };
 
 namespace {
@@ -35,10 +108,13 @@ namespace {
 constexpr long kConnectBackstopMs = 30'000;
 constexpr long kStallBackstopSeconds = 60;
 
-std::string Trim(std::string text) {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
-    text.erase(std::find_if(text.rbegin(), text.rend(), notSpace).base(), text.end());
+// Read in place: a reply's every header line passes here.
+std::string_view Trim(std::string_view text) {
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -94,6 +170,133 @@ void ReleaseEasy(CURLM* multi, std::vector<CURL*>& idle, WebTransfer& transfer) 
     transfer.headerList = nullptr;
 }
 
+using Shared = WebTransferThread::Shared;
+
+void Unwatch(Shared& shared, int fd, Shared::Socket& socket) {
+    if (socket.inEpoll)
+        epoll_ctl(shared.epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    socket.inEpoll = false;
+    socket.registered = 0;
+}
+
+// libcurl's socket callback: what it waits for on a socket. A connection that
+// goes idle between two requests stays in epoll (with the events it had), so a
+// kept-alive connection costs no epoll_ctl per request; should it wake while
+// idle (the server closed it), the loop drops it then.
+int OnSocket(CURL* /*easy*/, curl_socket_t fd, int what, void* user, void* /*socketData*/) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (shared.epollFd < 0)
+        return 0;
+    if (what == CURL_POLL_REMOVE) {
+        const auto found = shared.sockets.find(fd);
+        if (found == shared.sockets.end())
+            return 0;
+        found->second.wanted = 0;
+        if (!found->second.ours) {
+            Unwatch(shared, fd, found->second);
+            shared.sockets.erase(found);
+        }
+        return 0;
+    }
+    const uint32_t events =
+        ((what & CURL_POLL_IN) ? uint32_t(EPOLLIN) : 0u) | ((what & CURL_POLL_OUT) ? uint32_t(EPOLLOUT) : 0u);
+    Shared::Socket& socket = shared.sockets[fd];
+    socket.wanted = events;
+    // A socket not opened here may have been closed and its number reused
+    // unseen: it is always told to epoll anew.
+    if (socket.ours && socket.inEpoll && socket.registered == events)
+        return 0;
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    int done = epoll_ctl(shared.epollFd, socket.inEpoll ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &event);
+    if (done != 0 && errno == ENOENT)
+        done = epoll_ctl(shared.epollFd, EPOLL_CTL_ADD, fd, &event);
+    else if (done != 0 && errno == EEXIST)
+        done = epoll_ctl(shared.epollFd, EPOLL_CTL_MOD, fd, &event);
+    if (done != 0) {
+        // Unwatched, the transfer ends at its time-out (or the stall backstop).
+        // Not -1: libcurl would take the whole multi handle down with it.
+        Log(LogType::Error,
+            std::string("[WebTransfer] A socket could not be watched: ") + std::strerror(errno));
+        socket.inEpoll = false;
+        return 0;
+    }
+    socket.inEpoll = true;
+    socket.registered = events;
+    return 0;
+}
+
+int OnTimer(CURLM* /*multi*/, long timeoutMs, void* user) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (timeoutMs < 0)
+        shared.timerDue.reset();
+    else
+        shared.timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    return 0;
+}
+
+// Sets the timerfd for libcurl's timer when it would fire too late or not at
+// all. A timer that falls later or goes away leaves the timerfd as it is: the
+// early wake costs less than a system call on every request.
+void ArmTimer(Shared& shared) {
+    if (!shared.timerDue || (shared.timerArmed && *shared.timerArmed <= *shared.timerDue))
+        return;
+    const auto left = std::max(std::chrono::steady_clock::duration(std::chrono::nanoseconds(1)),
+                               *shared.timerDue - std::chrono::steady_clock::now());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    itimerspec when{};
+    when.it_value.tv_sec = seconds.count();
+    when.it_value.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count();
+    if (timerfd_settime(shared.timerFd, 0, &when, nullptr) == 0)
+        shared.timerArmed = shared.timerDue;
+    else
+        Log(LogType::Error, std::string("[WebTransfer] The timer could not be set: ") + std::strerror(errno));
+}
+
+// Runs libcurl's timer while it is due (a transfer just added is due at
+// once), then sets the timerfd for the next. Under curlMutex.
+void RunDueTimers(Shared& shared) {
+    int running = 0;
+    // Bounded: a timer due again and again is left to the timerfd's next wake.
+    for (int round = 0; round < 16 && shared.timerDue && *shared.timerDue <= std::chrono::steady_clock::now();
+         ++round) {
+        shared.timerDue.reset();
+        curl_multi_socket_action(shared.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+    ArmTimer(shared);
+}
+
+// A connection's socket, opened as libcurl would and known as one of ours: a
+// new descriptor is never in epoll, whatever an earlier socket of that number was.
+curl_socket_t OnOpenSocket(void* user, curlsocktype /*purpose*/, curl_sockaddr* address) {
+    auto& shared = *static_cast<Shared*>(user);
+    const curl_socket_t fd = ::socket(address->family, address->socktype, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        shared.sockets[fd] = Shared::Socket{0, 0, false, true};
+    return fd;
+}
+
+int OnCloseSocket(void* user, curl_socket_t fd) {
+    auto& shared = *static_cast<Shared*>(user);
+    if (const auto found = shared.sockets.find(fd); found != shared.sockets.end()) {
+        Unwatch(shared, fd, found->second);
+        shared.sockets.erase(found);
+    }
+    return ::close(fd);
+}
+
+// libcurl's view of what epoll saw, as its own poll would have read it: a
+// hang-up or an error reads (and finds the cause), for the events asked for.
+int CurlEvents(uint32_t seen, uint32_t wanted) {
+    int bits = 0;
+    if ((wanted & EPOLLIN) && (seen & (EPOLLIN | EPOLLHUP | EPOLLERR | EPOLLRDHUP)))
+        bits |= CURL_CSELECT_IN;
+    if ((wanted & EPOLLOUT) && (seen & (EPOLLOUT | EPOLLHUP | EPOLLERR)))
+        bits |= CURL_CSELECT_OUT;
+    return bits;
+}
+
 }  // namespace
 
 std::string DescribeFailure(const char* cause, uint64_t received, int64_t announced, bool anyReply) {
@@ -116,16 +319,18 @@ void WebTransfer::DiscardBody() {
 }
 
 void ReadHeaderLine(WebTransfer& transfer, std::string_view text) {
-    const std::string line = Trim(std::string(text));
-    if (line.rfind("HTTP/", 0) == 0) {
+    const std::string_view line = Trim(text);
+    if (line.substr(0, 5) == "HTTP/") {
         // A new response begins (after a redirect or an interim reply): forget the last one's headers.
         transfer.statusLine = line;
         transfer.receivedHeaders.clear();
-    } else if (const size_t colon = line.find(':'); colon != std::string::npos) {
-        const std::string name = Trim(line.substr(0, colon));
-        const std::string value = Trim(line.substr(colon + 1));
-        transfer.receivedHeaders[name] = value;
-        if (transfer.download && strcasecmp(name.c_str(), "Content-Length") == 0) {
+    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+        const std::string_view name = Trim(line.substr(0, colon));
+        const std::string_view value = Trim(line.substr(colon + 1));
+        transfer.receivedHeaders[std::string(name)] = value;
+        constexpr std::string_view kLength = "Content-Length";
+        if (transfer.download && name.size() == kLength.size() &&
+            strncasecmp(name.data(), kLength.data(), kLength.size()) == 0) {
             // Digits only: strtoull would take "-1" as 2^64 - 1 and saturate
             // an overlong number.
             uint64_t length = 0;
@@ -152,6 +357,30 @@ WebTransferThread& WebTransferThread::Instance() {
 WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     shared_->multi = curl_multi_init();
+    shared_->epollFd = epoll_create1(EPOLL_CLOEXEC);
+    shared_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    shared_->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const auto watch = [&](int fd) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        return epoll_ctl(shared_->epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+    };
+    if (shared_->epollFd < 0 || shared_->wakeFd < 0 || shared_->timerFd < 0 || !watch(shared_->wakeFd) ||
+        !watch(shared_->timerFd)) {
+        Log(LogType::Warning, std::string("[WebTransfer] No epoll for the transfer thread (") +
+                                  std::strerror(errno) + "): it polls through libcurl");
+        for (int* fd : {&shared_->epollFd, &shared_->wakeFd, &shared_->timerFd}) {
+            if (*fd >= 0)
+                ::close(*fd);
+            *fd = -1;
+        }
+    } else {
+        curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETFUNCTION, OnSocket);
+        curl_multi_setopt(shared_->multi, CURLMOPT_SOCKETDATA, shared_.get());
+        curl_multi_setopt(shared_->multi, CURLMOPT_TIMERFUNCTION, OnTimer);
+        curl_multi_setopt(shared_->multi, CURLMOPT_TIMERDATA, shared_.get());
+    }
     shared_->thread = std::thread([this] { Run(); });
 }
 
@@ -160,33 +389,72 @@ WebTransferThread::~WebTransferThread() {
         std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
     }
-    curl_multi_wakeup(shared_->multi);
+    Wake();
     shared_->thread.join();
-    curl_multi_cleanup(shared_->multi);
+    {
+        // The kept connections close through OnCloseSocket, which still needs the epoll descriptor.
+        CurlLock curl(*shared_);
+        curl_multi_cleanup(shared_->multi);
+    }
+    for (const int fd : {shared_->epollFd, shared_->wakeFd, shared_->timerFd})
+        if (fd >= 0)
+            ::close(fd);
     curl_global_cleanup();
+}
+
+void WebTransferThread::Wake() {
+    if (shared_->wakeFd < 0) {
+        curl_multi_wakeup(shared_->multi);
+        return;
+    }
+    const uint64_t one = 1;
+    // Only a full counter (2^64 - 2 wakes unread) refuses a write; the thread is awake then anyway.
+    while (::write(shared_->wakeFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
 }
 
 void WebTransferThread::Start(std::shared_ptr<WebTransfer> transfer) {
     ++unfinished_;
+    // Sent at once where libcurl is free: handing it over would cost a wake
+    // of the transfer thread on top of the wake for the reply. Never from
+    // inside libcurl's own callbacks (they run under the lock already).
+    if (shared_->epollFd >= 0 && shared_->curlOwner.load() != std::this_thread::get_id()) {
+        CurlLock curl(*shared_, std::try_to_lock);
+        if (curl.owns()) {
+            Begin(transfer);
+            RunDueTimers(*shared_);
+            CollectFinished();
+            return;
+        }
+    }
+    bool wake = false;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->toStart.push_back(std::move(transfer));
+        wake = !std::exchange(shared_->wakePending, true);
     }
-    curl_multi_wakeup(shared_->multi);
+    if (wake)
+        Wake();
 }
 
 void WebTransferThread::Cancel(const std::shared_ptr<WebTransfer>& transfer) {
+    bool wake = false;
     {
         std::lock_guard lock(shared_->mutex);
         shared_->toCancel.push_back(transfer);
+        wake = !std::exchange(shared_->wakePending, true);
     }
-    curl_multi_wakeup(shared_->multi);
+    if (wake)
+        Wake();
 }
 
 void WebTransferThread::Run() {
     // Named, so a profiler (or a benchmark reading the process's threads)
     // tells the transfers' work apart.
     pthread_setname_np(pthread_self(), "web-transfer");
+    constexpr int kMaxEvents = 16;
+    epoll_event events[kMaxEvents];
+    int running = 0;
     for (;;) {
         std::vector<std::shared_ptr<WebTransfer>> starts;
         std::vector<std::shared_ptr<WebTransfer>> cancels;
@@ -196,38 +464,86 @@ void WebTransferThread::Run() {
             starts.swap(shared_->toStart);
             cancels.swap(shared_->toCancel);
             stopping = shared_->stopping;
+            shared_->wakePending = false;
         }
-        for (const auto& transfer : starts)
-            Begin(transfer);
-        for (const auto& transfer : cancels)
-            Drop(transfer);
-        if (stopping)
-            break;
+        {
+            CurlLock curl(*shared_);
+            for (const auto& transfer : starts)
+                Begin(transfer);
+            for (const auto& transfer : cancels)
+                Drop(transfer);
+            if (stopping) {
+                for (auto& [raw, transfer] : shared_->active)
+                    ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
+                shared_->active.clear();
+                for (CURL* easy : shared_->idleEasy)
+                    curl_easy_cleanup(easy);
+                shared_->idleEasy.clear();
+                return;
+            }
+            if (shared_->epollFd < 0) {
+                curl_multi_perform(shared_->multi, &running);
+                CollectFinished();
+            } else {
+                RunDueTimers(*shared_);
+                CollectFinished();
+            }
+        }
+        if (shared_->epollFd < 0) {
+            // Without the lock: a wake (curl_multi_wakeup) may be called meanwhile.
+            curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+            continue;
+        }
 
-        int running = 0;
-        curl_multi_perform(shared_->multi, &running);
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
-            if (message->msg != CURLMSG_DONE)
+        // Sleep until a socket libcurl waits on moves, work is handed over
+        // (the eventfd) or libcurl's timer falls due (the timerfd): no time limit.
+        int count = epoll_wait(shared_->epollFd, events, kMaxEvents, -1);
+        if (count < 0)
+            count = 0;  // a signal: go round again
+        CurlLock curl(*shared_);
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == shared_->wakeFd || fd == shared_->timerFd) {
+                uint64_t times = 0;
+                [[maybe_unused]] const ssize_t read = ::read(fd, &times, sizeof times);
+                if (fd == shared_->timerFd)
+                    shared_->timerArmed.reset();
                 continue;
-            WebTransfer* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
-            const CURLcode code = message->data.result;
-            const auto found = shared_->active.find(raw);
-            if (found == shared_->active.end())
+            }
+            // An earlier event's action may have closed or changed this socket: look it up afresh.
+            const auto found = shared_->sockets.find(fd);
+            if (found == shared_->sockets.end() || found->second.wanted == 0) {
+                // An idle connection moved (closed by its server): libcurl finds
+                // it dead when it next looks; it is watched no longer.
+                if (found != shared_->sockets.end())
+                    Unwatch(*shared_, fd, found->second);
+                else
+                    epoll_ctl(shared_->epollFd, EPOLL_CTL_DEL, fd, nullptr);
                 continue;
-            const std::shared_ptr<WebTransfer> transfer = found->second;
-            shared_->active.erase(found);
-            Finish(*transfer, code);
+            }
+            curl_multi_socket_action(shared_->multi, fd, CurlEvents(events[i].events, found->second.wanted),
+                                     &running);
         }
-        curl_multi_poll(shared_->multi, nullptr, 0, 1000, nullptr);
+        RunDueTimers(*shared_);
+        CollectFinished();
     }
-    for (auto& [raw, transfer] : shared_->active)
-        ReleaseEasy(shared_->multi, shared_->idleEasy, *transfer);
-    shared_->active.clear();
-    for (CURL* easy : shared_->idleEasy)
-        curl_easy_cleanup(easy);
-    shared_->idleEasy.clear();
+}
+
+void WebTransferThread::CollectFinished() {
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(shared_->multi, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        WebTransfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        const CURLcode code = message->data.result;
+        const auto found = shared_->active.find(raw);
+        if (found == shared_->active.end())
+            continue;
+        const std::shared_ptr<WebTransfer> transfer = found->second;
+        shared_->active.erase(found);
+        Finish(*transfer, code);
+    }
 }
 
 void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
@@ -251,6 +567,13 @@ void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+    if (shared_->epollFd >= 0) {
+        // Reset with the rest: the connection this handle opens keeps them for its close.
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, shared_.get());
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, shared_.get());
+    }
     // The device's own loopback never goes through a proxy.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
 

@@ -5,9 +5,16 @@
 // client; game code never sees it.
 //
 // A WebTransfer is filled in on the main thread and handed over with Start; from
-// then on its settings are read only by the transfer thread, and the main thread
+// then on its settings are read only by libcurl's side, and the main thread
 // reads `finished` and, once it is set, the result. Cancel asks the thread to
 // drop a transfer; a dropped transfer is never marked finished.
+//
+// libcurl is run by one thread at a time, under a lock: the transfer thread,
+// or the caller of Start when libcurl is free at that moment, which then adds
+// the transfer and sends what can be sent at once (on a kept connection, the
+// whole request) instead of waking the transfer thread for it. Everything
+// after (the reply, time-outs, a connection still being made) is the transfer
+// thread's, which sleeps until one of libcurl's sockets or its timer calls.
 //
 // A transfer that fails keeps no part of its body: a reply that never arrived
 // in full is not the reply. Its download handler's content is discarded
@@ -58,7 +65,7 @@ struct WebTransferResult {
 };
 
 struct WebTransfer {
-    // Set before Start; read by the transfer thread afterwards.
+    // Set before Start; read by libcurl's side afterwards.
     std::string url;
     std::string method;
     std::vector<std::pair<std::string, std::string>> headers;
@@ -89,7 +96,7 @@ struct WebTransfer {
     // Set by the transfer thread when the handler refused a piece of the body.
     bool refusedByHandler = false;
 
-    // The transfer thread's own bookkeeping.
+    // libcurl's side of the transfer: under the transfer thread's lock on libcurl.
     void* easy = nullptr;
     void* headerList = nullptr;
     std::string statusLine;
@@ -101,7 +108,7 @@ struct WebTransfer {
 // status line ("HTTP/...") starts a new response and forgets the last one's
 // headers; "Name: value" is kept (trimmed; a later line of the same name wins);
 // a numeric Content-Length goes to the download handler. Other lines are
-// ignored. Transfer thread only.
+// ignored. Run under the transfer thread's lock on libcurl.
 void ReadHeaderLine(WebTransfer& transfer, std::string_view line);
 
 class WebTransferThread {
@@ -116,14 +123,19 @@ public:
     // Transfers started and neither finished nor dropped yet.
     size_t UnfinishedCount() const { return unfinished_.load(); }
 
+    // The thread's state (engine/WebTransfer.cpp), which libcurl's callbacks are handed.
+    struct Shared;
+
 private:
+    class CurlLock;
     WebTransferThread();
     void Run();
     void Begin(const std::shared_ptr<WebTransfer>& transfer);
     void Finish(WebTransfer& transfer, int curlCode);
     void Drop(const std::shared_ptr<WebTransfer>& transfer);
+    void CollectFinished();
+    void Wake();
 
-    struct Shared;
     std::unique_ptr<Shared> shared_;
     std::atomic<size_t> unfinished_{0};
 };

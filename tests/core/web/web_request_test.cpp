@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -421,6 +422,85 @@ TEST_F(WebRequestTest, OnlyHttpAndHttpsAreFetched) {
     EXPECT_TRUE(redirected->isNetworkError());
     EXPECT_EQ(redirected->downloadHandler()->text(), "");
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+// Requests one after another to one server share one kept-alive connection,
+// and each still reads its own reply. (The fixture's server closes each
+// connection after its reply; this one keeps them.)
+TEST_F(WebRequestTest, RequestsInTurnShareOneConnection) {
+    struct KeepingServer {
+        httplib::Server server;
+        std::thread thread;
+        ~KeepingServer() {
+            server.stop();
+            if (thread.joinable())
+                thread.join();
+        }
+    } keeping;
+    std::mutex mutex;
+    std::set<int> clientPorts;
+    keeping.server.set_keep_alive_max_count(100);
+    // The server's stop waits for an idle kept connection's read to time out.
+    keeping.server.set_keep_alive_timeout(1);
+    keeping.server.Get("/turn", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex);
+            clientPorts.insert(req.remote_port);
+        }
+        res.set_content("turn " + req.get_param_value("n"), "text/plain");
+    });
+    const int port = keeping.server.bind_to_any_port("127.0.0.1");
+    keeping.thread = std::thread([&] { keeping.server.listen_after_bind(); });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!keeping.server.is_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        auto request =
+            WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/turn?n=" + std::to_string(n));
+        request->timeout = 5;  // a connection left unwatched fails as timed out, not never
+        request->SendWebRequest();
+        ASSERT_TRUE(Complete(request));
+        EXPECT_FALSE(request->isNetworkError()) << request->error().value_or("");
+        EXPECT_EQ(request->downloadHandler()->text(), "turn " + std::to_string(n));
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(clientPorts.size(), 1u);
+}
+
+// The transfer's own time-out ends a reply that stalls, though nothing moves on
+// its socket: the transfer thread wakes for libcurl's timer. (Missed, the
+// request would wait until the server let go, 20 s on.)
+TEST_F(WebRequestTest, TheTransferTimeOutEndsAStalledReply) {
+    Testing::PartialReplyServer stalling(R"({"success": 1})", 1000, Testing::PartialReplyServer::Then::Stall);
+    auto request = WebRequest::Get(stalling.Url("/stall"));
+    request->timeout = 1;
+    const auto start = std::chrono::steady_clock::now();
+    request->SendWebRequest();
+    ASSERT_TRUE(Complete(request));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error().value_or("").rfind(Engine::kTimedOutError, 0), 0u) << *request->error();
+    EXPECT_EQ(request->downloadHandler()->text(), "");
+}
+
+// A server that closes each connection after its reply, without saying so:
+// the closed connection is seen while it waits for the next request and is not
+// used again, so every request is answered on a new one.
+TEST_F(WebRequestTest, AConnectionTheServerClosedWhileIdleIsNotReused) {
+    Testing::PartialReplyServer closing(R"({"success": 1})", 14, Testing::PartialReplyServer::Then::Close);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        auto request = WebRequest::Get(closing.Url("/again"));
+        request->timeout = 5;
+        request->SendWebRequest();
+        ASSERT_TRUE(Complete(request));
+        EXPECT_FALSE(request->isNetworkError()) << request->error().value_or("");
+        EXPECT_EQ(request->downloadHandler()->text(), R"({"success": 1})");
+        // Time for the close to reach the idle connection before the next request.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(closing.requests(), 4);
 }
 
 // A request kept in a static made before the transfer thread is destroyed
