@@ -104,24 +104,9 @@ json Failure(const std::string& code) {
     return json{{"success", 0}, {"error", code}};
 }
 
-std::int64_t ToInt(const SqlValue& value) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    return number ? *number : 0;
-}
-
-std::string ToText(const SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
 // Parses outside JSON with the nesting checked first; none when it is not JSON.
 std::optional<json> ParseBounded(const std::string& text) {
-    if (!JsonDepthWithin(text, kMaxJsonDepth))
-        return std::nullopt;
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return ParseBoundedJson(text, kMaxJsonDepth);
 }
 
 // The first number found under the member name, walking at most the depth limit.
@@ -191,6 +176,25 @@ bool KeysEqual(const std::string& given, const std::string& expected) {
 }
 
 }  // namespace
+
+std::int64_t ToInt(const SqlValue& value) {
+    const auto* number = std::get_if<std::int64_t>(&value);
+    return number ? *number : 0;
+}
+
+std::string ToText(const SqlValue& value) {
+    const auto* text = std::get_if<std::string>(&value);
+    return text ? *text : std::string();
+}
+
+std::optional<nlohmann::ordered_json> ParseBoundedJson(const std::string& text, int depth) {
+    if (!JsonDepthWithin(text, depth))
+        return std::nullopt;
+    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
 
 struct Server::Request {
     std::map<std::string, std::string> fields;

@@ -190,5 +190,10 @@ std::string FormatServerDate(std::int64_t unixSeconds);
 bool VersionOlder(const std::string& version, const std::string& minimum);
 // Whether a JSON text nests no deeper than the limit (checked before parsing it).
 bool JsonDepthWithin(const std::string& text, int limit);
+// Outside JSON parsed with its nesting checked first (at most `depth` levels); none when it is not JSON.
+std::optional<nlohmann::ordered_json> ParseBoundedJson(const std::string& text, int depth);
+// A column's whole number or text; 0 or "" for a value of another kind.
+std::int64_t ToInt(const SqlValue& value);
+std::string ToText(const SqlValue& value);
 
 }  // namespace Backend

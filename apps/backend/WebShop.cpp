@@ -92,23 +92,8 @@ struct Refusal {
     std::string why;
 };
 
-std::int64_t ToInt(const SqlValue& value) {
-    const auto* number = std::get_if<std::int64_t>(&value);
-    return number ? *number : 0;
-}
-
-std::string ToText(const SqlValue& value) {
-    const auto* text = std::get_if<std::string>(&value);
-    return text ? *text : std::string();
-}
-
 std::optional<json> ParseBounded(const std::string& text) {
-    if (!JsonDepthWithin(text, kMaxDepth))
-        return std::nullopt;
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return ParseBoundedJson(text, kMaxDepth);
 }
 
 // Names (SKUs, product ids, offer sources): letters, digits, "_", "-" and ".", 1 to 64 of them.
