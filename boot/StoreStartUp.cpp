@@ -441,6 +441,10 @@ void Clear() {
     Installed().reset();
 }
 
+std::string Text(const DataManager* data, const char* storedName, const char* fallback) {
+    return StoreText(data, storedName, fallback);
+}
+
 std::vector<Fallback>& Fallbacks() {
     return Engine::Wired<std::vector<Fallback>, struct StoreFallbacks>("boot");
 }

@@ -61,6 +61,10 @@ using Fallback =
 // The fallbacks, asked in order; features add theirs at install.
 std::vector<Fallback>& Fallbacks();
 
+// A text of the UI texts by its stored name ("_okButton"); the fallback while
+// the texts are not loaded or have none.
+std::string Text(const DataManager* data, const char* storedName, const char* fallback);
+
 // Makes the app store; false (logged) when its catalogue, key or ledger does not read.
 bool Install(Parts parts);
 // Adds the store service to the service components (every "Loading").

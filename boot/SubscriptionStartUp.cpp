@@ -63,24 +63,16 @@ std::unique_ptr<SubscriptionParts>& Installed() {
     return Engine::Wired<std::unique_ptr<SubscriptionParts>, struct InstalledSubscriptionParts>("boot");
 }
 
-std::string Text(const DataManager* data, const char* storedName, const char* fallback) {
-    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
-    if (texts != nullptr)
-        if (const auto found = texts->texts().find(storedName); found != texts->texts().end())
-            if (std::string text = found->second.GetLocalized(); !text.empty())
-                return text;
-    return fallback;
-}
-
-void HideMapSlot(const SubscriptionStartUp::Parts& parts, const RepeaterData& repeater) {
+// The subscription's slot of that repeater on the map (made when not yet shown); null without one.
+MapSubscriptionRepeaterSlot* SubscriptionSlot(const SubscriptionStartUp::Parts& parts,
+                                              const RepeaterData& repeater) {
     GameScreenManager* screens = parts.screens ? parts.screens() : nullptr;
     if (screens != nullptr)
         screens->GetScreenFromScreenID(ScreenID::Map);
     GameMapScreen* map = parts.map ? parts.map() : nullptr;
     MapCharacterSlot* slot =
         map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
-    if (auto* subscription = dynamic_cast<MapSubscriptionRepeaterSlot*>(slot))
-        subscription->HideMapSlot();
+    return dynamic_cast<MapSubscriptionRepeaterSlot*>(slot);
 }
 
 SubscriptionPurchaseManager::Dialogs RestoreDialogs(SubscriptionParts& owner) {
@@ -95,9 +87,10 @@ SubscriptionPurchaseManager::Dialogs RestoreDialogs(SubscriptionParts& owner) {
         const DataManager* game = data ? data() : nullptr;
         shown->ShowDialogAsync<BasicDialog>(
             "BasicDialog", true, true,
-            [held, title = Text(game, "_restorePurchasesDialogTitle", "RESTORE PURCHASES"),
-             content = Text(game, "_restorePurchasesDialogContent", "Restoring your purchases..."),
-             button = Text(game, "_cancelButton", "CANCEL")](BasicDialog* dialog) {
+            [held, title = StoreStartUp::Text(game, "_restorePurchasesDialogTitle", "RESTORE PURCHASES"),
+             content =
+                 StoreStartUp::Text(game, "_restorePurchasesDialogContent", "Restoring your purchases..."),
+             button = StoreStartUp::Text(game, "_cancelButton", "CANCEL")](BasicDialog* dialog) {
                 if (dialog == nullptr)
                     return;
                 held->restoreWaiting = dialog;
@@ -123,10 +116,10 @@ SubscriptionPurchaseManager::Dialogs RestoreDialogs(SubscriptionParts& owner) {
         const DataManager* game = data ? data() : nullptr;
         shown->ShowDialogAsync<BasicDialog>(
             "BasicDialog", true, false,
-            [title = Text(game, "_restorePurchasesErrorDialogTitle", "RESTORE FAILED"),
-             content = Text(game, "_restorePurchasesErrorDialogContent",
-                            "Your purchases could not be restored. Please try again later."),
-             button = Text(game, "_okButton", "OK")](BasicDialog* dialog) {
+            [title = StoreStartUp::Text(game, "_restorePurchasesErrorDialogTitle", "RESTORE FAILED"),
+             content = StoreStartUp::Text(game, "_restorePurchasesErrorDialogContent",
+                                          "Your purchases could not be restored. Please try again later."),
+             button = StoreStartUp::Text(game, "_okButton", "OK")](BasicDialog* dialog) {
                 if (dialog == nullptr)
                     return;
                 Engine::Ref<DialogBase> self(dialog);
@@ -299,14 +292,13 @@ void Install(Parts parts) {
     };
     products.content = [players]() -> ContentMode* { return players ? players() : nullptr; };
     products.backend = [held]() { return held->backend.Get(); };
-    products.hideMapSlot = [held](const RepeaterData& repeater) { HideMapSlot(held->parts, repeater); };
+    products.hideMapSlot = [held](const RepeaterData& repeater) {
+        if (MapSubscriptionRepeaterSlot* slot = SubscriptionSlot(held->parts, repeater))
+            slot->HideMapSlot();
+    };
     products.refreshMapSlot = [held](const RepeaterData& repeater) {
-        GameMapScreen* map = held->parts.map ? held->parts.map() : nullptr;
-        MapCharacterSlot* slot =
-            map != nullptr ? map->GetMapMainCharacterContainerForCharacter(&repeater) : nullptr;
-        if (auto* subscription = dynamic_cast<MapSubscriptionRepeaterSlot*>(slot))
-            subscription->Setup(subscription->abstractCharacterData(),
-                                subscription->isAutomatedBusinessTraveler());
+        if (MapSubscriptionRepeaterSlot* slot = SubscriptionSlot(held->parts, repeater))
+            slot->Setup(slot->abstractCharacterData(), slot->isAutomatedBusinessTraveler());
     };
     const auto sequenceService = parts.sequences;
     products.playRevealSequence = [sequenceService](const std::shared_ptr<RepeaterData>& repeater,

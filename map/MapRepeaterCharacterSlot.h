@@ -136,6 +136,8 @@ public:
     static void RegisterType();
 
 protected:
+    // The asset name of the slot's repeater data, without folder or extension.
+    std::string DataAssetName() const;
     void OnEnable() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -151,7 +153,6 @@ private:
     void TakeCanvases();
     void StopShowRoutine();
     Engine::Routine ShowRepeaterCollectWhenPossible();
-    std::string DataAssetName() const;
     void SetNotificationEntry(bool wanted);
     // The slot's data as repeater data, else null; cast once for the data held.
     RepeaterData* OwnRepeaterData() const;

@@ -306,15 +306,7 @@ std::string MapSubscriptionRepeaterSlot::GetSubSourceForTelvarEvent() {
 }
 
 std::string MapSubscriptionRepeaterSlot::GetItemTypeForTelvarEvent() {
-    const std::shared_ptr<RepeaterData> data = _repeaterData();
-    if (data == nullptr)
-        return std::string();
-    std::string name = data->name;
-    if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
-        name.erase(0, slash + 1);
-    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos)
-        name.erase(dot);
-    return name;
+    return DataAssetName();
 }
 
 std::string MapSubscriptionRepeaterSlot::GetItemNameForTelvarCurrencyEvent() {

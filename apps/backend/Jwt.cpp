@@ -8,25 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/backend/Receipts.h"
+
 namespace Backend::Jwt {
 
 namespace {
-
-constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-int ValueOf(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '-')
-        return 62;
-    if (c == '_')
-        return 63;
-    return -1;
-}
 
 Reading Refused(const std::string& why) {
     return Reading{std::nullopt, why};
@@ -49,57 +35,26 @@ std::string HeaderPart() {
 
 }  // namespace
 
+// Base64url is Base64 with "-" and "_" for "+" and "/", and no padding.
 std::string EncodeBase64Url(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                                (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                                static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-    } else if (rest == 2) {
-        const std::uint32_t n =
-            (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-    }
+    std::string out = Receipts::EncodeBase64(bytes);
+    while (!out.empty() && out.back() == '=')
+        out.pop_back();
+    std::replace(out.begin(), out.end(), '+', '-');
+    std::replace(out.begin(), out.end(), '/', '_');
     return out;
 }
 
 std::optional<std::string> DecodeBase64Url(const std::string& text) {
-    // A length of 1 modulo 4 is no whole byte.
-    if (text.size() % 4 == 1)
+    // A length of 1 modulo 4 is no whole byte; the standard form's own characters are not this one's.
+    if (text.size() % 4 == 1 || text.find_first_of("+/=") != std::string::npos)
         return std::nullopt;
-    std::string out;
-    out.reserve(text.size() * 3 / 4);
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const int value = ValueOf(c);
-        if (value < 0)
-            return std::nullopt;
-        bits = (bits << 6) | static_cast<std::uint32_t>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    // The bits left over must be zero: one token has one writing.
-    if ((bits & ((1u << count) - 1)) != 0)
-        return std::nullopt;
-    return out;
+    std::string standard = text;
+    std::replace(standard.begin(), standard.end(), '-', '+');
+    std::replace(standard.begin(), standard.end(), '_', '/');
+    standard.append((4 - standard.size() % 4) % 4, '=');
+    // The strict reader refuses bits left over under the padding: one token has one writing.
+    return Receipts::DecodeBase64(standard);
 }
 
 std::string HmacSha256(const std::string& key, const std::string& message) {

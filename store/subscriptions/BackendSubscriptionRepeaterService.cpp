@@ -56,8 +56,6 @@ BackendSubscriptionRepeaterService::~BackendSubscriptionRepeaterService() {
     *_alive = false;
 }
 
-void BackendSubscriptionRepeaterService::Awake() {}
-
 void BackendSubscriptionRepeaterService::Initialize() {
     InitLogBreadCrumb("BackendSubscriptionRepeaterService");
     ServiceBase::Initialize();

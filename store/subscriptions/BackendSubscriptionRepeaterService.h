@@ -58,7 +58,6 @@ public:
     void SetRequest(Request request) { _request = std::move(request); }
     void SetKillFeature(std::function<void()> killFeature) { _killFeature = std::move(killFeature); }
 
-    void Awake() override;
     void Initialize() override;
     void OnDestroy() override;
 
@@ -81,7 +80,6 @@ private:
     Request _request;
     std::function<void()> _killFeature;
     std::vector<std::shared_ptr<Moorfield::Core::TaskManager::TaskState>> _tasks;
-    bool _registered = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

@@ -26,8 +26,6 @@ SubscriptionController::~SubscriptionController() {
     *_alive = false;
 }
 
-void SubscriptionController::Awake() {}
-
 void SubscriptionController::Initialize() {
     InitLogBreadCrumb("SubscriptionController");
     SubscriptionEvents::Init();

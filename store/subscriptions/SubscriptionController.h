@@ -75,7 +75,6 @@ public:
     // Seconds of real time between two refreshes of the store's products.
     int32_t updateIntervalInSeconds = 600;
 
-    void Awake() override;
     void Initialize() override;
     void OnDestroy() override;
 
@@ -127,7 +126,6 @@ private:
     std::shared_ptr<Moorfield::Core::TaskManager::TaskState> _refreshProducts;
     std::unique_ptr<StoreService::SubscriptionPurchaseManager> _purchaseManager;
     Engine::Subscription _clickedOnMap;
-    bool _registered = false;
     bool _ready = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -45,7 +45,7 @@ std::shared_ptr<SubscriptionSavedData> SavedData(const ProductContext& context) 
 
 RepeaterUnlockableSubscriptionProduct::RepeaterUnlockableSubscriptionProduct(
     std::shared_ptr<::SubscriptionData> data, std::shared_ptr<ProductContext> context)
-    : _subscriptionData(std::move(data)), _context(std::move(context)) {
+    : UnlockableProductRecord(std::move(data)), _context(std::move(context)) {
     if (_subscriptionData != nullptr)
         _repeaterData =
             std::dynamic_pointer_cast<RepeaterData>(_subscriptionData->AbstractCharacterDataForUnlocking());
@@ -279,10 +279,7 @@ void RepeaterUnlockableSubscriptionProduct::PlaySequence(std::function<void()> o
 
 void RepeaterUnlockableSubscriptionProduct::Buy(const std::string& placePurchasedFrom) {
     const std::string id = _iapProduct != nullptr ? _iapProduct->storeSpecificId() : std::string();
-    if (_context->buy)
-        _context->buy(id, placePurchasedFrom);
-    else
-        SubscriptionEvents::purchaseUnlockableProductsRequest.Invoke(id, placePurchasedFrom);
+    SubscriptionEvents::purchaseUnlockableProductsRequest.Invoke(id, placePurchasedFrom);
 }
 
 void RepeaterUnlockableSubscriptionProduct::HideMapSlot() {
@@ -298,7 +295,7 @@ void RepeaterUnlockableSubscriptionProduct::OnDestroy() {
 
 CharacterUnlockableSubscriptionProduct::CharacterUnlockableSubscriptionProduct(
     std::shared_ptr<::SubscriptionData> data, std::shared_ptr<CharacterData> character)
-    : _subscriptionData(std::move(data)), _characterData(std::move(character)) {}
+    : UnlockableProductRecord(std::move(data)), _characterData(std::move(character)) {}
 
 void CharacterUnlockableSubscriptionProduct::UnlockWithSequence(bool, std::function<void()>) {
     throw Engine::NotImplementedException("CharacterUnlockableSubscriptionProduct::UnlockWithSequence");

@@ -57,21 +57,12 @@ public:
     std::function<void(const std::shared_ptr<RepeaterData>&, std::function<void()>)> playRevealSequence;
     // Gives the repeater its default costume (its first unlock ever).
     std::function<void(const RepeaterData&)> giveDefaultCostume;
-    // The subscription's purchase starts (raises the purchase request by default).
-    std::function<void(const std::string& productId, const std::string& place)> buy;
 };
 
-class RepeaterUnlockableSubscriptionProduct final
-    : public IUnlockableProduct,
-      public std::enable_shared_from_this<RepeaterUnlockableSubscriptionProduct> {
+// What both kinds of product keep: the design data, the store's product, its
+// store-specific id and the report of its receipt.
+class UnlockableProductRecord : public IUnlockableProduct {
 public:
-    RepeaterUnlockableSubscriptionProduct(std::shared_ptr<::SubscriptionData> data,
-                                          std::shared_ptr<ProductContext> context);
-    ~RepeaterUnlockableSubscriptionProduct() override;
-
-    // Takes the owned repeater, starts the backend polling, listens to content switches.
-    void Start();
-
     const std::shared_ptr<::SubscriptionData>& SubscriptionData() const override { return _subscriptionData; }
     const std::shared_ptr<PlatformProduct>& IAPProduct() const override { return _iapProduct; }
     void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override {
@@ -83,6 +74,27 @@ public:
     void SetSubscriptionReport(std::optional<Sdk::Store::SubscriptionInfo> report) override {
         _report = std::move(report);
     }
+
+protected:
+    explicit UnlockableProductRecord(std::shared_ptr<::SubscriptionData> data)
+        : _subscriptionData(std::move(data)) {}
+
+    std::shared_ptr<::SubscriptionData> _subscriptionData;
+    std::shared_ptr<PlatformProduct> _iapProduct;
+    std::optional<Sdk::Store::SubscriptionInfo> _report;
+    std::string _strippedProductID;
+};
+
+class RepeaterUnlockableSubscriptionProduct final
+    : public UnlockableProductRecord,
+      public std::enable_shared_from_this<RepeaterUnlockableSubscriptionProduct> {
+public:
+    RepeaterUnlockableSubscriptionProduct(std::shared_ptr<::SubscriptionData> data,
+                                          std::shared_ptr<ProductContext> context);
+    ~RepeaterUnlockableSubscriptionProduct() override;
+
+    // Takes the owned repeater, starts the backend polling, listens to content switches.
+    void Start();
 
     void UnlockWithSequence(bool firstTime, std::function<void()> onSequenceEnd) override;
     void Unlock() override;
@@ -119,11 +131,7 @@ private:
     bool ReportRuns() const;
     UserDataContent CurrentContent() const;
 
-    std::shared_ptr<::SubscriptionData> _subscriptionData;
     std::shared_ptr<ProductContext> _context;
-    std::shared_ptr<PlatformProduct> _iapProduct;
-    std::optional<Sdk::Store::SubscriptionInfo> _report;
-    std::string _strippedProductID;
     std::shared_ptr<RepeaterData> _repeaterData;
     std::shared_ptr<Repeater> _repeater;
     Services::RepeaterConfigurations _configurations;
@@ -135,22 +143,11 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
-class CharacterUnlockableSubscriptionProduct final : public IUnlockableProduct {
+class CharacterUnlockableSubscriptionProduct final : public UnlockableProductRecord {
 public:
     CharacterUnlockableSubscriptionProduct(std::shared_ptr<::SubscriptionData> data,
                                            std::shared_ptr<CharacterData> character);
 
-    const std::shared_ptr<::SubscriptionData>& SubscriptionData() const override { return _subscriptionData; }
-    const std::shared_ptr<PlatformProduct>& IAPProduct() const override { return _iapProduct; }
-    void SetIAPProduct(std::shared_ptr<PlatformProduct> product) override {
-        _iapProduct = std::move(product);
-    }
-    const std::string& StrippedProductID() const override { return _strippedProductID; }
-    void SetStrippedProductID(std::string id) override { _strippedProductID = std::move(id); }
-    const std::optional<Sdk::Store::SubscriptionInfo>& SubscriptionReport() const override { return _report; }
-    void SetSubscriptionReport(std::optional<Sdk::Store::SubscriptionInfo> report) override {
-        _report = std::move(report);
-    }
     const std::shared_ptr<::SubscriptionData>& GetSubscriptionData() const { return _subscriptionData; }
 
     void UnlockWithSequence(bool firstTime, std::function<void()> onSequenceEnd) override;
@@ -165,10 +162,6 @@ public:
     void RefreshProductStatus();
 
 private:
-    std::shared_ptr<::SubscriptionData> _subscriptionData;
-    std::shared_ptr<PlatformProduct> _iapProduct;
-    std::optional<Sdk::Store::SubscriptionInfo> _report;
-    std::string _strippedProductID;
     std::shared_ptr<CharacterData> _characterData;
 };
 

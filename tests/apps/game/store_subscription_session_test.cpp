@@ -40,6 +40,8 @@ TEST(StoreSubscriptionSession, TheConsoleSwitchesAutoRenewOfTheStoreFoldersSubsc
     Sdk::Store::SaveLedgerFile(storeDir + "/store-ledger.json", ledger);
 
     // The first start without its tutorial, into Main: the terms, the intro's clips, the starting character.
+    // (A new player's path, with the tutorial on, through the same cancel and a second data folder on
+    // the store account is tests/scenarios/game-subscription.)
     std::string script = "wait 1.5\ntap-node Accept\n";
     for (int clip = 0; clip < 3; ++clip)
         script += "wait 4\ntap-node Ok\n";
