@@ -471,10 +471,13 @@ int GameProgram::ChooseDisplay() {
 }
 
 void GameProgram::SetUpConsole() {
-    // Addresses the game opens (terms, support) are told; this device opens nothing.
-    Engine::Application::SetUrlOpener([](const std::string& url) {
+    // Addresses the game opens (terms, support, the web shop's pages) are told,
+    // and web pages go to the browser program of --browser when one is given.
+    browser = std::make_unique<Browser>(options.browser);
+    Engine::Application::SetUrlOpener([this](const std::string& url) {
         std::printf("[Game] open %s\n", Printable(url).c_str());
         std::fflush(stdout);
+        browser->Open(url);
     });
 
     console.quit = QuitGame;

@@ -37,6 +37,8 @@ struct Options {
     long long framesInMain = -1;
     // Where the analytics batches go instead of the build's service.
     std::string analyticsUrl;
+    // --browser: the program web pages are opened with (given the address); empty: none.
+    std::string browser;
     // The backend's root address; empty: offline.
     std::string backend;
     // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).
