@@ -362,6 +362,9 @@ void ExternalPaymentBuyButtonView::SetLabels() {
 }
 
 void ExternalPaymentBuyButtonView::OnPressed() {
+    // One press at a time, also for a click the button's own check let through.
+    if (_pressing)
+        return;
     Press().Forget();
 }
 
@@ -370,12 +373,15 @@ Engine::Async<void> ExternalPaymentBuyButtonView::Press() {
     Engine::Ref<Engine::Button> button(_button.Get());
     if (button)
         button->SetInteractable(false);
+    _pressing = true;
     try {
         if (_controller)
             co_await _controller->OnBuyButtonPressed();
     } catch (const std::exception& e) {
         Debug::LogException(e);
     }
+    if (ExternalPaymentBuyButtonView* view = self.Get())
+        view->_pressing = false;
     if (button)
         button->SetInteractable(true);
 }

@@ -212,6 +212,7 @@ private:
     std::unique_ptr<Engine::CancellationTokenSource> _objEnabledToken;
     std::unique_ptr<ExternalPaymentBuyButtonController> _controller;
     bool _isInitialized = false;
+    bool _pressing = false;
     std::optional<int32_t> _cachedHorizontalLeftPadding;
     std::optional<float> _cachedPriceMaxTextSize;
     Engine::Subscription _pressed;

@@ -199,8 +199,11 @@ Engine::Async<void> FreeRewardDialog::ShowExternalPaymentInformation(std::vector
             if (!dialog->isClosed())
                 dialog->Close();
     });
+    // A named condition: a capturing lambda made inside the co_await expression
+    // is destroyed twice by the compiler.
+    std::function<bool()> done = [closed, self] { return *closed || !self; };
     try {
-        co_await Engine::WaitUntil([closed, self] { return *closed || !self; }, token);
+        co_await Engine::WaitUntil(done, token);
     } catch (...) {
         if (FreeRewardDialog* dialog = self.Get())
             dialog->_confirming = false;
