@@ -12,8 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "store/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentExtraArgs.h"
 #include "webshop/XsollaCatalogue.h"
-#include "webshop/records/ExternalPaymentAvailableFeature.h"
 
 namespace Moorfield::Services::ExternalPayment {
 
@@ -25,23 +26,22 @@ public:
                              const IBonusCurrencyCalculatorExtraArgs* extraArgs) const = 0;
 };
 
-class StoreHcBonusCurrencyCalculatorExtraArgs : public IBonusCurrencyCalculatorExtraArgs {
-public:
-    explicit StoreHcBonusCurrencyCalculatorExtraArgs(double hardCurrencyCardAmount)
-        : HardCurrencyCardAmount(hardCurrencyCardAmount) {}
-    double HardCurrencyCardAmount = 0;
-};
-
 class SeasonPassBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
 public:
-    ExternalPaymentAvailableFeature Feature() const override { return ExternalPaymentAvailableFeature::SeasonPass; }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    ExternalPaymentAvailableFeature Feature() const override {
+        return ExternalPaymentAvailableFeature::SeasonPass;
+    }
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 class PromoBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
 public:
-    ExternalPaymentAvailableFeature Feature() const override { return ExternalPaymentAvailableFeature::Promo; }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    ExternalPaymentAvailableFeature Feature() const override {
+        return ExternalPaymentAvailableFeature::Promo;
+    }
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 class StoreHcBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
@@ -58,7 +58,8 @@ public:
     ExternalPaymentAvailableFeature Feature() const override {
         return ExternalPaymentAvailableFeature::FirstTimeBuyer;
     }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 // One of every calculator class, in a fixed order: the registration of the four.
