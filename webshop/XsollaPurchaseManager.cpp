@@ -117,7 +117,9 @@ Engine::Async<void> XsollaPurchaseManager::RunInitialize(Self self, Sdk::WebShop
                 if (error)
                     slot->error = std::make_exception_ptr(std::runtime_error(error->message));
             });
-        co_await Engine::WaitUntil([slot] { return slot->done; }, link->Token());
+        ProductSlot* initialized = slot.get();
+        auto waitInitialized = Engine::WaitUntil([initialized] { return initialized->done; }, link->Token());
+        co_await waitInitialized;
         if (slot->error)
             std::rethrow_exception(slot->error);
         self->_pendingPurchaseRepository =
@@ -161,24 +163,36 @@ Engine::Async<void> XsollaPurchaseManager::RunPurchase(Self self, std::string pr
     try {
         if (self->_pendingPurchaseRepository)
             self->_pendingPurchaseRepository->TryAddPurchase(record);
-        if (self->_dependencies.showBusyDialog)
-            closeBusy = co_await self->_dependencies.showBusyDialog(flow);
-        // The token is asked before the save, so the record the device keeps
-        // names the pay page that may be paid.
-        Sdk::WebShop::PurchaseArguments arguments = co_await GetPurchaseArgs(self, productID, flow);
+        if (self->_dependencies.showBusyDialog) {
+            auto busy = self->_dependencies.showBusyDialog(flow);
+            closeBusy = co_await busy;
+        }
+        auto save = SaveGameAsync(self, flow);
+        co_await save;
+        auto askToken = GetPurchaseArgs(self, productID, flow);
+        Sdk::WebShop::PurchaseArguments arguments = co_await askToken;
         arguments.externalId = externalToken;
-        if (record)
+        // The record on the device names the pay page that may be paid, so a
+        // reported order finds its own record and no other.
+        if (record) {
             record->SetPaymentToken(arguments.paymentToken);
-        co_await SaveGameAsync(self, flow);
-        const Product product = co_await PurchaseXsollaProduct(self, productID, arguments, record, flow);
+            auto saveToken = SaveGameAsync(self, flow);
+            co_await saveToken;
+        }
+        auto pay = PurchaseXsollaProduct(self, productID, arguments, record, flow);
+        const Product product = co_await pay;
         transaction = product.transactionId;
         self->_inFlight.insert(transaction);
-        co_await VerifyXsollaPurchaseReceipt(self, flow, product, record);
+        auto verify = VerifyXsollaPurchaseReceipt(self, flow, product, record);
+        co_await verify;
         if (closeBusy)
             std::exchange(closeBusy, nullptr)();
-        if (self->_dependencies.showPurchaseConfirmation)
-            co_await self->_dependencies.showPurchaseConfirmation(record, flow);
-        const bool done = co_await GrantAndConsume(self, product, record, flow, &granted);
+        if (self->_dependencies.showPurchaseConfirmation) {
+            auto confirm = self->_dependencies.showPurchaseConfirmation(record, flow);
+            co_await confirm;
+        }
+        auto grant = GrantAndConsume(self, product, record, flow, &granted);
+        const bool done = co_await grant;
         if (done && self->_dependencies.playPurchaseSound)
             self->_dependencies.playPurchaseSound();
     } catch (...) {
@@ -205,8 +219,8 @@ Engine::Async<Sdk::WebShop::PurchaseArguments> XsollaPurchaseManager::GetPurchas
     token.ThrowIfCancellationRequested();
     if (!self->_dependencies.getPaymentToken)
         throw std::runtime_error("#Xsolla# payment token is null or empty");
-    const std::string paymentToken =
-        co_await self->_dependencies.getPaymentToken(sku, self->_settings, token);
+    auto ask = self->_dependencies.getPaymentToken(sku, self->_settings, token);
+    const std::string paymentToken = co_await ask;
     if (paymentToken.empty())
         throw std::runtime_error("#Xsolla# payment token is null or empty");
     Sdk::WebShop::PurchaseArguments arguments;
@@ -229,7 +243,9 @@ Engine::Async<void> XsollaPurchaseManager::SaveGameAsync(Self self, Cancellation
         result->done = true;
         result->error = std::move(error);
     });
-    co_await Engine::WaitUntil([result] { return result->done; }, token);
+    Result* saved = result.get();
+    auto waitSaved = Engine::WaitUntil([saved] { return saved->done; }, token);
+    co_await waitSaved;
     if (result->error)
         throw std::runtime_error(*result->error);
 }
@@ -276,7 +292,8 @@ Engine::Async<XsollaPurchaseManager::Product> XsollaPurchaseManager::PurchaseXso
     while (!slot->done) {
         if (waited >= kPayStationSeconds)
             throw OperationCanceledException();
-        co_await Engine::NextFrame(token);
+        auto frame = Engine::NextFrame(token);
+        co_await frame;
         waited += Engine::Time::deltaTime();
     }
     if (slot->error)
@@ -328,10 +345,16 @@ Engine::Async<void> XsollaPurchaseManager::RestorePurchaseAsync(Self self, Produ
     const CancellationToken flow = link->Token();
     bool granted = false;
     try {
-        co_await Engine::WaitUntil([self] { return self->_pendingPurchaseRepository != nullptr; }, flow);
+        XsollaPurchaseManager* manager = self.get();
+        auto waitRepository =
+            Engine::WaitUntil([manager] { return manager->_pendingPurchaseRepository != nullptr; }, flow);
+        co_await waitRepository;
         flow.ThrowIfCancellationRequested();
-        if (self->_dependencies.readyForRecovery)
-            co_await Engine::WaitUntil(self->_dependencies.readyForRecovery, flow);
+        if (self->_dependencies.readyForRecovery) {
+            auto waitReady =
+                Engine::WaitUntil([manager] { return manager->_dependencies.readyForRecovery(); }, flow);
+            co_await waitReady;
+        }
         RecordPtr record;
         auto& repository = *self->_pendingPurchaseRepository;
         if (!product.paymentToken.empty())
@@ -342,20 +365,27 @@ Engine::Async<void> XsollaPurchaseManager::RestorePurchaseAsync(Self self, Produ
             // Its grant is saved already (or it was never one of ours): consume only.
             Core::Debug::LogError("#Xsolla# Failed to recover purchase. Can't find any purchases from " +
                                   product.sku + ".");
-            co_await ConsumeXsollaPurchase(self, product, flow);
+            auto consume = ConsumeXsollaPurchase(self, product, flow);
+            co_await consume;
             self->_inFlight.erase(product.transactionId);
             co_return;
         }
-        co_await Engine::WaitUntil(
-            [self, record] {
-                return !self->_dependencies.contentMode ||
-                       record->GameMode() == self->_dependencies.contentMode();
+        BasePendingPurchase* pending = record.get();
+        auto waitMode = Engine::WaitUntil(
+            [manager, pending] {
+                return !manager->_dependencies.contentMode ||
+                       pending->GameMode() == manager->_dependencies.contentMode();
             },
             flow);
-        co_await VerifyXsollaPurchaseReceipt(self, flow, product, record);
-        if (self->_dependencies.showPurchaseConfirmation)
-            co_await self->_dependencies.showPurchaseConfirmation(record, flow);
-        co_await GrantAndConsume(self, product, record, flow, &granted);
+        co_await waitMode;
+        auto verify = VerifyXsollaPurchaseReceipt(self, flow, product, record);
+        co_await verify;
+        if (self->_dependencies.showPurchaseConfirmation) {
+            auto confirm = self->_dependencies.showPurchaseConfirmation(record, flow);
+            co_await confirm;
+        }
+        auto grant = GrantAndConsume(self, product, record, flow, &granted);
+        co_await grant;
     } catch (const OperationCanceledException&) {
     } catch (const std::exception& e) {
         Core::Debug::LogErrorFormat("#Xsolla# Failed to recover the purchase of {0}. {1}", product.sku,
@@ -418,7 +448,9 @@ Engine::Async<void> XsollaPurchaseManager::VerifyXsollaPurchaseReceipt(Self self
                                    ". Error: " + error.errorDescription));
         });
     try {
-        co_await Engine::WaitUntil([result] { return result->done; }, token);
+        Result* answered = result.get();
+        auto waitAnswer = Engine::WaitUntil([answered] { return answered->done; }, token);
+        co_await waitAnswer;
         if (result->error)
             std::rethrow_exception(result->error);
     } catch (const VerificationRejected&) {
@@ -426,7 +458,8 @@ Engine::Async<void> XsollaPurchaseManager::VerifyXsollaPurchaseReceipt(Self self
         // has left already, keeping the record and the product.
     }
     if (result->error) {
-        co_await ConsumeXsollaPurchase(self, product, token);
+        auto consume = ConsumeXsollaPurchase(self, product, token);
+        co_await consume;
         if (self->_pendingPurchaseRepository)
             self->_pendingPurchaseRepository->TryRemovePendingPurchase(record);
         self->TryToSaveGame();
@@ -457,7 +490,8 @@ Engine::Async<bool> XsollaPurchaseManager::GrantAndConsume(Self self, Product pr
     if (self->_pendingPurchaseRepository)
         self->_pendingPurchaseRepository->TryRemovePendingPurchase(record);
     try {
-        co_await SaveGameAsync(self, token);
+        auto save = SaveGameAsync(self, token);
+        co_await save;
     } catch (const OperationCanceledException&) {
         throw;
     } catch (const std::exception& e) {
@@ -467,7 +501,8 @@ Engine::Async<bool> XsollaPurchaseManager::GrantAndConsume(Self self, Product pr
                                     product.transactionId, e.what());
         co_return true;
     }
-    co_await ConsumeXsollaPurchase(self, product, token);
+    auto consume = ConsumeXsollaPurchase(self, product, token);
+    co_await consume;
     co_return true;
 }
 
@@ -477,8 +512,10 @@ Engine::Async<void> XsollaPurchaseManager::FinishDeferredGrant(Self self, Produc
         if (self->_pendingPurchaseRepository)
             self->_pendingPurchaseRepository->TryRemovePendingPurchase(record);
         auto link = Link(CancellationToken(), self->_disposed->Token());
-        co_await SaveGameAsync(self, link->Token());
-        co_await ConsumeXsollaPurchase(self, product, link->Token());
+        auto save = SaveGameAsync(self, link->Token());
+        co_await save;
+        auto consume = ConsumeXsollaPurchase(self, product, link->Token());
+        co_await consume;
     } catch (const OperationCanceledException&) {
     } catch (const std::exception& e) {
         Core::Debug::LogErrorFormat("#Xsolla# The late grant of {0} was not saved; it is not consumed. {1}",
@@ -499,7 +536,9 @@ Engine::Async<void> XsollaPurchaseManager::ConsumeXsollaPurchase(Self self, Prod
             if (error)
                 Core::Debug::LogFormat("#Xsolla# Consume Purchase failed: {0}", error->message);
         });
-    co_await Engine::WaitUntil([done] { return *done; }, token);
+    bool* consumed = done.get();
+    auto waitConsumed = Engine::WaitUntil([consumed] { return *consumed; }, token);
+    co_await waitConsumed;
 }
 
 void XsollaPurchaseManager::SendExternalPaymentTelvarEvent(const std::string& sku, const RecordPtr& record) {

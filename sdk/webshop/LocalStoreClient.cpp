@@ -72,7 +72,9 @@ Engine::Async<Reply> Fetch(std::shared_ptr<State> state, std::string method, std
     request->SetRequestHeader("Authorization", "Bearer " + state->configuration.accessToken);
     request->timeout = state->options.requestTimeoutSeconds;
     request->SendWebRequest();
-    co_await Engine::WaitUntil([request] { return request->isDone(); }, state->closed.Token());
+    Engine::WebRequest* sent = request.get();
+    auto waitDone = Engine::WaitUntil([sent] { return sent->isDone(); }, state->closed.Token());
+    co_await waitDone;
     Reply reply;
     reply.networkError = request->isNetworkError();
     reply.status = request->responseCode();
@@ -132,8 +134,8 @@ Engine::Async<void> RunInitialize(std::shared_ptr<State> state, ProductsCallback
 Engine::Async<void> RunRestore(std::shared_ptr<State> state);
 
 Engine::Async<void> RunInitialize(std::shared_ptr<State> state, ProductsCallback callback) {
-    const Reply reply =
-        co_await Fetch(state, "GET", state->configuration.settings.ApiBaseUrl() + "/items/virtual_items");
+    auto fetch = Fetch(state, "GET", state->configuration.settings.ApiBaseUrl() + "/items/virtual_items");
+    const Reply reply = co_await fetch;
     std::vector<Product> products;
     std::optional<PurchaseError> error = RefusalOf(reply);
     if (!error) {
@@ -162,8 +164,8 @@ Engine::Async<void> RunInitialize(std::shared_ptr<State> state, ProductsCallback
 
 Engine::Async<void> RunRestore(std::shared_ptr<State> state) {
     for (;;) {
-        const Reply reply =
-            co_await Fetch(state, "GET", state->configuration.settings.ApiBaseUrl() + "/orders?status=paid");
+        auto fetch = Fetch(state, "GET", state->configuration.settings.ApiBaseUrl() + "/orders?status=paid");
+        const Reply reply = co_await fetch;
         const auto body = RefusalOf(reply) ? std::nullopt : ObjectOf(reply);
         const Engine::Json* orders = body ? Engine::JsonMember(*body, "orders") : nullptr;
         if (orders && orders->is_array()) {
@@ -191,7 +193,8 @@ Engine::Async<void> RunRestore(std::shared_ptr<State> state) {
                         std::string(kArea) + " the paid orders could not be read: " +
                             (RefusalOf(reply) ? RefusalOf(reply)->message : "the list does not read"));
         }
-        co_await Engine::Delay(state->options.restoreSeconds, state->closed.Token(), true);
+        auto pause = Engine::Delay(state->options.restoreSeconds, state->closed.Token(), true);
+        co_await pause;
     }
 }
 
@@ -202,14 +205,16 @@ Engine::Async<void> RunPurchase(std::shared_ptr<State> state, std::string sku, s
             callback(std::move(product), std::move(error));
     };
     // Every callback comes in a later frame than its call.
-    co_await Engine::NextFrame(state->closed.Token());
+    auto later = Engine::NextFrame(state->closed.Token());
+    co_await later;
     if (paymentToken.empty() || paymentToken.size() > 64 ||
         paymentToken.find_first_not_of("0123456789abcdef") != std::string::npos) {
         finish(std::nullopt, PurchaseError{PurchaseErrorCode::Internal, "the payment token does not read"});
         co_return;
     }
     const std::string base = state->configuration.settings.ApiBaseUrl();
-    const Reply orderReply = co_await Fetch(state, "GET", base + "/payment/" + paymentToken);
+    auto fetchOrder = Fetch(state, "GET", base + "/payment/" + paymentToken);
+    const Reply orderReply = co_await fetchOrder;
     if (const auto refusal = RefusalOf(orderReply)) {
         finish(std::nullopt, refusal);
         co_return;
@@ -235,7 +240,8 @@ Engine::Async<void> RunPurchase(std::shared_ptr<State> state, std::string sku, s
 
     double waited = 0;
     for (;;) {
-        const Reply reply = co_await Fetch(state, "GET", base + "/order/" + orderId);
+        auto fetch = Fetch(state, "GET", base + "/order/" + orderId);
+        const Reply reply = co_await fetch;
         if (!reply.networkError) {
             if (const auto refusal = RefusalOf(reply)) {
                 finish(std::nullopt, refusal);
@@ -265,7 +271,8 @@ Engine::Async<void> RunPurchase(std::shared_ptr<State> state, std::string sku, s
                    PurchaseError{PurchaseErrorCode::Unknown, "the payment was not completed in time"});
             co_return;
         }
-        co_await Engine::Delay(state->options.pollSeconds, state->closed.Token(), true);
+        auto pause = Engine::Delay(state->options.pollSeconds, state->closed.Token(), true);
+        co_await pause;
         waited += state->options.pollSeconds;
     }
 }
@@ -273,13 +280,15 @@ Engine::Async<void> RunPurchase(std::shared_ptr<State> state, std::string sku, s
 Engine::Async<void> RunConsume(std::shared_ptr<State> state, std::string transactionId,
                                ConsumeCallback callback) {
     std::optional<PurchaseError> error;
-    co_await Engine::NextFrame(state->closed.Token());
+    auto later = Engine::NextFrame(state->closed.Token());
+    co_await later;
     if (!ValidOrderId(transactionId)) {
         error = PurchaseError{PurchaseErrorCode::Internal, "no such order: " + transactionId.substr(0, 40)};
     } else {
-        const Reply reply = co_await Fetch(
-            state, "POST",
-            state->configuration.settings.ApiBaseUrl() + "/order/" + transactionId + "/consume");
+        auto fetch =
+            Fetch(state, "POST",
+                  state->configuration.settings.ApiBaseUrl() + "/order/" + transactionId + "/consume");
+        const Reply reply = co_await fetch;
         error = RefusalOf(reply);
     }
     // A restore may report it again once its consume failed.
