@@ -375,6 +375,47 @@ HttpReply PaymentToken(Database& db, const HttpRequest& request, const Context& 
         200, json{{"token", token}, {"order_id", orderId}, {"url", context.baseUrl + "/pay/" + token}});
 }
 
+bool IsToken(const std::string& text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The order of a payment token, for its owner only, with its pay page: the
+// game's payment client follows the order it opened the page for.
+HttpReply PaymentOrder(Database& db, const HttpRequest& request, const Context& context,
+                       const std::string& token) {
+    const std::int64_t uid = PlayerOf(db, request, context);
+    const auto order = IsToken(token) ? OrderWhere(db, "token = ?", token) : std::nullopt;
+    if (!order)
+        throw Refusal{404, "no such payment"};
+    if (order->uid != uid)
+        throw Refusal{403, "the order belongs to another player"};
+    json reply = OrderJson(*order);
+    reply["url"] = context.baseUrl + "/pay/" + token;
+    return JsonReply(200, reply);
+}
+
+// The caller's paid orders that were never consumed, oldest first, at most
+// kMaxListedOrders, each with its payment token: what the game's payment
+// client reports for recovery.
+HttpReply PaidOrders(Database& db, const HttpRequest& request, const Context& context) {
+    const std::int64_t uid = PlayerOf(db, request, context);
+    const auto status = request.query.find("status");
+    if (status == request.query.end() || status->second != "paid")
+        throw Refusal{400, "only the paid orders are listed (status=paid)"};
+    const auto rows = db.Query(
+        "SELECT order_id FROM webshop_orders WHERE uid = ? AND status = 'paid' ORDER BY order_id LIMIT ?",
+        {uid, static_cast<std::int64_t>(kMaxListedOrders)});
+    json orders = json::array();
+    for (const auto& row : rows)
+        if (const auto order = OrderWhere(db, "order_id = ?", ToInt(row[0]))) {
+            // The owner's own payment token: the game knows its purchases by it.
+            json listed = OrderJson(*order);
+            listed["token"] = order->token;
+            orders.push_back(std::move(listed));
+        }
+    return JsonReply(200, json{{"orders", orders}});
+}
+
 // The order an id names, for its owner only.
 Order OwnedOrder(Database& db, const HttpRequest& request, const Context& context,
                  const std::string& idText) {
@@ -404,10 +445,6 @@ HttpReply Consume(Database& db, const HttpRequest& request, const Context& conte
     }
     order.status = "consumed";
     return JsonReply(200, OrderJson(order));
-}
-
-bool IsToken(const std::string& text) {
-    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 std::string ReturnLink(const Order& order) {
@@ -577,6 +614,10 @@ HttpReply Route(Database& db, const HttpRequest& request, const Context& context
             return get ? ListItems(db, request, context, kCurrencyPackage) : wrongMethod();
         if (rest.rfind("/payment/item/", 0) == 0)
             return get ? wrongMethod() : PaymentToken(db, request, context, rest.substr(14));
+        if (rest.rfind("/payment/", 0) == 0)
+            return get ? PaymentOrder(db, request, context, rest.substr(9)) : wrongMethod();
+        if (rest == "/orders")
+            return get ? PaidOrders(db, request, context) : wrongMethod();
         if (rest.rfind("/order/", 0) == 0) {
             const std::string tail = rest.substr(7);
             const auto slash = tail.find('/');

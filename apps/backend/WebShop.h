@@ -7,8 +7,10 @@
 //   POST /webshop/api/v2/project/PROJECT/payment/item/SKU               a payment token: a new order
 //   GET  /webshop/api/v2/project/PROJECT/order/ORDER                    the order's state (its owner only)
 //   POST /webshop/api/v2/project/PROJECT/order/ORDER/consume            a paid order consumed (once)
-//   GET  /webshop/pay/TOKEN, POST /webshop/pay/TOKEN/pay | /cancel      the pay page
-//   GET  /webshop/store?user-id=UID, POST /webshop/store/claim          the free rewards page
+//   GET  /webshop/api/v2/project/PROJECT/payment/TOKEN                  a payment token's order (its owner
+//   only) GET  /webshop/api/v2/project/PROJECT/orders?status=paid             the caller's paid, unconsumed
+//   orders GET  /webshop/pay/TOKEN, POST /webshop/pay/TOKEN/pay | /cancel      the pay page GET
+//   /webshop/store?user-id=UID, POST /webshop/store/claim          the free rewards page
 //
 // The item lists and the API routes take the player's access token (Jwt.h) as
 // "Authorization: Bearer TOKEN"; the payment token, the order and consume routes
@@ -50,6 +52,8 @@ inline constexpr std::size_t kMaxContents = 16;
 // The most claims of one free reward per player, and the most items kept.
 inline constexpr std::int64_t kMaxClaimsPerPlayer = 1000;
 inline constexpr std::int64_t kMaxItems = 500;
+// The most orders one list of paid orders holds.
+inline constexpr std::size_t kMaxListedOrders = 100;
 // The longest body of the payment token request and receipt read, in bytes.
 inline constexpr std::size_t kMaxPaymentBodyBytes = 16 * 1024;
 inline constexpr std::size_t kMaxReceiptBytes = 4 * 1024;

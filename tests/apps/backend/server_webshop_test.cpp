@@ -606,6 +606,52 @@ TEST_F(WebShopTest, TwoPaysAtOnceMakeOnePayment) {
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 409), 7);
 }
 
+// What the game's payment client follows: a payment token's order with its pay
+// page, and the caller's paid orders not yet consumed; both for the owner only.
+TEST_F(WebShopTest, APaymentTokensOrderAndThePaidOrdersAreTheOwnersOnly) {
+    const Player player = Join("device-a");
+    const Player other = Join("device-b");
+    const json order = Buy(player, "hc_pack_1");
+    const std::string token = order.value("token", "");
+    const Reply mine = Get(std::string(kApi) + "/payment/" + token, player.token);
+    ASSERT_EQ(mine.status, 200) << mine.body;
+    EXPECT_EQ(mine.Json()["order_id"], order["order_id"]);
+    EXPECT_EQ(mine.Json()["status"], "new");
+    EXPECT_EQ(mine.Json()["sku"], "hc_pack_1");
+    EXPECT_EQ(mine.Json()["url"], order["url"]);
+    EXPECT_EQ(Get(std::string(kApi) + "/payment/" + token, other.token).status, 403);
+    EXPECT_EQ(Get(std::string(kApi) + "/payment/" + token).status, 401);
+    EXPECT_EQ(Get(std::string(kApi) + "/payment/" + std::string(32, '0'), player.token).status, 404);
+    EXPECT_EQ(Get(std::string(kApi) + "/payment/..%2F..", player.token).status, 404);
+    EXPECT_EQ(PostTo(std::string(kApi) + "/payment/" + token, "", player.token).status, 405);
+
+    const json second = Buy(player, "hc_pack_2");
+    const json third = Buy(player, "hc_pack_3");
+    const json cancelled = Buy(player, "hc_pack_1");
+    const json others = Buy(other, "hc_pack_1");
+    for (const json* paid : {&order, &second, &third, &others})
+        EXPECT_EQ(Press(*paid, "pay").status, 200);
+    EXPECT_EQ(Press(cancelled, "cancel").status, 200);
+    EXPECT_EQ(PostTo(std::string(kApi) + "/order/" + OrderId(second) + "/consume", "", player.token).status,
+              200);
+
+    const Reply list = Get(std::string(kApi) + "/orders?status=paid", player.token);
+    ASSERT_EQ(list.status, 200) << list.body;
+    std::vector<std::string> ids;
+    const json orders = list.Json();
+    for (const auto& listed : orders["orders"]) {
+        EXPECT_EQ(listed["status"], "paid");
+        EXPECT_EQ(listed.value("token", "").size(), 32u) << "the owner's payment token";
+        ids.push_back(std::to_string(listed.value("order_id", std::int64_t{0})));
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{OrderId(order), OrderId(third)}))
+        << "paid and unconsumed, the caller's own, oldest first: " << list.body;
+    EXPECT_EQ(Get(std::string(kApi) + "/orders?status=paid").status, 401);
+    EXPECT_EQ(Get(std::string(kApi) + "/orders", player.token).status, 400);
+    EXPECT_EQ(Get(std::string(kApi) + "/orders?status=new", player.token).status, 400);
+    EXPECT_EQ(PostTo(std::string(kApi) + "/orders?status=paid", "", player.token).status, 405);
+}
+
 TEST_F(WebShopTest, TheMetadataNamesTheShopsRoot) {
     const json metadata = Post("getServerMetadata", Common({}));
     EXPECT_EQ(metadata.value("webShopUrl", ""), "http://127.0.0.1:" + std::to_string(port_) + "/webshop");
