@@ -1,0 +1,474 @@
+#include "boot/WebShopStartUp.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
+#include "app/FeatureSettings.h"
+#include "assets/AssetManager.h"
+#include "backend/BackendClient.h"
+#include "boot/BootAssets.h"
+#include "boot/StoreReceiptRoutes.h"
+#include "core/BugSnagHelper.h"
+#include "core/ConnectionTester.h"
+#include "core/Debug.h"
+#include "core/UnixTimerService.h"
+#include "data/DataManager.h"
+#include "data/ports/RemoteConfigService.h"
+#include "data/records/CoreConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Application.h"
+#include "player/UserDataService.h"
+#include "player/records/UserData.h"
+#include "rewards/GameRewardGrants.h"
+#include "rewards/credits/CreditService.h"
+#include "rewards/ports/LootExplosion.h"
+#include "sdk/webshop/LocalStoreClient.h"
+#include "store/StoreService.h"
+#include "store/ports/ExternalPaymentBuyButton.h"
+#include "ui/ActivityIndicatorDialog.h"
+#include "ui/GameScreenManager.h"
+#include "ui/ports/BasicDialog.h"
+#include "webshop/ExternalPaymentBuyButton.h"
+#include "webshop/ExternalPendingPurchaseFactory.h"
+#include "webshop/FreeRewardDialog.h"
+#include "webshop/XsollaApis.h"
+#include "webshop/XsollaService.h"
+#include "webshop/records/ExternalPendingPurchaseRepository.h"
+
+namespace {
+
+using Moorfield::Core::Debug;
+using namespace Moorfield::Services::ExternalPayment;
+using Features::Crates::Reward;
+using Extensions::XsollaApis;
+using Services::Xsolla::XsollaService;
+
+constexpr const char* kBundle = "externalpayment";
+constexpr const char* kCredentialsPath =
+    "Assets/Moorfield/Services/ExternalPayment/AssetBundle/Credential/XsollaCredentials.asset";
+constexpr const char* kConfigurationPath =
+    "Assets/Moorfield/Services/ExternalPayment/AssetBundle/Data/XsollaCoreConfig.asset";
+
+struct WebShopParts {
+    WebShopStartUp::Parts parts;
+    std::unique_ptr<BackendReceiptRoutes> routes;
+    std::unique_ptr<XsollaService> service;
+};
+
+std::unique_ptr<WebShopParts>& Installed() {
+    return Engine::Wired<std::unique_ptr<WebShopParts>>("boot");
+}
+
+// A currency of a bonus reward: cash, liquor or ZoltCoins; None for any other.
+UserDataCurrency CurrencyOf(const Reward& reward) {
+    switch (reward.rewardType()) {
+        case RewardType::IdleCurrency: return UserDataCurrency::Cash;
+        case RewardType::SoftCurrency: return UserDataCurrency::Liquor;
+        case RewardType::HardCurrency: return UserDataCurrency::ZoltCoins;
+        default: return UserDataCurrency::None;
+    }
+}
+
+template <class T>
+Engine::Async<std::shared_ptr<const T>> LoadAsset(WebShopParts* shop, std::string path,
+                                                  Engine::CancellationToken token) {
+    try {
+        if (!BootAssets::IsBundleLoaded(kBundle)) {
+            std::function<bool()> loaded = [] { return BootAssets::IsBundleLoaded(kBundle); };
+            co_await Engine::WaitUntil(loaded, token);
+        }
+        AssetManager* assets = shop->parts.assets ? shop->parts.assets() : nullptr;
+        if (assets == nullptr)
+            co_return nullptr;
+        co_return assets->GetAssetFromBundle<T>(kBundle, path, [](const std::exception& e) { Debug::LogException(e); });
+    } catch (const Engine::OperationCanceledException&) {
+        co_return nullptr;
+    } catch (const std::exception& e) {
+        Debug::LogError(Engine::Format("#Xsolla# Failed to get {0}. Exception: {1}", path, std::string(e.what())));
+        co_return nullptr;
+    }
+}
+
+XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
+    const WebShopStartUp::Parts& parts = shop->parts;
+    XsollaService::Dependencies deps;
+    deps.trackingAnswered = parts.trackingAnswered;
+    const auto remote = parts.remoteConfig;
+    const auto read = [remote]() -> std::shared_ptr<ExternalPaymentFirebaseSetting> {
+        auto* service = remote ? remote() : nullptr;
+        const auto json = service != nullptr
+                              ? service->FindSettings(ExternalPaymentFirebaseSetting::kRemoteConfigKey)
+                              : std::nullopt;
+        if (!json)
+            return nullptr;
+        return ExternalPaymentFirebaseSetting::FromJson(json->is_string() ? json->get<std::string>() : json->dump());
+    };
+    deps.findSettings = read;
+    deps.findSettingsAsync = [remote, read](Engine::CancellationToken token)
+        -> Engine::Async<std::shared_ptr<ExternalPaymentFirebaseSetting>> {
+        std::function<bool()> fetched = [remote] {
+            auto* service = remote ? remote() : nullptr;
+            return service != nullptr && service->HasFetchedConfigs();
+        };
+        co_await Engine::WaitUntil(fetched, token);
+        co_return read();
+    };
+    deps.subscribeRemoteConfigUpdated = [](std::function<void(const std::vector<std::string>&)> handler) {
+        return Services::RemoteConfig::RemoteConfigComponent::OnRemoteConfigUpdated().Subscribe(
+            [handler = std::move(handler)](const std::vector<std::string>& keys) { handler(keys); });
+    };
+    deps.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
+    const auto features = parts.features;
+    deps.hasFetchedFeatureSettings = [features] {
+        FeatureSettings* settings = features ? features() : nullptr;
+        return settings != nullptr && settings->HasFetchedSettings();
+    };
+    deps.feature = [features](int32_t feature) {
+        FeatureSettings* settings = features ? features() : nullptr;
+        return settings != nullptr && settings->GetFeature(static_cast<FeatureSettings::Feature>(feature));
+    };
+    deps.addCrashReportFlag = [](const std::string& flag, std::optional<std::string> variant) {
+        BugSnagHelper::AddFeatureFlag(flag, variant.value_or(std::string()));
+    };
+    deps.loadCredentials = [shop](Engine::CancellationToken token) {
+        return LoadAsset<XsollaCredentials>(shop, kCredentialsPath, token);
+    };
+    deps.loadCoreConfiguration = [shop](Engine::CancellationToken token) {
+        return LoadAsset<XsollaCoreConfiguration>(shop, kConfigurationPath, token);
+    };
+    // The shop's root comes with the server's metadata.
+    const auto gameReady = parts.gameReady;
+    deps.dependenciesReady = [gameReady] {
+        return (!gameReady || gameReady()) && UserData::current() != nullptr && !XsollaApis::ShortStoreUrl().empty();
+    };
+    deps.shopUrl = [] { return XsollaApis::ShortStoreUrl(); };
+    deps.backend = parts.backendClient ? parts.backendClient() : nullptr;
+
+    const auto data = parts.data;
+    const auto players = parts.player;
+    deps.storeManager = [data, players] {
+        XsollaStoreManager::Dependencies store;
+        store.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
+        store.currentContentMode = [players] {
+            UserDataService* player = players ? players() : nullptr;
+            return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+        };
+        store.currencySprite = [data](UserDataCurrency currency) -> std::shared_ptr<Engine::Sprite> {
+            const DataManager* game = data ? data() : nullptr;
+            const CoreConfigurationData* core = game != nullptr ? game->coreConfigurationData() : nullptr;
+            if (core == nullptr)
+                return nullptr;
+            return std::const_pointer_cast<Engine::Sprite>(
+                core->GetCurrencySpriteFromCurrency(currency, UserDataContent::Permanent, nullptr));
+        };
+        store.currencyDisplayName = [data](UserDataCurrency currency) {
+            const DataManager* game = data ? data() : nullptr;
+            const UILocalizationSettings* texts = game != nullptr ? game->uiLocalizationSettings() : nullptr;
+            return texts != nullptr ? texts->GetCurrencyString(currency, UserDataContent::Permanent, nullptr)
+                                    : std::string();
+        };
+        return store;
+    };
+    const auto userId = parts.userId;
+    const auto saveBoth = parts.saveBoth;
+    deps.freeRewards = [userId, saveBoth] {
+        XsollaFreeRewardsManager::Dependencies free;
+        free.readPackages = [] {
+            const auto user = UserData::current();
+            return user != nullptr ? user->xsollaPackagesSaveDataSet() : std::string();
+        };
+        free.savePackages = [](const std::string& text) {
+            const auto user = UserData::current();
+            return user != nullptr && user->TrySaveXsollaPackageData(text);
+        };
+        free.hasClaimedFreeReward = [] { return false; };
+        free.clearClaimedFreeReward = [] {};
+        free.userId = userId;
+        free.saveBoth = [saveBoth] {
+            if (saveBoth)
+                saveBoth(nullptr);
+        };
+        free.nowUnixSeconds = [] { return UnixTimerService::SafeNowUnixSeconds(); };
+        free.openUrl = [](const std::string& url) { Engine::Application::OpenURL(url); };
+        free.defaultStorePage = [] { return XsollaApis::ShortStoreUrl() + "/store"; };
+        return free;
+    };
+    const auto screens = parts.screens;
+    const auto loot = parts.loot;
+    deps.purchaseManager = [shop, players, data, screens, loot, userId, saveBoth] {
+        XsollaPurchaseManager::Dependencies purchase;
+        purchase.buildStoreClient = [](const Sdk::WebShop::ClientConfiguration& configuration,
+                                       Sdk::WebShop::RestoreCallback restore, std::vector<std::string> skus) {
+            return Sdk::WebShop::BuildStoreClient(configuration, std::move(restore), std::move(skus));
+        };
+        purchase.pendingPurchases = []() -> std::shared_ptr<ExternalPendingPurchaseRepository> {
+            const auto user = UserData::current();
+            const auto progress = user != nullptr ? user->permanentUserDataProgress() : nullptr;
+            return progress != nullptr ? ExternalPendingPurchaseRepository::Of(*progress) : nullptr;
+        };
+        purchase.userId = userId;
+        purchase.getPaymentToken = [](const std::string& sku, const Sdk::WebShop::ClientSettings&,
+                                      Engine::CancellationToken token) -> Engine::Async<std::string> {
+            PaymentRedirectSettings redirect;
+            const XsollaService* service = XsollaService::Instance();
+            if (service != nullptr && service->coreConfiguration())
+                redirect.redirectButtonText = service->coreConfiguration()->PayStationBackButtonLabel;
+            if (service != nullptr && service->credentials())
+                redirect.redirectUrl = service->credentials()->RedirectURL.Get();
+            co_return co_await XsollaApis::GetPaymentToken(sku, false, redirect, token);
+        };
+        purchase.saveBoth = saveBoth;
+        purchase.receiptBackend = shop->routes.get();
+        purchase.level = [] {
+            const auto user = UserData::current();
+            return user != nullptr ? user->permanentSeasonNumber() : 0;
+        };
+        purchase.contentMode = [players] {
+            UserDataService* player = players ? players() : nullptr;
+            return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+        };
+        purchase.eventId = [] { return std::string(); };
+        purchase.readyForRecovery = [data, screens] {
+            const DataManager* game = data ? data() : nullptr;
+            GameScreenManager* shown = screens ? screens() : nullptr;
+            return game != nullptr && game->allDataLoaded() && shown != nullptr && shown->IsSafeForInterruption();
+        };
+        purchase.showBusyDialog = [screens](Engine::CancellationToken token)
+            -> Engine::Async<std::function<void()>> {
+            GameScreenManager* shown = screens ? screens() : nullptr;
+            if (shown == nullptr)
+                co_return std::function<void()>([] {});
+            auto opened = std::make_shared<Engine::Ref<ActivityIndicatorDialog>>();
+            auto ready = std::make_shared<bool>(false);
+            shown->ShowDialogAsync<ActivityIndicatorDialog>("ActivityIndicatorDialog", true, false,
+                                                            [opened, ready](ActivityIndicatorDialog* dialog) {
+                                                                *opened = dialog;
+                                                                *ready = true;
+                                                            });
+            std::function<bool()> isReady = [ready] { return *ready; };
+            co_await Engine::WaitUntil(isReady, token);
+            co_return std::function<void()>([opened] {
+                if (ActivityIndicatorDialog* dialog = opened->Get())
+                    if (!dialog->isClosed())
+                        dialog->Close();
+            });
+        };
+        purchase.showPurchaseConfirmation = [screens](std::shared_ptr<BasePendingPurchase> record,
+                                                      Engine::CancellationToken token) -> Engine::Async<void> {
+            GameScreenManager* shown = screens ? screens() : nullptr;
+            if (shown == nullptr || record == nullptr)
+                co_return;
+            auto opened = std::make_shared<Engine::Ref<FreeRewardDialog>>();
+            auto ready = std::make_shared<bool>(false);
+            shown->ShowDialogAsync<FreeRewardDialog>(FreeRewardDialog::DIALOG_NAME, false, false,
+                                                     [opened, ready](FreeRewardDialog* dialog) {
+                                                         *opened = dialog;
+                                                         *ready = true;
+                                                     });
+            std::function<bool()> isReady = [ready] { return *ready; };
+            co_await Engine::WaitUntil(isReady, token);
+            if (FreeRewardDialog* dialog = opened->Get())
+                co_await dialog->ShowExternalPaymentInformation(record->Rewards(), record->BonusCurrency(), token);
+        };
+        purchase.showErrorDialog = [screens](const std::string& message) {
+            GameScreenManager* shown = screens ? screens() : nullptr;
+            if (shown == nullptr)
+                return;
+            shown->ShowDialogAsync<BasicDialog>("BasicDialog", false, false, [message](BasicDialog* dialog) {
+                if (dialog != nullptr)
+                    dialog->Initialize("Error", message, "Ok", {}, {}, true);
+            });
+        };
+        purchase.playPurchaseSound = [] {};
+        purchase.sendViewWebStore = [](const std::string&, const std::string&, const std::string&) {};
+        purchase.sendSuccessAnalytics = [](const std::string& productId, double usdPrice) {
+            Debug::Log(Engine::Format("#Xsolla# xsolla_iap_success {0} {1} USD", productId, usdPrice));
+        };
+        purchase.grantBonus = [players, loot](const Reward& bonus) {
+            const UserDataCurrency currency = CurrencyOf(bonus);
+            if (currency == UserDataCurrency::None)
+                return;
+            CurrencyChangeOptions options;
+            options.source = "webStoreBonus";
+            options.subSource = XsollaService::XSOLLA_CREDIT_SOURCE;
+            const double booked =
+                GameRewardGrants::Game().GrantCurrency(currency, bonus.count(), options, bonus.contentMode());
+            if (booked <= 0)
+                return;
+            // The bonus arrives as loot: held back from the HUD until its last piece lands.
+            UserDataService* player = players ? players() : nullptr;
+            LootExplosion* burst = loot ? loot() : nullptr;
+            if (player == nullptr || burst == nullptr)
+                return;
+            const int32_t group = player->AddCurrencyOffset(currency, -booked, -1);
+            const auto type = currency == UserDataCurrency::Cash     ? LootExplosion::LootType::cash
+                              : currency == UserDataCurrency::Liquor ? LootExplosion::LootType::liquor
+                                                                     : LootExplosion::LootType::zoltcoins;
+            burst->Explode(type, booked, Engine::Vector3{0, 0, 0}, "Products", group, [players, group] {
+                if (UserDataService* still = players ? players() : nullptr)
+                    still->ClearCurrencyOffset(group);
+            });
+        };
+        return purchase;
+    };
+    return deps;
+}
+
+void InstallButtonServices() {
+    auto& services = ExternalPaymentButtonServices::Installed();
+    services = ExternalPaymentButtonServices();
+    services.isExternalPurchaseEnabled = [] {
+        const XsollaService* service = XsollaService::Instance();
+        return service != nullptr && service->IsExternalPurchaseEnabled();
+    };
+    services.isInitialized = [] {
+        const XsollaService* service = XsollaService::Instance();
+        return service != nullptr && service->isInitialized();
+    };
+    services.catalogue = []() -> const XsollaCatalogue* {
+        const XsollaService* service = XsollaService::Instance();
+        return service != nullptr ? service->StoreManager() : nullptr;
+    };
+    services.buttonLabels = []() -> std::optional<std::pair<std::string, std::string>> {
+        const XsollaService* service = XsollaService::Instance();
+        if (service == nullptr || service->coreConfiguration() == nullptr)
+            return std::nullopt;
+        return std::make_pair(service->coreConfiguration()->ExternalButtonStoreName,
+                              service->coreConfiguration()->ExternalButtonBonusLabel);
+    };
+    services.onBonusCurrencyUpdate = []() -> Engine::Subscribable<>* {
+        XsollaService* service = XsollaService::Instance();
+        return service != nullptr ? &service->OnBonusCurrencyUpdate() : nullptr;
+    };
+    services.createPendingPurchase = [](const ExternalPaymentButtonServices::PendingRequest& request)
+        -> std::shared_ptr<IExternalPendingPurchase> {
+        auto record = ExternalPendingPurchaseFactory::Create(request.sku, request.originalProductId,
+                                                             request.originalSku, request.promoName,
+                                                             request.itemType, request.feature,
+                                                             request.bonusCurrency, request.rewards);
+        if (record && request.extraArgs)
+            record->SetExtraArgs(request.extraArgs.get());
+        return record;
+    };
+    services.purchase = [](std::string sku, std::shared_ptr<IExternalPendingPurchase> record, std::string external,
+                           Engine::CancellationToken token) -> Engine::Async<void> {
+        XsollaService* service = XsollaService::Instance();
+        auto manager = service != nullptr ? service->PurchaseManager() : nullptr;
+        auto base = std::dynamic_pointer_cast<BasePendingPurchase>(record);
+        if (manager == nullptr || base == nullptr)
+            throw std::runtime_error("#Xsolla# the web shop is not up");
+        co_await manager->Purchase(std::move(sku), std::move(base), std::move(external), token);
+    };
+    services.shortStoreUrl = [] { return XsollaApis::ShortStoreUrl(); };
+    services.paymentUrl = [](const std::string& sku) { return XsollaApis::GetURL(sku); };
+
+    auto& hooks = ExternalPaymentHooks::Installed();
+    hooks.isExternalPaymentEnabled = [] {
+        try {
+            const XsollaService* service = XsollaService::Instance();
+            return service != nullptr && service->IsExternalPurchaseEnabled();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    hooks.inGameButtonStoreName = []() -> std::optional<std::string> {
+        const XsollaService* service = XsollaService::Instance();
+        if (service == nullptr || service->coreConfiguration() == nullptr)
+            return std::nullopt;
+        return service->coreConfiguration()->InGameButtonStoreName;
+    };
+}
+
+void InstallDialogSources(WebShopParts* shop) {
+    auto& from = FreeRewardDialog::sources();
+    from = FreeRewardDialog::Sources();
+    from.package = [](const std::string& sku) -> std::optional<FreeRewardDialog::Package> {
+        const XsollaService* service = XsollaService::Instance();
+        const auto* manager = service != nullptr ? service->FreeRewardsManager() : nullptr;
+        const XsollaStoreItem* item = manager != nullptr ? manager->GetVirtualCurrencyPackage(sku) : nullptr;
+        if (item == nullptr)
+            return std::nullopt;
+        FreeRewardDialog::Package package{item->Name, item->ImageURL, {}};
+        for (const auto& content : item->Content)
+            package.contents.emplace_back(content.Quantity, content.Name);
+        return package;
+    };
+    from.claim = [](const std::string& sku) {
+        XsollaService* service = XsollaService::Instance();
+        if (auto* manager = service != nullptr ? service->FreeRewardsManager() : nullptr)
+            manager->ClaimSKU(sku, false);
+    };
+    const auto saveBoth = shop->parts.saveBoth;
+    from.saveBoth = [saveBoth] {
+        if (saveBoth)
+            saveBoth(nullptr);
+    };
+    const auto data = shop->parts.data;
+    from.texts = [data]() -> const UILocalizationSettings* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->uiLocalizationSettings() : nullptr;
+    };
+    from.rewardName = [data](const Reward& reward) {
+        const DataManager* game = data ? data() : nullptr;
+        const UILocalizationSettings* texts = game != nullptr ? game->uiLocalizationSettings() : nullptr;
+        const UserDataCurrency currency = CurrencyOf(reward);
+        if (currency != UserDataCurrency::None && texts != nullptr)
+            return texts->GetCurrencyString(currency, UserDataContent::Permanent, nullptr);
+        return reward.displayName().value_or(reward.dataId().value_or(std::string()));
+    };
+}
+
+}  // namespace
+
+namespace WebShopStartUp {
+
+void Install(Parts parts) {
+    auto shop = std::make_unique<WebShopParts>();
+    shop->parts = std::move(parts);
+    const auto client = shop->parts.backendClient;
+    shop->routes = std::make_unique<BackendReceiptRoutes>([client] { return client ? client() : nullptr; });
+    InstallButtonServices();
+    InstallDialogSources(shop.get());
+    Installed() = std::move(shop);
+}
+
+void Start() {
+    WebShopParts* shop = Installed().get();
+    if (shop == nullptr)
+        return;
+    shop->service.reset();
+    shop->service = std::make_unique<XsollaService>(ServiceDependencies(shop));
+    shop->service->Initialize();
+}
+
+Services::Xsolla::XsollaService* Service() {
+    WebShopParts* shop = Installed().get();
+    return shop != nullptr ? shop->service.get() : nullptr;
+}
+
+void Clear() {
+    Installed().reset();
+    ExternalPaymentButtonServices::Installed() = ExternalPaymentButtonServices();
+    ExternalPaymentHooks::Installed() = ExternalPaymentHooks();
+    FreeRewardDialog::sources() = FreeRewardDialog::Sources();
+}
+
+std::string Describe() {
+    const XsollaService* service = Service();
+    if (service == nullptr)
+        return "not started";
+    std::string line = service->isInitialized() ? "up" : (service->startUpEnded() ? "off" : "starting");
+    const auto user = UserData::current();
+    const auto progress = user != nullptr ? user->permanentUserDataProgress() : nullptr;
+    if (progress != nullptr)
+        if (const auto repository = ExternalPendingPurchaseRepository::Of(*progress))
+            line += ", pending records " + std::to_string(repository->PendingPurchases().size());
+    return line;
+}
+
+}  // namespace WebShopStartUp
