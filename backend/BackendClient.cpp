@@ -736,7 +736,8 @@ Engine::Async<Engine::Json> BackendClient::FetchParityTableByOfferSource(std::st
         throw std::invalid_argument("#Backend# Can't fetch the parity table with empty offer source");
     Fields fields;
     fields.emplace_back("offerSource", std::move(offerSource));
-    co_return co_await AwaitUserCall(configuration()->GetProductOfferList, std::move(fields), std::move(token), false);
+    co_return co_await AwaitUserCall(configuration()->GetProductOfferList, std::move(fields),
+                                     std::move(token), false);
 }
 
 Engine::Async<std::string> BackendClient::GetXsollaAccessToken(Engine::CancellationToken token) {

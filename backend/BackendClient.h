@@ -244,8 +244,8 @@ private:
         std::optional<Engine::Json> reply;
         BackendError error;
     };
-    Engine::Async<Engine::Json> AwaitUserCall(std::string route, Fields fields, Engine::CancellationToken token,
-                                              bool errorAsBackendException);
+    Engine::Async<Engine::Json> AwaitUserCall(std::string route, Fields fields,
+                                              Engine::CancellationToken token, bool errorAsBackendException);
 
     mutable std::shared_ptr<BackendServiceCallConfiguration> configuration_;
     std::optional<std::string> rootOverride_;

@@ -37,8 +37,10 @@ double StoreHcBonusCurrencyCalculator::Calculate(double baseAmount, double,
 }
 
 std::vector<std::shared_ptr<const IBonusCurrencyCalculator>> AllBonusCurrencyCalculators() {
-    return {std::make_shared<SeasonPassBonusCurrencyCalculator>(), std::make_shared<PromoBonusCurrencyCalculator>(),
-            std::make_shared<StoreHcBonusCurrencyCalculator>(), std::make_shared<FtbBonusCurrencyCalculator>()};
+    return {std::make_shared<SeasonPassBonusCurrencyCalculator>(),
+            std::make_shared<PromoBonusCurrencyCalculator>(),
+            std::make_shared<StoreHcBonusCurrencyCalculator>(),
+            std::make_shared<FtbBonusCurrencyCalculator>()};
 }
 
 }  // namespace Moorfield::Services::ExternalPayment

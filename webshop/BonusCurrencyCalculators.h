@@ -34,14 +34,20 @@ public:
 
 class SeasonPassBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
 public:
-    ExternalPaymentAvailableFeature Feature() const override { return ExternalPaymentAvailableFeature::SeasonPass; }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    ExternalPaymentAvailableFeature Feature() const override {
+        return ExternalPaymentAvailableFeature::SeasonPass;
+    }
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 class PromoBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
 public:
-    ExternalPaymentAvailableFeature Feature() const override { return ExternalPaymentAvailableFeature::Promo; }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    ExternalPaymentAvailableFeature Feature() const override {
+        return ExternalPaymentAvailableFeature::Promo;
+    }
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 class StoreHcBonusCurrencyCalculator final : public IBonusCurrencyCalculator {
@@ -58,7 +64,8 @@ public:
     ExternalPaymentAvailableFeature Feature() const override {
         return ExternalPaymentAvailableFeature::FirstTimeBuyer;
     }
-    double Calculate(double baseAmount, double priceInUsd, const IBonusCurrencyCalculatorExtraArgs*) const override;
+    double Calculate(double baseAmount, double priceInUsd,
+                     const IBonusCurrencyCalculatorExtraArgs*) const override;
 };
 
 // One of every calculator class, in a fixed order: the registration of the four.

@@ -31,7 +31,8 @@ ExternalPaymentFirebaseSetting::ExternalPaymentFirebaseSetting()
                        {Feature::SeasonPass, UserDataCurrency::None, 0},
                        {Feature::FirstTimeBuyer, UserDataCurrency::None, 0}} {}
 
-std::shared_ptr<ExternalPaymentFirebaseSetting> ExternalPaymentFirebaseSetting::FromJson(std::string_view text) {
+std::shared_ptr<ExternalPaymentFirebaseSetting> ExternalPaymentFirebaseSetting::FromJson(
+    std::string_view text) {
     return SettingFromJson<ExternalPaymentFirebaseSetting>(text);
 }
 
@@ -40,7 +41,8 @@ void ExternalPaymentFirebaseSetting::MapFields(::Services::RemoteConfig::Setting
     fields("_disableXsollaIntegration", "disableXsollaIntegration", _disableXsollaIntegration);
     fields("_isExternalPurchaseEnabled", "isExternalPurchaseEnabled", _isExternalPurchaseEnabled);
     fields("_isFreeRewardsEnabled", "isFreeRewardsEnabled", _isFreeRewardsEnabled);
-    fields("_hideExternalClaimButtonOnTheMap", "hideExternalClaimButtonOnTheMap", _hideExternalClaimButtonOnTheMap);
+    fields("_hideExternalClaimButtonOnTheMap", "hideExternalClaimButtonOnTheMap",
+           _hideExternalClaimButtonOnTheMap);
     fields("_bonusCurrencies", "bonusCurrencies", _bonusCurrencies);
     fields("_bonusCurrencyAmountFormat", "bonusCurrencyAmountFormat", _bonusCurrencyAmountFormat);
     fields("_externalContentLinkReconnectionAttempts", "externalContentLinkReconnectionAttempts",

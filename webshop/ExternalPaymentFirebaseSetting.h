@@ -34,10 +34,15 @@ namespace Moorfield::Services::ExternalPayment {
 class BonusCurrencyFirebaseSetting {
 public:
     BonusCurrencyFirebaseSetting() = default;
-    BonusCurrencyFirebaseSetting(ExternalPaymentAvailableFeature feature, UserDataCurrency currency, double amount)
-        : _feature(static_cast<int32_t>(feature)), _currency(static_cast<int32_t>(currency)), _amount(amount) {}
+    BonusCurrencyFirebaseSetting(ExternalPaymentAvailableFeature feature, UserDataCurrency currency,
+                                 double amount)
+        : _feature(static_cast<int32_t>(feature)),
+          _currency(static_cast<int32_t>(currency)),
+          _amount(amount) {}
 
-    ExternalPaymentAvailableFeature Feature() const { return static_cast<ExternalPaymentAvailableFeature>(_feature); }
+    ExternalPaymentAvailableFeature Feature() const {
+        return static_cast<ExternalPaymentAvailableFeature>(_feature);
+    }
     UserDataCurrency Currency() const { return static_cast<UserDataCurrency>(_currency); }
     double Amount() const { return _amount; }
 
@@ -68,8 +73,12 @@ public:
     bool IsFreeRewardsEnabled() const { return _isFreeRewardsEnabled; }
     bool HideExternalClaimButtonOnTheMap() const { return _hideExternalClaimButtonOnTheMap; }
     const std::string& BonusCurrencyAmountFormat() const { return _bonusCurrencyAmountFormat; }
-    int32_t ExternalContentLinkReconnectionAttempts() const { return _externalContentLinkReconnectionAttempts; }
-    int32_t ExternalContentLinkMillisecondsRetryDelay() const { return _externalContentLinkMillisecondsRetryDelay; }
+    int32_t ExternalContentLinkReconnectionAttempts() const {
+        return _externalContentLinkReconnectionAttempts;
+    }
+    int32_t ExternalContentLinkMillisecondsRetryDelay() const {
+        return _externalContentLinkMillisecondsRetryDelay;
+    }
     const std::vector<BonusCurrencyFirebaseSetting>& BonusCurrencyList() const { return _bonusCurrencies; }
     const BonusTable& BonusCurrencies() const;
 

@@ -137,13 +137,15 @@ std::string XsollaApis::GetURL(const std::string& productId) {
     return BaseUrl() + kPaymentPath + EncodePathSegment(productId);
 }
 
-PaymentTokenPayload XsollaApis::GetPaymentTokenPayload(bool sandbox, const PaymentRedirectSettings& settings) {
+PaymentTokenPayload XsollaApis::GetPaymentTokenPayload(bool sandbox,
+                                                       const PaymentRedirectSettings& settings) {
     const bool iOS = Engine::Device::facts().platform == Engine::RuntimePlatform::IPhonePlayer;
-    const char* policy =
-        iOS ? RedirectPolicyPayload::REDIRECT_POLICY_SUCCESSFUL_OR_CANCEL : RedirectPolicyPayload::REDIRECT_POLICY_NONE;
+    const char* policy = iOS ? RedirectPolicyPayload::REDIRECT_POLICY_SUCCESSFUL_OR_CANCEL
+                             : RedirectPolicyPayload::REDIRECT_POLICY_NONE;
     SettingsPayload body;
     body.return_url = settings.redirectUrl;
-    body.redirect_policy = RedirectPolicyPayload(policy, settings.redirectDelay, policy, settings.redirectButtonText);
+    body.redirect_policy =
+        RedirectPolicyPayload(policy, settings.redirectDelay, policy, settings.redirectButtonText);
     body.ui.desktop = DeviceUIPayload(false);
     body.ui.mobile = DeviceUIPayload(iOS);
     return PaymentTokenPayload(sandbox, std::move(body));
@@ -171,8 +173,8 @@ Engine::Async<XsollaStoreItems> XsollaApis::FetchList(const char* path, Engine::
     token.ThrowIfCancellationRequested();
     RequireAddress();
     auto request = Engine::WebRequest::Get(BaseUrl() + path);
-    const std::string body = co_await Send(std::move(request), token,
-                                           std::string("#Xsolla# Error while trying to fetch ") + path + ". ");
+    const std::string body = co_await Send(
+        std::move(request), token, std::string("#Xsolla# Error while trying to fetch ") + path + ". ");
     const Engine::Json reply = ParseXsollaReply(body);
     co_return XsollaStoreItems(&reply);
 }

@@ -39,7 +39,8 @@ public:
     explicit XsollaAuthenticationManager(WebShopBackendCalls& backend) : _backend(&backend) {}
 
     // The token, or empty without asking when web-shop purchases are off.
-    Engine::Async<std::string> LoginUserAsync(bool isExternalPurchaseEnabled, Engine::CancellationToken token);
+    Engine::Async<std::string> LoginUserAsync(bool isExternalPurchaseEnabled,
+                                              Engine::CancellationToken token);
     // One request; on success the token is also XsollaApis::Jwt. Failures pass unchanged.
     Engine::Async<std::string> GetAccessToken(Engine::CancellationToken token);
 

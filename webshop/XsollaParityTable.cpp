@@ -82,13 +82,14 @@ void XsollaParityTable::ApplyReply(const Engine::Json& reply, const ItemIdToSku&
                 continue;
             const auto priceText = GetStringValue(price);
             if (!priceText)
-                throw std::invalid_argument("the price of offer " + offerId->substr(0, 32) + " is not a text");
+                throw std::invalid_argument("the price of offer " + offerId->substr(0, 32) +
+                                            " is not a text");
             const double usd = ReadPrice(*priceText);
             _parityTable.try_emplace(it.key(), Entry{sku->second, usd});
         }
     } catch (const std::exception& e) {
-        Debug::LogException(std::runtime_error(std::string("#Xsolla# The parity table could not be read: ") +
-                                               e.what()));
+        Debug::LogException(
+            std::runtime_error(std::string("#Xsolla# The parity table could not be read: ") + e.what()));
         _parityTable.clear();
     }
 }

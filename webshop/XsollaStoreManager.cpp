@@ -17,7 +17,8 @@ namespace {
 using Moorfield::Core::Debug;
 using Feature = ExternalPaymentAvailableFeature;
 
-constexpr const char* kEmptyProductId = "#Xsolla# Xsolla Store can't get the price on a null or empty product ID";
+constexpr const char* kEmptyProductId =
+    "#Xsolla# Xsolla Store can't get the price on a null or empty product ID";
 constexpr const char* kNotInitialized =
     "#Xsolla# Xsolla Store wasn't initialized. Please call InitializeStoreAsync before this method.";
 
@@ -60,28 +61,32 @@ XsollaStoreManager::XsollaStoreManager(Engine::CancellationToken token,
     _state->fetchPackages = dependencies.fetchVirtualCurrencyPackages
                                 ? std::move(dependencies.fetchVirtualCurrencyPackages)
                                 : ListFetch(&Extensions::XsollaApis::FetchVirtualCurrencyPackages);
-    _state->fetchItems = dependencies.fetchAllVirtualItems ? std::move(dependencies.fetchAllVirtualItems)
-                                                           : ListFetch(&Extensions::XsollaApis::FetchAllVirtualItems);
+    _state->fetchItems = dependencies.fetchAllVirtualItems
+                             ? std::move(dependencies.fetchAllVirtualItems)
+                             : ListFetch(&Extensions::XsollaApis::FetchAllVirtualItems);
     _state->backend = dependencies.backend;
-    _state->isConnected = dependencies.isConnected ? std::move(dependencies.isConnected) : [] { return true; };
+    _state->isConnected =
+        dependencies.isConnected ? std::move(dependencies.isConnected) : [] { return true; };
     _state->currentContentMode = std::move(dependencies.currentContentMode);
     _state->currencySprite = std::move(dependencies.currencySprite);
     _state->currencyDisplayName = std::move(dependencies.currencyDisplayName);
-    _state->referenceCulture = dependencies.referenceCulture ? *dependencies.referenceCulture : DevicePriceCulture();
+    _state->referenceCulture =
+        dependencies.referenceCulture ? *dependencies.referenceCulture : DevicePriceCulture();
 
     // One calculator per feature; a table that cannot be built falls back to the fixed four.
-    auto calculators =
-        dependencies.calculators.empty() ? AllBonusCurrencyCalculators() : std::move(dependencies.calculators);
+    auto calculators = dependencies.calculators.empty() ? AllBonusCurrencyCalculators()
+                                                        : std::move(dependencies.calculators);
     bool usable = true;
     for (const auto& calculator : calculators)
         if (!calculator || !_bonusCurrencyCalculators.try_emplace(calculator->Feature(), calculator).second)
             usable = false;
     if (!usable) {
         Debug::LogError("#Xsolla# The bonus calculators name a feature twice; using the fixed table");
-        _bonusCurrencyCalculators = {{Feature::Promo, std::make_shared<PromoBonusCurrencyCalculator>()},
-                                     {Feature::SeasonPass, std::make_shared<SeasonPassBonusCurrencyCalculator>()},
-                                     {Feature::StoreHardCurrency, std::make_shared<StoreHcBonusCurrencyCalculator>()},
-                                     {Feature::FirstTimeBuyer, std::make_shared<FtbBonusCurrencyCalculator>()}};
+        _bonusCurrencyCalculators = {
+            {Feature::Promo, std::make_shared<PromoBonusCurrencyCalculator>()},
+            {Feature::SeasonPass, std::make_shared<SeasonPassBonusCurrencyCalculator>()},
+            {Feature::StoreHardCurrency, std::make_shared<StoreHcBonusCurrencyCalculator>()},
+            {Feature::FirstTimeBuyer, std::make_shared<FtbBonusCurrencyCalculator>()}};
     }
 }
 
@@ -105,7 +110,8 @@ Engine::Async<void> XsollaStoreManager::InitializeStoreAsync(FreeRewardsCallback
     return Initialize(_state, std::move(freeRewards));
 }
 
-Engine::Async<void> XsollaStoreManager::Initialize(std::shared_ptr<State> state, FreeRewardsCallback freeRewards) {
+Engine::Async<void> XsollaStoreManager::Initialize(std::shared_ptr<State> state,
+                                                   FreeRewardsCallback freeRewards) {
     const Engine::CancellationToken token = state->source->Token();
     token.ThrowIfCancellationRequested();
     try {
@@ -152,9 +158,8 @@ Engine::Async<void> XsollaStoreManager::Initialize(std::shared_ptr<State> state,
     }
 }
 
-Engine::Async<XsollaStoreManager::Catalogue> XsollaStoreManager::FetchCatalogue(ListFetch fetch,
-                                                                                Engine::CancellationToken token,
-                                                                                FreeRewardsCallback callback) {
+Engine::Async<XsollaStoreManager::Catalogue> XsollaStoreManager::FetchCatalogue(
+    ListFetch fetch, Engine::CancellationToken token, FreeRewardsCallback callback) {
     const XsollaStoreItems list = co_await fetch(token);
     if (callback)
         callback(list);
@@ -171,8 +176,8 @@ Engine::Async<XsollaStoreManager::Catalogue> XsollaStoreManager::FetchCatalogue(
 }
 
 Engine::Async<std::optional<XsollaStoreManager::Catalogue>> XsollaStoreManager::RetryOnFail(
-    int32_t totalRetries, std::function<Engine::Async<Catalogue>()> operation, std::function<bool()> isConnected,
-    Engine::CancellationToken token) {
+    int32_t totalRetries, std::function<Engine::Async<Catalogue>()> operation,
+    std::function<bool()> isConnected, Engine::CancellationToken token) {
     if (totalRetries < 0)
         throw std::invalid_argument("totalRetries can't be less than 0");
     for (int32_t tries = 0; tries <= totalRetries; ++tries) {
@@ -212,8 +217,8 @@ std::optional<XsollaProductPayload> XsollaStoreManager::GetPayload(const std::st
     const XsollaStoreItem* item = _state->storeItems->Find(sku);
     if (!item)
         return std::nullopt;
-    return XsollaProductPayload(item->Name, item->Price.Amount().value_or(""), item->Price.Currency().value_or(""),
-                                item->SKU);
+    return XsollaProductPayload(item->Name, item->Price.Amount().value_or(""),
+                                item->Price.Currency().value_or(""), item->SKU);
 }
 
 XsollaParityTable::ItemIdToSku XsollaStoreManager::GetItemIDToSKUMap() const {
@@ -318,7 +323,8 @@ std::string XsollaStoreManager::GetLocalizedPrice(const std::string& currencyCod
 
 // ---- the bonus ---------------------------------------------------------------------
 
-void XsollaStoreManager::UpdateFirebaseSetting(std::shared_ptr<const ExternalPaymentFirebaseSetting> setting) {
+void XsollaStoreManager::UpdateFirebaseSetting(
+    std::shared_ptr<const ExternalPaymentFirebaseSetting> setting) {
     _firebaseSetting = std::move(setting);
 }
 
@@ -333,14 +339,15 @@ double XsollaStoreManager::CalculateBonusCurrency(Feature feature, double baseAm
         return 0;
     const double amount = std::ceil(it->second->Calculate(baseAmount, priceInUsd, extraArgs));
     if (!std::isfinite(amount) || amount < 0 || amount > kMaxBonusAmount)
-        throw std::out_of_range("#Xsolla# The bonus of " + std::string(ToString(feature)) + " is out of range (" +
-                                Engine::FormatArg(amount).ToString() + ")");
+        throw std::out_of_range("#Xsolla# The bonus of " + std::string(ToString(feature)) +
+                                " is out of range (" + Engine::FormatArg(amount).ToString() + ")");
     return amount;
 }
 
 std::string XsollaStoreManager::FormatBonusCurrency(double amount) const {
     const std::string text = Engine::Format("{0:N0}", amount);
-    if (_firebaseSetting && _firebaseSetting->IsEnabled() && IsUsableFormat(_firebaseSetting->BonusCurrencyAmountFormat()))
+    if (_firebaseSetting && _firebaseSetting->IsEnabled() &&
+        IsUsableFormat(_firebaseSetting->BonusCurrencyAmountFormat()))
         return Engine::Format(_firebaseSetting->BonusCurrencyAmountFormat(), text);
     if (_coreConfiguration && IsUsableFormat(_coreConfiguration->ExternalButtonBonusFormat))
         return Engine::Format(_coreConfiguration->ExternalButtonBonusFormat, text);

@@ -78,8 +78,10 @@ public:
         std::vector<std::shared_ptr<const IBonusCurrencyCalculator>> calculators;
     };
 
-    XsollaStoreManager(Engine::CancellationToken token, std::shared_ptr<const ExternalPaymentFirebaseSetting> setting,
-                       std::shared_ptr<const XsollaCoreConfiguration> coreConfiguration, Dependencies dependencies);
+    XsollaStoreManager(Engine::CancellationToken token,
+                       std::shared_ptr<const ExternalPaymentFirebaseSetting> setting,
+                       std::shared_ptr<const XsollaCoreConfiguration> coreConfiguration,
+                       Dependencies dependencies);
     ~XsollaStoreManager() override;
     XsollaStoreManager(const XsollaStoreManager&) = delete;
     XsollaStoreManager& operator=(const XsollaStoreManager&) = delete;
@@ -98,7 +100,8 @@ public:
 
     // ---- the rest ---------------------------------------------------------------
     // The whole bonus; throws for a calculator's refusal or an amount out of range.
-    double CalculateBonusCurrency(ExternalPaymentAvailableFeature feature, double baseAmount, double priceInUsd,
+    double CalculateBonusCurrency(ExternalPaymentAvailableFeature feature, double baseAmount,
+                                  double priceInUsd,
                                   const IBonusCurrencyCalculatorExtraArgs* extraArgs) const;
     std::string FormatBonusCurrency(double amount) const;
     std::optional<Features::Crates::Reward> GetBonusCurrencyReward(ExternalPaymentAvailableFeature feature,
@@ -123,10 +126,9 @@ public:
     // Runs the operation until one attempt succeeds, at most totalRetries + 1
     // times, waiting for the connection before each and pausing
     // kRetryPauseSeconds after each failure; none once it gives up.
-    static Engine::Async<std::optional<Catalogue>> RetryOnFail(int32_t totalRetries,
-                                                               std::function<Engine::Async<Catalogue>()> operation,
-                                                               std::function<bool()> isConnected,
-                                                               Engine::CancellationToken token);
+    static Engine::Async<std::optional<Catalogue>> RetryOnFail(
+        int32_t totalRetries, std::function<Engine::Async<Catalogue>()> operation,
+        std::function<bool()> isConnected, Engine::CancellationToken token);
 
 private:
     struct State;

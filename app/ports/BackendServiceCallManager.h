@@ -25,8 +25,8 @@ public:
     class BackendException : public std::runtime_error {
     public:
         explicit BackendException(BackendError error)
-            : std::runtime_error("[" + BackendError::TypeName(error.errorType) + "] " + error.errorDescription +
-                                 " - " + error.serverTime.ToString()),
+            : std::runtime_error("[" + BackendError::TypeName(error.errorType) + "] " +
+                                 error.errorDescription + " - " + error.serverTime.ToString()),
               ErrorType(error.errorType),
               Error(std::move(error)) {}
         BackendError::BackendErrorTypeKey ErrorType;

@@ -23,7 +23,8 @@ public:
     static Answer Reply(Engine::Json reply) { return {std::move(reply), nullptr}; }
     static Answer Token(const std::string& token) { return {Engine::Json(token), nullptr}; }
     static Answer Error(BackendError::BackendErrorTypeKey type) {
-        return {{}, std::make_exception_ptr(BackendServiceCallManager::BackendException(BackendError(type, "")))};
+        return {{},
+                std::make_exception_ptr(BackendServiceCallManager::BackendException(BackendError(type, "")))};
     }
     template <class E>
     static Answer Fail(E error) {

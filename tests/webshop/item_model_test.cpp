@@ -27,7 +27,8 @@ XsollaStoreItem ReadItem(const std::string& item) {
     return list.Items->at(0);
 }
 
-const std::string kBase = R"("item_id": 1001, "sku": "hc_pack_1", "name": "Pile", "is_free": false, "image_url": "u")";
+const std::string kBase =
+    R"("item_id": 1001, "sku": "hc_pack_1", "name": "Pile", "is_free": false, "image_url": "u")";
 
 TEST(ItemModelTest, AFullItemReadsEveryPart) {
     const XsollaStoreItem item = ReadItem("{" + kBase + R"(,
@@ -122,7 +123,9 @@ struct Refused {
 
 TEST(ItemModelTest, HostileRepliesAreRefusedWholeWithAClearError) {
     const std::string item = "{" + kBase + "}";
-    const auto list = [&](const std::string& items) { return R"({"has_more": false, "items": [)" + items + "]}"; };
+    const auto list = [&](const std::string& items) {
+        return R"({"has_more": false, "items": [)" + items + "]}";
+    };
     const std::string deep = std::string(40, '[') + std::string(40, ']');
     const Refused cases[] = {
         {"no has_more", R"({"items": []})", "has_more"},
@@ -133,24 +136,30 @@ TEST(ItemModelTest, HostileRepliesAreRefusedWholeWithAClearError) {
         {"an item a number", list(item + ", 5"), "item"},
         {"no sku", list(R"({"item_id": 1, "name": "n", "is_free": false, "image_url": "u"})"), "sku"},
         {"no image_url", list(R"({"item_id": 1, "sku": "s", "name": "n", "is_free": false})"), "image_url"},
-        {"item_id letters", list(R"({"item_id": "ten", "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"),
+        {"item_id letters",
+         list(R"({"item_id": "ten", "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"),
          "item_id"},
         {"item_id past 32 bits",
-         list(R"({"item_id": 99999999999, "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"), "item_id"},
+         list(R"({"item_id": 99999999999, "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"),
+         "item_id"},
         {"item_id a huge real",
-         list(R"({"item_id": 1e300, "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"), "item_id"},
-        {"is_free a word", list(R"({"item_id": 1, "sku": "s", "name": "n", "is_free": "maybe", "image_url": "u"})"),
-         "is_free"},
-        {"sku an object", list(R"({"item_id": 1, "sku": {}, "name": "n", "is_free": false, "image_url": "u"})"),
-         "sku"},
+         list(R"({"item_id": 1e300, "sku": "s", "name": "n", "is_free": false, "image_url": "u"})"),
+         "item_id"},
+        {"is_free a word",
+         list(R"({"item_id": 1, "sku": "s", "name": "n", "is_free": "maybe", "image_url": "u"})"), "is_free"},
+        {"sku an object",
+         list(R"({"item_id": 1, "sku": {}, "name": "n", "is_free": false, "image_url": "u"})"), "sku"},
         {"price without currency",
          list("{" + kBase + R"(, "price": {"amount": "1", "amount_without_discount": "1"}})"), "currency"},
         {"price a text", list("{" + kBase + R"(, "price": "1.00"})"), "price"},
         {"content without quantity", list("{" + kBase + R"(, "content": [{"name": "x"}]})"), "quantity"},
-        {"a negative quantity", list("{" + kBase + R"(, "content": [{"name": "x", "quantity": -5}]})"), "quantity"},
-        {"an attribute without name", list("{" + kBase + R"(, "attributes": [{"external_id": "a"}]})"), "name"},
+        {"a negative quantity", list("{" + kBase + R"(, "content": [{"name": "x", "quantity": -5}]})"),
+         "quantity"},
+        {"an attribute without name", list("{" + kBase + R"(, "attributes": [{"external_id": "a"}]})"),
+         "name"},
         {"a pair with only a value",
-         list("{" + kBase + R"(, "attributes": [{"external_id": "a", "name": "b", "values": [{"value": "v"}]}]})"),
+         list("{" + kBase +
+              R"(, "attributes": [{"external_id": "a", "name": "b", "values": [{"value": "v"}]}]})"),
          "external_id"},
         {"a schedule without interval",
          list("{" + kBase + R"(, "limits": {"per_user": {"recurrent_schedule": {"reset_next_date": 1}}}})"),

@@ -26,7 +26,8 @@ XsollaParityTable From(const std::string& reply) {
 }
 
 TEST(ParityTableTest, AnOfferIdAsNumberOrTextFindsItsItemAndPrice) {
-    const XsollaParityTable table = From(R"({"productOfferList": {"p": {"offerId": 42}, "q": {"offerId": "43"}},
+    const XsollaParityTable table =
+        From(R"({"productOfferList": {"p": {"offerId": 42}, "q": {"offerId": "43"}},
                                              "offerPrices": {"42": "4.99", "43": 10}})");
     std::string sku;
     double price = 0;
@@ -68,7 +69,8 @@ TEST(ParityTableTest, APriceThatDoesNotReadEmptiesTheWholeTable) {
 }
 
 TEST(ParityTableTest, AReplyMissingAnObjectKeepsThePreviousTable) {
-    XsollaParityTable table = From(R"({"productOfferList": {"p": {"offerId": 42}}, "offerPrices": {"42": "1"}})");
+    XsollaParityTable table =
+        From(R"({"productOfferList": {"p": {"offerId": 42}}, "offerPrices": {"42": "1"}})");
     ASSERT_TRUE(table.HasProducts());
     table.ApplyReply(Engine::ParseJson(R"({"productOfferList": {}})"), kItems);
     EXPECT_TRUE(table.HasProducts());

@@ -123,14 +123,16 @@ TEST_F(RestClientTest, RepliesThatAreNotWholeOrTooLargeOrUnreadableFail) {
          }},
         {"cut short",
          [](const httplib::Request&, httplib::Response& res) {
-             res.set_content_provider(4096, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-                 if (offset > 0)
-                     return false;
-                 sink.write(R"({"has_more": false, "items": [)", 30);
-                 return true;
-             });
+             res.set_content_provider(4096, "application/json",
+                                      [](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset > 0)
+                                              return false;
+                                          sink.write(R"({"has_more": false, "items": [)", 30);
+                                          return true;
+                                      });
          }},
-        {"not JSON", [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); }},
+        {"not JSON",
+         [](const httplib::Request&, httplib::Response& res) { res.set_content("<html>", "text/html"); }},
         {"a wrong kind",
          [](const httplib::Request&, httplib::Response& res) {
              res.set_content(R"({"has_more": 1, "items": []})", "application/json");
@@ -146,13 +148,15 @@ TEST_F(RestClientTest, RepliesThatAreNotWholeOrTooLargeOrUnreadableFail) {
 
 TEST_F(RestClientTest, NothingIsSentWithoutAProjectOrAnAddress) {
     XsollaApis::SetProjectID("");
-    EXPECT_EQ(FailureOf(XsollaApis::FetchAllVirtualItems({})), "#Xsolla# Project ID is empty can't make any requests");
+    EXPECT_EQ(FailureOf(XsollaApis::FetchAllVirtualItems({})),
+              "#Xsolla# Project ID is empty can't make any requests");
     EXPECT_EQ(FailureOf(XsollaApis::GetPaymentToken("hc_pack_1", false, {}, {})),
               "#Xsolla# Project ID is empty can't make any requests");
     EXPECT_EQ(Requests(), 0u);
     EXPECT_THROW(XsollaApis::SetShortStoreUrl("file:///etc"), std::invalid_argument);
     EXPECT_FALSE(XsollaApis::ApplyServerMetadata(Engine::ParseJson(R"({"webShopUrl": "javascript:x"})")));
-    EXPECT_TRUE(XsollaApis::ApplyServerMetadata(Engine::ParseJson(R"({"webShopUrl": "https://shop.example/ws/"})")));
+    EXPECT_TRUE(
+        XsollaApis::ApplyServerMetadata(Engine::ParseJson(R"({"webShopUrl": "https://shop.example/ws/"})")));
     XsollaApis::SetProjectID("p");
     EXPECT_EQ(XsollaApis::BaseUrl(), "https://shop.example/ws/api/v2/project/p");
 }
@@ -167,11 +171,12 @@ TEST_F(RestClientTest, TheTokenBodyFollowsThePlatform) {
     EXPECT_EQ(Last().method, "POST");
     EXPECT_EQ(Last().path, "/shop/api/v2/project/moorfield/payment/item/hc_pack_1");
     EXPECT_EQ(Last().contentType, "application/json");
-    EXPECT_EQ(Last().body,
-              R"({"sandbox":false,"settings":{"return_url":"https://game.example/back","redirect_policy":)"
-              R"({"redirect_conditions":"none","delay":3,"status_for_manual_redirection":"none",)"
-              R"("redirect_button_caption":"BACK TO THE GAME"},"ui":{"desktop":{"header":{"close_button":false}},)"
-              R"("mobile":{"header":{"close_button":false}}}}})");
+    EXPECT_EQ(
+        Last().body,
+        R"({"sandbox":false,"settings":{"return_url":"https://game.example/back","redirect_policy":)"
+        R"({"redirect_conditions":"none","delay":3,"status_for_manual_redirection":"none",)"
+        R"("redirect_button_caption":"BACK TO THE GAME"},"ui":{"desktop":{"header":{"close_button":false}},)"
+        R"("mobile":{"header":{"close_button":false}}}}})");
 
     Engine::Device::facts().platform = Engine::RuntimePlatform::IPhonePlayer;
     const Engine::Json ios = XsollaApis::GetPaymentTokenPayload(true, settings).ToJson();
@@ -191,7 +196,9 @@ TEST_F(RestClientTest, TokenRepliesWithoutATokenGiveEmptyAndAWrongKindFails) {
     EXPECT_THROW(XsollaApis::ReadPaymentTokenReply(R"({"token": ")"), XsollaReplyError);
     EXPECT_THROW(XsollaApis::ReadPaymentTokenReply(R"({"token": ")" + std::string(20000, 'a') + "\"}"),
                  XsollaReplyError);
-    answer = [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); };
+    answer = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("{}", "application/json");
+    };
     auto empty = XsollaApis::GetPaymentToken("hc_pack_1", false, {}, {});
     EXPECT_EQ(Await(empty), "");
     answer = [](const httplib::Request&, httplib::Response& res) {
@@ -208,8 +215,11 @@ TEST_F(RestClientTest, TheSkuIsOneEncodedPathSegment) {
     EXPECT_EQ(XsollaApis::EncodePathSegment("sp ace#\xc3\xa9"), "sp%20ace%23%C3%A9");
     for (const char* bad : {"", ".", ".."})
         EXPECT_THROW(XsollaApis::EncodePathSegment(bad), std::invalid_argument) << bad;
-    EXPECT_EQ(XsollaApis::GetURL("a/../b?x"), server.Url("/shop/api/v2/project/moorfield/payment/item/a%2F..%2Fb%3Fx"));
-    answer = [](const httplib::Request&, httplib::Response& res) { res.set_content(R"({"token": "t"})", "application/json"); };
+    EXPECT_EQ(XsollaApis::GetURL("a/../b?x"),
+              server.Url("/shop/api/v2/project/moorfield/payment/item/a%2F..%2Fb%3Fx"));
+    answer = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"token": "t"})", "application/json");
+    };
     auto bought = XsollaApis::GetPaymentToken("a/../b?x", false, {}, {});
     Await(bought);
     EXPECT_EQ(Last().path, "/shop/api/v2/project/moorfield/payment/item/a%2F..%2Fb%3Fx");

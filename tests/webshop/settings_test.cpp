@@ -65,8 +65,9 @@ TEST(WebShopSettingsTest, UnderscoreNamesReadLikeThePlainOnesAndWrongKindsRefuse
     EXPECT_EQ(setting->BonusCurrencyAmountFormat(), "x{0}");
     EXPECT_TRUE(setting->DisableXsollaIntegration());
     EXPECT_FALSE(setting->IsFreeRewardsEnabled());
-    for (const char* bad : {R"({"isExternalPurchaseEnabled": "yes"})", R"({"bonusCurrencies": [{"feature": 1.5}]})",
-                            R"({"bonusCurrencies": {"feature": 1}})", R"([1])", R"({"bonusCurrencies": [null]})"})
+    for (const char* bad :
+         {R"({"isExternalPurchaseEnabled": "yes"})", R"({"bonusCurrencies": [{"feature": 1.5}]})",
+          R"({"bonusCurrencies": {"feature": 1}})", R"([1])", R"({"bonusCurrencies": [null]})"})
         EXPECT_FALSE(ExternalPaymentFirebaseSetting::FromJson(bad)) << bad;
 }
 
@@ -75,11 +76,13 @@ TEST(WebShopSettingsTest, BonusEntriesCompareByFeatureCurrencyAndAmount) {
     EXPECT_EQ(a, BonusCurrencyFirebaseSetting(Feature::Promo, UserDataCurrency::Cash, 1.0));
     EXPECT_FALSE(a == BonusCurrencyFirebaseSetting(Feature::Promo, UserDataCurrency::Cash, 1.0001));
     EXPECT_FALSE(a == BonusCurrencyFirebaseSetting(Feature::SeasonPass, UserDataCurrency::Cash, 1.0));
-    EXPECT_EQ(a.GetHashCode(), BonusCurrencyFirebaseSetting(Feature::Promo, UserDataCurrency::Cash, 1.0).GetHashCode());
+    EXPECT_EQ(a.GetHashCode(),
+              BonusCurrencyFirebaseSetting(Feature::Promo, UserDataCurrency::Cash, 1.0).GetHashCode());
 }
 
 TEST(WebShopSettingsTest, TheAssetsReadFromJsonWithTheirDefaults) {
-    const auto core = XsollaCoreConfiguration::FromJson(Engine::ParseJson(R"({"ExternalButtonStoreName": "WEB"})"));
+    const auto core =
+        XsollaCoreConfiguration::FromJson(Engine::ParseJson(R"({"ExternalButtonStoreName": "WEB"})"));
     EXPECT_EQ(core->ExternalButtonStoreName, "WEB");
     EXPECT_EQ(core->XsollaFreeRewardAttributeName, "login_promo");
     EXPECT_EQ(core->ExternalButtonBonusFormat, "+ {0}");
@@ -134,7 +137,8 @@ TEST(WebShopSettingsTest, FormatChecksCountRunsOfPlaceholders) {
     EXPECT_EQ(StringExtensions::FormatReplacementCount("{x} {} {12"), 0u);
     EXPECT_FALSE(StringExtensions::IsValidFormat("BONUS"));
     EXPECT_TRUE(StringExtensions::IsValidFormat("line\n+ {0}"));
-    EXPECT_EQ(StringExtensions::FormatReplacementCount(std::string(300000, '{')), 0u) << "a long text is no trouble";
+    EXPECT_EQ(StringExtensions::FormatReplacementCount(std::string(300000, '{')), 0u)
+        << "a long text is no trouble";
 }
 
 }  // namespace

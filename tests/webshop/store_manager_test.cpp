@@ -41,8 +41,9 @@ Engine::Async<XsollaStoreItems> Failure(std::string why) {
 
 class StoreManagerTest : public ::testing::Test {
 protected:
-    std::unique_ptr<XsollaStoreManager> Make(std::shared_ptr<const ExternalPaymentFirebaseSetting> setting = nullptr,
-                                             const char* culture = "en-US") {
+    std::unique_ptr<XsollaStoreManager> Make(
+        std::shared_ptr<const ExternalPaymentFirebaseSetting> setting = nullptr,
+        const char* culture = "en-US") {
         XsollaStoreManager::Dependencies deps;
         deps.fetchVirtualCurrencyPackages = [this](Engine::CancellationToken) {
             ++packageCalls;
@@ -54,10 +55,12 @@ protected:
         };
         deps.backend = &backend;
         deps.currentContentMode = [this] { return contentMode; };
-        deps.currencyDisplayName = [](UserDataCurrency currency) { return std::string(CurrencyMemberName(currency)); };
+        deps.currencyDisplayName = [](UserDataCurrency currency) {
+            return std::string(CurrencyMemberName(currency));
+        };
         deps.referenceCulture = FindPriceCulture(culture);
-        return std::make_unique<XsollaStoreManager>(Engine::CancellationToken(), std::move(setting), configuration,
-                                                    std::move(deps));
+        return std::make_unique<XsollaStoreManager>(Engine::CancellationToken(), std::move(setting),
+                                                    configuration, std::move(deps));
     }
     void Initialize(XsollaStoreManager& manager) {
         auto task = manager.InitializeStoreAsync([this](const XsollaStoreItems& list) {
@@ -82,7 +85,8 @@ protected:
     FakeWebShopBackendCalls backend;
     std::shared_ptr<XsollaCoreConfiguration> configuration = std::make_shared<XsollaCoreConfiguration>();
     std::string packages = List(Item(2001, "login_reward", "0", "USD"));
-    std::string items = List(Item(1001, "hc_pack_1", "0.99", "USD") + "," + Item(1002, "hc_pack_2", "4.99", "USD"));
+    std::string items =
+        List(Item(1001, "hc_pack_1", "0.99", "USD") + "," + Item(1002, "hc_pack_2", "4.99", "USD"));
     int packageFailures = 0;
     int packageCalls = 0, itemCalls = 0, freeRewardCalls = 0;
     size_t freeRewardItems = 0;
@@ -99,12 +103,14 @@ TEST_F(StoreManagerTest, ListsThatKeepFailingLeaveTheirMapEmptyAndTheRestGoesOn)
     Initialize(*manager);
     EXPECT_EQ(packageCalls, 2) << "one retry";
     EXPECT_GE(driver.realTime() - start, 10.0) << "a 5 s pause after each failed attempt";
-    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "#Xsolla# Store Manager method failed. [Tries = 0] packages down"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log,
+                             "#Xsolla# Store Manager method failed. [Tries = 0] packages down"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[Tries = 1]"));
     EXPECT_EQ(freeRewardCalls, 0);
     EXPECT_EQ(manager->GetPrice("login_reward"), std::nullopt) << "the packages stayed empty";
     EXPECT_EQ(manager->GetAllProductIDs(), (std::vector<std::string>{"hc_pack_1", "hc_pack_2"}));
-    EXPECT_EQ(manager->GetXsollaProductID("zoltcoins_pack_2"), "hc_pack_2") << "the item ids reached the table";
+    EXPECT_EQ(manager->GetXsollaProductID("zoltcoins_pack_2"), "hc_pack_2")
+        << "the item ids reached the table";
     EXPECT_DOUBLE_EQ(manager->GetUsdPrice("zoltcoins_pack_2"), 4.99);
     const auto payload = manager->GetPayload("hc_pack_2");
     ASSERT_TRUE(payload.has_value());
@@ -166,7 +172,8 @@ TEST_F(StoreManagerTest, PriceTextsFollowTheCultureTable) {
     for (const Case& c : cases) {
         auto manager = Make(nullptr, c.device);
         EXPECT_EQ(manager->GetLocalizedPrice(c.code, c.price), c.text) << c.device << " " << c.code;
-        EXPECT_EQ(manager->GetLocalizedPrice(c.code, c.price), c.text) << "cached: " << c.device << " " << c.code;
+        EXPECT_EQ(manager->GetLocalizedPrice(c.code, c.price), c.text)
+            << "cached: " << c.device << " " << c.code;
     }
     EXPECT_EQ(CultureFromLocaleName("de_DE.UTF-8").name, "de-DE");
     EXPECT_EQ(CultureFromLocaleName("C").name, "en-US");
@@ -211,7 +218,8 @@ TEST_F(StoreManagerTest, TheBonusOfAnOffer) {
         << "premium currency is always for the permanent content";
 
     const StoreHcBonusCurrencyCalculatorExtraArgs card(99);
-    EXPECT_EQ(manager->GetBonusCurrency(Feature::StoreHardCurrency, 0, &card).amount, 15) << "14.85 rounds up";
+    EXPECT_EQ(manager->GetBonusCurrency(Feature::StoreHardCurrency, 0, &card).amount, 15)
+        << "14.85 rounds up";
     Engine::Testing::LogCapture log;
     const BonusCurrency refused = manager->GetBonusCurrency(Feature::StoreHardCurrency, 0, nullptr);
     EXPECT_EQ(refused.text, "0");
@@ -239,8 +247,10 @@ TEST_F(StoreManagerTest, BonusAmountsOutOfRangeGiveNoBonus) {
 }
 
 TEST_F(StoreManagerTest, WithoutTheRemoteSettingNoOfferHasABonus) {
-    auto manager = Make(Setting(R"({"isEnabled": false, "bonusCurrencies": [{"feature": 2, "currency": 1, "amount": 10}]})"));
-    for (const Feature feature : {Feature::Promo, Feature::SeasonPass, Feature::StoreHardCurrency, Feature::FirstTimeBuyer}) {
+    auto manager = Make(
+        Setting(R"({"isEnabled": false, "bonusCurrencies": [{"feature": 2, "currency": 1, "amount": 10}]})"));
+    for (const Feature feature :
+         {Feature::Promo, Feature::SeasonPass, Feature::StoreHardCurrency, Feature::FirstTimeBuyer}) {
         const BonusCurrency bonus = manager->GetBonusCurrency(feature, 4.99, nullptr);
         EXPECT_EQ(bonus.text, "0");
         EXPECT_FALSE(bonus.reward.has_value());

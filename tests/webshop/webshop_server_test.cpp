@@ -63,10 +63,10 @@ protected:
         XsollaStoreManager::Dependencies deps;
         deps.backend = client.get();
         deps.referenceCulture = FindPriceCulture("en-US");
-        manager = std::make_unique<XsollaStoreManager>(Engine::CancellationToken(), nullptr, nullptr, std::move(deps));
-        auto init = manager->InitializeStoreAsync([this](const XsollaStoreItems& list) {
-            packages = list.Items ? list.Items->size() : 0;
-        });
+        manager = std::make_unique<XsollaStoreManager>(Engine::CancellationToken(), nullptr, nullptr,
+                                                       std::move(deps));
+        auto init = manager->InitializeStoreAsync(
+            [this](const XsollaStoreItems& list) { packages = list.Items ? list.Items->size() : 0; });
         Await(init);
         ASSERT_TRUE(init.IsCompletedSuccessfully());
     }
@@ -94,7 +94,8 @@ TEST_F(WebShopServerTest, TheCatalogueAndItsParityTableComeFromOurServer) {
 
 TEST_F(WebShopServerTest, APaymentTokenMakesAnOrderForTheItem) {
     SignIn();
-    auto token = XsollaApis::GetPaymentToken("hc_pack_1", false, {"https://game.invalid/back", "BACK", 0}, {});
+    auto token =
+        XsollaApis::GetPaymentToken("hc_pack_1", false, {"https://game.invalid/back", "BACK", 0}, {});
     Await(token);
     ASSERT_TRUE(token.IsCompletedSuccessfully());
     EXPECT_FALSE(token.Result().empty());
@@ -105,7 +106,8 @@ TEST_F(WebShopServerTest, APaymentTokenMakesAnOrderForTheItem) {
     try {
         unknown.Result();
     } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("#Xsolla# Error while trying to get the payment token. ", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("#Xsolla# Error while trying to get the payment token. ", 0),
+                  0u)
             << e.what();
     }
 }
@@ -132,7 +134,8 @@ TEST_F(WebShopServerTest, TheLoginIsAskedAgainAfterRuntimeExceptions) {
             return;
         }
         httplib::Client server("127.0.0.1", backendPort);
-        auto forwarded = server.Post(req.target.c_str(), req.body, req.get_header_value("Content-Type").c_str());
+        auto forwarded =
+            server.Post(req.target.c_str(), req.body, req.get_header_value("Content-Type").c_str());
         res.status = forwarded ? forwarded->status : 502;
         res.set_content(forwarded ? forwarded->body : "", "application/json");
     });

@@ -10,14 +10,10 @@ namespace Moorfield::Services::ExternalPayment {
 namespace {
 
 const std::vector<PriceCulture> kCultures = {
-    {"de-DE", "deu", "EUR", {"\u20ac", ",", ".", 3}},
-    {"en-CA", "eng", "CAD", {"$", ".", ",", 0}},
-    {"en-GB", "eng", "GBP", {"\u00a3", ".", ",", 0}},
-    {"en-US", "eng", "USD", {"$", ".", ",", 0}},
-    {"es-ES", "spa", "EUR", {"\u20ac", ",", ".", 3}},
-    {"fr-FR", "fra", "EUR", {"\u20ac", ",", "\u202f", 3}},
-    {"ja-JP", "jpn", "JPY", {"\uffe5", ".", ",", 0}},
-    {"pt-BR", "por", "BRL", {"R$", ",", ".", 2}},
+    {"de-DE", "deu", "EUR", {"\u20ac", ",", ".", 3}}, {"en-CA", "eng", "CAD", {"$", ".", ",", 0}},
+    {"en-GB", "eng", "GBP", {"\u00a3", ".", ",", 0}}, {"en-US", "eng", "USD", {"$", ".", ",", 0}},
+    {"es-ES", "spa", "EUR", {"\u20ac", ",", ".", 3}}, {"fr-FR", "fra", "EUR", {"\u20ac", ",", "\u202f", 3}},
+    {"ja-JP", "jpn", "JPY", {"\uffe5", ".", ",", 0}}, {"pt-BR", "por", "BRL", {"R$", ",", ".", 2}},
 };
 
 }  // namespace

@@ -25,9 +25,9 @@ struct PriceNumberFormat {
 };
 
 struct PriceCulture {
-    std::string name;  // "en-US"
+    std::string name;                     // "en-US"
     std::string threeLetterLanguageName;  // "eng"
-    std::string regionCurrency;  // ISO 4217, "USD"
+    std::string regionCurrency;           // ISO 4217, "USD"
     PriceNumberFormat numberFormat;
 };
 

@@ -9,9 +9,9 @@ using Engine::Fields;
 template <class T>
 void RegisterEnvironmentalData(const char* name) {
     using Data = EnvironmentalData<T>;
-    Fields::Register<Data>(name, {Fields::Field<Data, T>("_dev", &Data::_dev),
-                                  Fields::Field<Data, T>("_stage", &Data::_stage),
-                                  Fields::Field<Data, T>("_prod", &Data::_prod)});
+    Fields::Register<Data>(
+        name, {Fields::Field<Data, T>("_dev", &Data::_dev), Fields::Field<Data, T>("_stage", &Data::_stage),
+               Fields::Field<Data, T>("_prod", &Data::_prod)});
 }
 
 template <class T>
@@ -34,18 +34,20 @@ void RegisterXsollaAssetTypes() {
         using Sprite = Core::SpriteRef;
         Fields::Register<Core, Engine::Asset>(
             "XsollaCoreConfiguration",
-            {Fields::Field<Core, std::string>("XsollaFreeRewardAttributeName", &Core::XsollaFreeRewardAttributeName,
-                                              "login_promo"),
+            {Fields::Field<Core, std::string>("XsollaFreeRewardAttributeName",
+                                              &Core::XsollaFreeRewardAttributeName, "login_promo"),
              Fields::Field<Core, std::string>("XsollaSpecialOneTimeFreeRewardAttributeName",
                                               &Core::XsollaSpecialOneTimeFreeRewardAttributeName, "hc_otp"),
              Fields::Field<Core, std::string>("XsollaWebsiteFreeGiftBlockIdFormat",
                                               &Core::XsollaWebsiteFreeGiftBlockIdFormat, "#free-claims"),
              Fields::Field<Core, Sprite>("XsollaFreeRewardSprite", &Core::XsollaFreeRewardSprite),
              Fields::Field<Core, Sprite>("XsollaSaleIcon", &Core::XsollaSaleIcon),
-             Fields::Field<Core, std::string>("InGameButtonStoreName", &Core::InGameButtonStoreName, "IN-APP"),
+             Fields::Field<Core, std::string>("InGameButtonStoreName", &Core::InGameButtonStoreName,
+                                              "IN-APP"),
              Fields::Field<Core, std::string>("ExternalButtonStoreName", &Core::ExternalButtonStoreName,
                                               "GAME STORE"),
-             Fields::Field<Core, std::string>("ExternalButtonBonusLabel", &Core::ExternalButtonBonusLabel, "BONUS"),
+             Fields::Field<Core, std::string>("ExternalButtonBonusLabel", &Core::ExternalButtonBonusLabel,
+                                              "BONUS"),
              Fields::Field<Core, std::string>("ExternalButtonBonusFormat", &Core::ExternalButtonBonusFormat,
                                               "+ {0}"),
              Fields::Field<Core, std::string>("PayStationBackButtonLabel", &Core::PayStationBackButtonLabel,
@@ -56,7 +58,8 @@ void RegisterXsollaAssetTypes() {
             "XsollaCredentials",
             {Fields::Field<Credentials, Text>("ProjectID", &Credentials::ProjectID),
              Fields::Field<Credentials, Text>("LoginID", &Credentials::LoginID),
-             Fields::Field<Credentials, EnvironmentalData<XsollaLogLevel>>("LogLevel", &Credentials::LogLevel),
+             Fields::Field<Credentials, EnvironmentalData<XsollaLogLevel>>("LogLevel",
+                                                                           &Credentials::LogLevel),
              Fields::Field<Credentials, Text>("StoreURL", &Credentials::StoreURL),
              Fields::Field<Credentials, Text>("RedirectURL", &Credentials::RedirectURL)});
         return true;

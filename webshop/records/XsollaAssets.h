@@ -40,7 +40,8 @@ public:
     T _prod{};
 
     EnvironmentalData() = default;
-    EnvironmentalData(T dev, T stage, T prod) : _dev(std::move(dev)), _stage(std::move(stage)), _prod(std::move(prod)) {}
+    EnvironmentalData(T dev, T stage, T prod)
+        : _dev(std::move(dev)), _stage(std::move(stage)), _prod(std::move(prod)) {}
 
     const T& Get(const std::string& environment = "") const {
         if (environment.empty() || environment == "PROD" || environment == "prod")

@@ -12,7 +12,8 @@ namespace Moorfield::Services::ExternalPayment {
 namespace {
 
 [[noreturn]] void Refuse(std::string_view where, std::string_view why) {
-    throw XsollaReplyError("#Xsolla# Unreadable web-shop reply: " + std::string(where) + " " + std::string(why));
+    throw XsollaReplyError("#Xsolla# Unreadable web-shop reply: " + std::string(where) + " " +
+                           std::string(why));
 }
 
 // The member of an object; none when the key is absent (a null member is there).
@@ -183,8 +184,8 @@ XsollaPrice::XsollaPrice(const Engine::Json* json) {
     if (!json->is_object())
         Refuse("price", "is not an object");
     const auto amount = XsollaValueText(Required(*json, "amount", "price"), "price.amount");
-    const auto withoutDiscount = XsollaValueText(Required(*json, "amount_without_discount", "price"),
-                                                 "price.amount_without_discount");
+    const auto withoutDiscount =
+        XsollaValueText(Required(*json, "amount_without_discount", "price"), "price.amount_without_discount");
     const auto currency = XsollaValueText(Required(*json, "currency", "price"), "price.currency");
     _amount = amount ? *amount : "0";
     _amountWithoutDiscount = withoutDiscount ? *withoutDiscount : "0";
@@ -211,7 +212,8 @@ XsollaStoreItemAttribute::XsollaStoreItemAttribute(const Engine::Json& json) {
     Values = OptionalList<XsollaValuePair>(json, "values", "attributes");
 }
 
-XsollaStoreItemLimits::XsollaPerUser::XsollaRecurrentSchedule::XsollaRecurrentSchedule(const Engine::Json& json) {
+XsollaStoreItemLimits::XsollaPerUser::XsollaRecurrentSchedule::XsollaRecurrentSchedule(
+    const Engine::Json& json) {
     if (json.is_null())
         return;
     if (!json.is_object())

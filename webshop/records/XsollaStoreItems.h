@@ -66,7 +66,9 @@ public:
     explicit XsollaPrice(const Engine::Json* json);
 
     const std::optional<std::string>& Amount() const override { return _amount; }
-    const std::optional<std::string>& AmountWithoutDiscount() const override { return _amountWithoutDiscount; }
+    const std::optional<std::string>& AmountWithoutDiscount() const override {
+        return _amountWithoutDiscount;
+    }
     const std::optional<std::string>& Currency() const override { return _currency; }
     void SetAmount(std::optional<std::string> v) { _amount = std::move(v); }
     void SetAmountWithoutDiscount(std::optional<std::string> v) { _amountWithoutDiscount = std::move(v); }
