@@ -1,8 +1,11 @@
 #include "webshop/ExternalPaymentFirebaseSetting.h"
 
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <limits>
+
+#include "core/Debug.h"
 
 namespace Moorfield::Services::ExternalPayment {
 
@@ -34,6 +37,20 @@ ExternalPaymentFirebaseSetting::ExternalPaymentFirebaseSetting()
 std::shared_ptr<ExternalPaymentFirebaseSetting> ExternalPaymentFirebaseSetting::FromJson(
     std::string_view text) {
     return SettingFromJson<ExternalPaymentFirebaseSetting>(text);
+}
+
+std::shared_ptr<ExternalPaymentFirebaseSetting> ExternalPaymentFirebaseSetting::Find(
+    const ::Services::RemoteConfig::RemoteConfigService& remote) {
+    std::optional<Engine::Json> json;
+    try {
+        json = remote.FindSettings(kRemoteConfigKey);
+    } catch (const std::exception& e) {
+        Moorfield::Core::Debug::LogException(e);
+        return nullptr;
+    }
+    if (!json)
+        return nullptr;
+    return FromJson(Engine::WriteJson(*json));
 }
 
 void ExternalPaymentFirebaseSetting::MapFields(::Services::RemoteConfig::SettingFields& fields) {

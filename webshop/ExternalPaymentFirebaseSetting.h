@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "analytics/remoteconfig/RemoteSettings.h"
+#include "data/ports/RemoteConfigService.h"
 #include "data/records/UserDataCurrency.h"
 #include "store/records/ExternalPaymentAvailableFeature.h"
 
@@ -67,6 +68,10 @@ public:
 
     // A setting from the remote key's JSON text; none (logged) when it does not map.
     static std::shared_ptr<ExternalPaymentFirebaseSetting> FromJson(std::string_view text);
+    // The setting of the key "ExternalPurchaseSetting"; none when the service
+    // has no such key, cannot give it (logged) or it does not map.
+    static std::shared_ptr<ExternalPaymentFirebaseSetting> Find(
+        const ::Services::RemoteConfig::RemoteConfigService& remote);
 
     bool DisableXsollaIntegration() const { return _disableXsollaIntegration; }
     bool IsExternalPurchaseEnabled() const { return _isExternalPurchaseEnabled; }

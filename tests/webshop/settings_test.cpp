@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/FakeRemoteConfigService.h"
 #include "webshop/BonusCurrencyCalculators.h"
 #include "webshop/ExternalPaymentFirebaseSetting.h"
 #include "webshop/records/StringExtensions.h"
@@ -69,6 +70,17 @@ TEST(WebShopSettingsTest, UnderscoreNamesReadLikeThePlainOnesAndWrongKindsRefuse
          {R"({"isExternalPurchaseEnabled": "yes"})", R"({"bonusCurrencies": [{"feature": 1.5}]})",
           R"({"bonusCurrencies": {"feature": 1}})", R"([1])", R"({"bonusCurrencies": [null]})"})
         EXPECT_FALSE(ExternalPaymentFirebaseSetting::FromJson(bad)) << bad;
+}
+
+TEST(WebShopSettingsTest, TheSettingIsFoundUnderItsRemoteKey) {
+    Testing::FakeRemoteConfigService remote;
+    EXPECT_FALSE(ExternalPaymentFirebaseSetting::Find(remote));
+    remote.settings["ExternalPurchaseSetting"] =
+        Engine::ParseJson(R"({"isEnabled": true, "isFreeRewardsEnabled": false})");
+    const auto setting = ExternalPaymentFirebaseSetting::Find(remote);
+    ASSERT_TRUE(setting);
+    EXPECT_TRUE(setting->IsEnabled());
+    EXPECT_FALSE(setting->IsFreeRewardsEnabled());
 }
 
 TEST(WebShopSettingsTest, BonusEntriesCompareByFeatureCurrencyAndAmount) {

@@ -187,6 +187,12 @@ TEST_F(StoreManagerTest, TheBonusTextTakesTheFirstUsableFormat) {
     EXPECT_EQ(withoutPlaceholder->FormatBonusCurrency(1250), "+ 1,250");
     auto disabled = Make(Setting(R"({"isEnabled": false, "bonusCurrencyAmountFormat": "x{0}"})"));
     EXPECT_EQ(disabled->FormatBonusCurrency(1250), "+ 1,250");
+    auto twoPlaceholders =
+        Make(Setting(R"({"isEnabled": true, "bonusCurrencyAmountFormat": "+{0}{1}", "bonusCurrencies":
+        [{"feature": 2, "currency": 1, "amount": 10}]})"));
+    EXPECT_ANY_THROW(twoPlaceholders->FormatBonusCurrency(1250))
+        << "one run of placeholders, but two of them";
+    EXPECT_EQ(twoPlaceholders->GetBonusCurrency(Feature::Promo, 4.99, nullptr).text, "0");
     configuration->ExternalButtonBonusFormat = "{0} and {1}";
     auto neither = Make(Setting(R"({"isEnabled": true, "bonusCurrencyAmountFormat": ""})"));
     EXPECT_EQ(neither->FormatBonusCurrency(1250), "1,250");

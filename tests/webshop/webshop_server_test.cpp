@@ -121,6 +121,37 @@ TEST_F(WebShopServerTest, ListsWithAForgedTokenAreRefused) {
     EXPECT_THROW(items.Result(), std::runtime_error);
 }
 
+TEST_F(WebShopServerTest, TheAwaitedBackendCallsFailAsTheirCallersExpect) {
+    auto empty = client->FetchParityTableByOfferSource("", {});
+    ASSERT_TRUE(empty.IsFaulted());
+    EXPECT_THROW(empty.Result(), std::invalid_argument);
+    EXPECT_EQ(Requests("getProductOfferList"), 0) << "nothing is sent for an empty source";
+
+    Admin("maintenance", {{"on", true}});
+    auto token = client->GetXsollaAccessToken({});
+    Await(token);
+    try {
+        token.Result();
+        ADD_FAILURE() << "a token during maintenance";
+    } catch (const BackendServiceCallManager::BackendException& e) {
+        EXPECT_EQ(e.ErrorType, BackendError::BackendErrorTypeKey::MAINTENANCE_MODE);
+        EXPECT_EQ(std::string(e.what()).rfind("[MAINTENANCE_MODE] ", 0), 0u) << e.what();
+    }
+    auto table = client->FetchParityTableByOfferSource("xsolla", {});
+    Await(table);
+    ASSERT_TRUE(table.IsFaulted());
+    EXPECT_THROW(table.Result(), std::runtime_error);
+    Admin("maintenance", {{"on", false}});
+
+    // A cancelled wait ends at once; the request runs on and its reply is dropped.
+    Engine::CancellationTokenSource source;
+    auto cancelled = client->FetchParityTableByOfferSource("xsolla", source.Token());
+    source.Cancel();
+    Await(cancelled);
+    EXPECT_TRUE(cancelled.IsCanceled());
+    Run(1);
+}
+
 TEST_F(WebShopServerTest, TheLoginIsAskedAgainAfterRuntimeExceptions) {
     // A front that answers the first three logins as a busy server would and
     // passes everything else to ours.
