@@ -9,20 +9,22 @@
 
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "app/FeatureSettings.h"
+#include "app/UnixTimerService.h"
 #include "assets/AssetManager.h"
+#include "assets/BootAssets.h"
 #include "backend/BackendClient.h"
-#include "boot/BootAssets.h"
 #include "boot/StoreReceiptRoutes.h"
 #include "core/BugSnagHelper.h"
-#include "core/ConnectionTester.h"
 #include "core/Debug.h"
-#include "core/UnixTimerService.h"
+#include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/ports/RemoteConfigService.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Application.h"
+#include "engine/Time.h"
 #include "player/UserDataService.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
 #include "rewards/GameRewardGrants.h"
 #include "rewards/credits/CreditService.h"
@@ -44,11 +46,17 @@ namespace {
 
 using Moorfield::Core::Debug;
 using namespace Moorfield::Services::ExternalPayment;
-using Features::Crates::Reward;
+using Extensions::PaymentRedirectSettings;
 using Extensions::XsollaApis;
+using Features::Crates::Reward;
+using Moorfield::Services::AssetManagement::AssetManager;
+using Moorfield::Services::AssetManagement::BootAssets;
 using Services::Xsolla::XsollaService;
+using Utilities::BugSnag::BugSnagHelper;
 
 constexpr const char* kBundle = "externalpayment";
+// How long the start waits for the remote configuration before it goes on without it.
+constexpr double kRemoteConfigWaitSeconds = 10;
 constexpr const char* kCredentialsPath =
     "Assets/Moorfield/Services/ExternalPayment/AssetBundle/Credential/XsollaCredentials.asset";
 constexpr const char* kConfigurationPath =
@@ -67,10 +75,14 @@ std::unique_ptr<WebShopParts>& Installed() {
 // A currency of a bonus reward: cash, liquor or ZoltCoins; None for any other.
 UserDataCurrency CurrencyOf(const Reward& reward) {
     switch (reward.rewardType()) {
-        case RewardType::IdleCurrency: return UserDataCurrency::Cash;
-        case RewardType::SoftCurrency: return UserDataCurrency::Liquor;
-        case RewardType::HardCurrency: return UserDataCurrency::ZoltCoins;
-        default: return UserDataCurrency::None;
+        case RewardType::IdleCurrency:
+            return UserDataCurrency::Cash;
+        case RewardType::SoftCurrency:
+            return UserDataCurrency::Liquor;
+        case RewardType::HardCurrency:
+            return UserDataCurrency::ZoltCoins;
+        default:
+            return UserDataCurrency::None;
     }
 }
 
@@ -85,11 +97,12 @@ Engine::Async<std::shared_ptr<const T>> LoadAsset(WebShopParts* shop, std::strin
         AssetManager* assets = shop->parts.assets ? shop->parts.assets() : nullptr;
         if (assets == nullptr)
             co_return nullptr;
-        co_return assets->GetAssetFromBundle<T>(kBundle, path, [](const std::exception& e) { Debug::LogException(e); });
+        co_return assets->template GetAssetFromBundle<T>(kBundle, path);
     } catch (const Engine::OperationCanceledException&) {
         co_return nullptr;
     } catch (const std::exception& e) {
-        Debug::LogError(Engine::Format("#Xsolla# Failed to get {0}. Exception: {1}", path, std::string(e.what())));
+        Debug::LogError(
+            Engine::Format("#Xsolla# Failed to get {0}. Exception: {1}", path, std::string(e.what())));
         co_return nullptr;
     }
 }
@@ -106,14 +119,20 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
                               : std::nullopt;
         if (!json)
             return nullptr;
-        return ExternalPaymentFirebaseSetting::FromJson(json->is_string() ? json->get<std::string>() : json->dump());
+        return ExternalPaymentFirebaseSetting::FromJson(json->is_string() ? json->get<std::string>()
+                                                                          : json->dump());
     };
     deps.findSettings = read;
     deps.findSettingsAsync = [remote, read](Engine::CancellationToken token)
         -> Engine::Async<std::shared_ptr<ExternalPaymentFirebaseSetting>> {
-        std::function<bool()> fetched = [remote] {
+        // A remote configuration that cannot be fetched does not keep the shop
+        // closed: after a while it starts on the defaults (a later fetch still
+        // reaches it as an update).
+        const double until = Engine::Time::unscaledTime() + kRemoteConfigWaitSeconds;
+        std::function<bool()> fetched = [remote, until] {
             auto* service = remote ? remote() : nullptr;
-            return service != nullptr && service->HasFetchedConfigs();
+            return (service != nullptr && service->HasFetchedConfigs()) ||
+                   Engine::Time::unscaledTime() >= until;
         };
         co_await Engine::WaitUntil(fetched, token);
         co_return read();
@@ -144,7 +163,8 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
     // The shop's root comes with the server's metadata.
     const auto gameReady = parts.gameReady;
     deps.dependenciesReady = [gameReady] {
-        return (!gameReady || gameReady()) && UserData::current() != nullptr && !XsollaApis::ShortStoreUrl().empty();
+        return (!gameReady || gameReady()) && UserData::current() != nullptr &&
+               !XsollaApis::ShortStoreUrl().empty();
     };
     deps.shopUrl = [] { return XsollaApis::ShortStoreUrl(); };
     deps.backend = parts.backendClient ? parts.backendClient() : nullptr;
@@ -193,7 +213,7 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
             if (saveBoth)
                 saveBoth(nullptr);
         };
-        free.nowUnixSeconds = [] { return UnixTimerService::SafeNowUnixSeconds(); };
+        free.nowUnixSeconds = [] { return UnixTimerService::SafeNow(true).ToUnixTimeSeconds(); };
         free.openUrl = [](const std::string& url) { Engine::Application::OpenURL(url); };
         free.defaultStorePage = [] { return XsollaApis::ShortStoreUrl() + "/store"; };
         return free;
@@ -220,7 +240,10 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
                 redirect.redirectButtonText = service->coreConfiguration()->PayStationBackButtonLabel;
             if (service != nullptr && service->credentials())
                 redirect.redirectUrl = service->credentials()->RedirectURL.Get();
-            co_return co_await XsollaApis::GetPaymentToken(sku, false, redirect, token);
+            std::string product = sku;
+            std::string paymentToken =
+                co_await XsollaApis::GetPaymentToken(std::move(product), false, redirect, token);
+            co_return paymentToken;
         };
         purchase.saveBoth = saveBoth;
         purchase.receiptBackend = shop->routes.get();
@@ -236,44 +259,51 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
         purchase.readyForRecovery = [data, screens] {
             const DataManager* game = data ? data() : nullptr;
             GameScreenManager* shown = screens ? screens() : nullptr;
-            return game != nullptr && game->allDataLoaded() && shown != nullptr && shown->IsSafeForInterruption();
+            return game != nullptr && game->allDataLoaded() && shown != nullptr &&
+                   shown->IsSafeForInterruption();
         };
-        purchase.showBusyDialog = [screens](Engine::CancellationToken token)
-            -> Engine::Async<std::function<void()>> {
+        purchase.showBusyDialog =
+            [screens](Engine::CancellationToken token) -> Engine::Async<std::function<void()>> {
             GameScreenManager* shown = screens ? screens() : nullptr;
             if (shown == nullptr)
                 co_return std::function<void()>([] {});
             auto opened = std::make_shared<Engine::Ref<ActivityIndicatorDialog>>();
             auto ready = std::make_shared<bool>(false);
-            shown->ShowDialogAsync<ActivityIndicatorDialog>("ActivityIndicatorDialog", true, false,
-                                                            [opened, ready](ActivityIndicatorDialog* dialog) {
-                                                                *opened = dialog;
-                                                                *ready = true;
-                                                            });
+            // Closures of a coroutine are named: GCC 12 destroys a temporary one twice.
+            std::function<void(ActivityIndicatorDialog*)> onReady = [opened,
+                                                                     ready](ActivityIndicatorDialog* dialog) {
+                *opened = dialog;
+                *ready = true;
+            };
+            shown->ShowDialogAsync<ActivityIndicatorDialog>("ActivityIndicatorDialog", true, false, onReady);
             std::function<bool()> isReady = [ready] { return *ready; };
             co_await Engine::WaitUntil(isReady, token);
-            co_return std::function<void()>([opened] {
+            std::function<void()> close = [opened] {
                 if (ActivityIndicatorDialog* dialog = opened->Get())
                     if (!dialog->isClosed())
                         dialog->Close();
-            });
+            };
+            co_return close;
         };
-        purchase.showPurchaseConfirmation = [screens](std::shared_ptr<BasePendingPurchase> record,
-                                                      Engine::CancellationToken token) -> Engine::Async<void> {
+        purchase.showPurchaseConfirmation = [screens](
+                                                std::shared_ptr<BasePendingPurchase> record,
+                                                Engine::CancellationToken token) -> Engine::Async<void> {
             GameScreenManager* shown = screens ? screens() : nullptr;
             if (shown == nullptr || record == nullptr)
                 co_return;
             auto opened = std::make_shared<Engine::Ref<FreeRewardDialog>>();
             auto ready = std::make_shared<bool>(false);
-            shown->ShowDialogAsync<FreeRewardDialog>(FreeRewardDialog::DIALOG_NAME, false, false,
-                                                     [opened, ready](FreeRewardDialog* dialog) {
-                                                         *opened = dialog;
-                                                         *ready = true;
-                                                     });
+            std::function<void(FreeRewardDialog*)> onReady = [opened, ready](FreeRewardDialog* dialog) {
+                *opened = dialog;
+                *ready = true;
+            };
+            shown->ShowDialogAsync<FreeRewardDialog>(FreeRewardDialog::DIALOG_NAME, false, false, onReady);
             std::function<bool()> isReady = [ready] { return *ready; };
             co_await Engine::WaitUntil(isReady, token);
+            std::vector<Reward> rewards = record->Rewards();
+            Reward bonus = record->BonusCurrency();
             if (FreeRewardDialog* dialog = opened->Get())
-                co_await dialog->ShowExternalPaymentInformation(record->Rewards(), record->BonusCurrency(), token);
+                co_await dialog->ShowExternalPaymentInformation(std::move(rewards), std::move(bonus), token);
         };
         purchase.showErrorDialog = [screens](const std::string& message) {
             GameScreenManager* shown = screens ? screens() : nullptr;
@@ -319,7 +349,7 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
     return deps;
 }
 
-void InstallButtonServices() {
+void InstallButtonServices(WebShopParts* shop) {
     auto& services = ExternalPaymentButtonServices::Installed();
     services = ExternalPaymentButtonServices();
     services.isExternalPurchaseEnabled = [] {
@@ -345,18 +375,33 @@ void InstallButtonServices() {
         XsollaService* service = XsollaService::Instance();
         return service != nullptr ? &service->OnBonusCurrencyUpdate() : nullptr;
     };
-    services.createPendingPurchase = [](const ExternalPaymentButtonServices::PendingRequest& request)
+    const auto players = shop->parts.player;
+    const auto data = shop->parts.data;
+    ExternalPendingPurchaseFactory::Sources sources;
+    sources.contentMode = [players] {
+        UserDataService* player = players ? players() : nullptr;
+        return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+    };
+    sources.summaryEventId = []() -> std::optional<std::string> {
+        const auto user = UserData::current();
+        const auto summary = user != nullptr ? user->eventSummaryState() : nullptr;
+        if (summary == nullptr)
+            return std::nullopt;
+        return summary->eventID();
+    };
+    sources.scheduledEventId = []() -> std::optional<std::string> { return std::nullopt; };
+    services.createPendingPurchase = [factory = ExternalPendingPurchaseFactory(sources)](
+                                         const ExternalPaymentButtonServices::PendingRequest& request)
         -> std::shared_ptr<IExternalPendingPurchase> {
-        auto record = ExternalPendingPurchaseFactory::Create(request.sku, request.originalProductId,
-                                                             request.originalSku, request.promoName,
-                                                             request.itemType, request.feature,
-                                                             request.bonusCurrency, request.rewards);
+        auto record =
+            factory.Create(request.sku, request.originalProductId, request.originalSku, request.promoName,
+                           request.itemType, request.feature, request.bonusCurrency, request.rewards);
         if (record && request.extraArgs)
             record->SetExtraArgs(request.extraArgs.get());
         return record;
     };
-    services.purchase = [](std::string sku, std::shared_ptr<IExternalPendingPurchase> record, std::string external,
-                           Engine::CancellationToken token) -> Engine::Async<void> {
+    services.purchase = [](std::string sku, std::shared_ptr<IExternalPendingPurchase> record,
+                           std::string external, Engine::CancellationToken token) -> Engine::Async<void> {
         XsollaService* service = XsollaService::Instance();
         auto manager = service != nullptr ? service->PurchaseManager() : nullptr;
         auto base = std::dynamic_pointer_cast<BasePendingPurchase>(record);
@@ -432,7 +477,7 @@ void Install(Parts parts) {
     shop->parts = std::move(parts);
     const auto client = shop->parts.backendClient;
     shop->routes = std::make_unique<BackendReceiptRoutes>([client] { return client ? client() : nullptr; });
-    InstallButtonServices();
+    InstallButtonServices(shop.get());
     InstallDialogSources(shop.get());
     Installed() = std::move(shop);
 }

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-class AssetManager;
 class BackendClient;
 class DataManager;
 class FeatureSettings;
@@ -22,6 +21,9 @@ class LootExplosion;
 class StoreService;
 class UserDataService;
 
+namespace Moorfield::Services::AssetManagement {
+class AssetManager;
+}
 namespace Services::RemoteConfig {
 class RemoteConfigService;
 }
@@ -35,7 +37,7 @@ struct Parts {
     std::function<const DataManager*()> data;
     std::function<GameScreenManager*()> screens;
     std::function<UserDataService*()> player;
-    std::function<AssetManager*()> assets;
+    std::function<Moorfield::Services::AssetManagement::AssetManager*()> assets;
     // The signed backend client; null while none runs.
     std::function<BackendClient*()> backendClient;
     std::function<Services::RemoteConfig::RemoteConfigService*()> remoteConfig;

@@ -35,16 +35,18 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-XsollaFreeRewardsManager::XsollaFreeRewardsManager(std::shared_ptr<const XsollaCredentials> credentials,
-                                                   std::shared_ptr<const XsollaCoreConfiguration> configuration,
-                                                   bool isFeatureEnabled, Dependencies dependencies)
+XsollaFreeRewardsManager::XsollaFreeRewardsManager(
+    std::shared_ptr<const XsollaCredentials> credentials,
+    std::shared_ptr<const XsollaCoreConfiguration> configuration, bool isFeatureEnabled,
+    Dependencies dependencies)
     : _credentials(std::move(credentials)),
       _coreConfiguration(std::move(configuration)),
       _isFeatureEnabled(isFeatureEnabled),
       _dependencies(std::move(dependencies)) {}
 
 std::string XsollaFreeRewardsManager::FreeRewardAttributeName() const {
-    return _coreConfiguration ? _coreConfiguration->XsollaFreeRewardAttributeName : std::string("login_promo");
+    return _coreConfiguration ? _coreConfiguration->XsollaFreeRewardAttributeName
+                              : std::string("login_promo");
 }
 
 std::string XsollaFreeRewardsManager::SpecialAttributeName() const {
@@ -116,8 +118,9 @@ void XsollaFreeRewardsManager::InitializeFreeRewards(const XsollaStoreItems& ite
                         }
                     }
                 } catch (const std::exception& e) {
-                    Debug::LogError(Engine::Format("#Xsolla# Error parsing virtual currency package: {0}. Exception: {1}",
-                                                   item.SKU, std::string(e.what())));
+                    Debug::LogError(
+                        Engine::Format("#Xsolla# Error parsing virtual currency package: {0}. Exception: {1}",
+                                       item.SKU, std::string(e.what())));
                 }
             }
         }
@@ -151,7 +154,8 @@ void XsollaFreeRewardsManager::RefreshAllTimeLimitSaveData(std::optional<int64_t
         if (_dependencies.saveBoth)
             _dependencies.saveBoth();
     } catch (const std::exception& e) {
-        Debug::LogError(Engine::Format("#Xsolla# Failed to save the Xsolla Package Data. {0}", std::string(e.what())));
+        Debug::LogError(
+            Engine::Format("#Xsolla# Failed to save the Xsolla Package Data. {0}", std::string(e.what())));
     }
 }
 
@@ -294,9 +298,10 @@ bool XsollaFreeRewardsManager::OpenFreeRewardXsollaSite() {
         }
         open(GetFreeClaimUrl());
     } catch (const std::exception& e) {
-        Debug::LogError(Engine::Format(
-            "#Xsolla# There was a problem Opening the free claim URL. Opening regular URL if available. Error: {0}",
-            std::string(e.what())));
+        Debug::LogError(
+            Engine::Format("#Xsolla# There was a problem Opening the free claim URL. Opening regular URL if "
+                           "available. Error: {0}",
+                           std::string(e.what())));
         if (!_credentials)
             return false;
         try {

@@ -40,7 +40,8 @@ public:
         // The current time in Unix seconds (UTC).
         std::function<int64_t()> nowUnixSeconds;
         // Loads a picture, not from the disk cache; `done` gets none on a failure.
-        std::function<void(const std::string& url, std::function<void(std::shared_ptr<const Engine::Sprite>)> done)>
+        std::function<void(const std::string& url,
+                           std::function<void(std::shared_ptr<const Engine::Sprite>)> done)>
             requestPicture;
         // Opens a web page in the system's browser.
         std::function<void(const std::string& url)> openUrl;
@@ -50,8 +51,8 @@ public:
     };
 
     XsollaFreeRewardsManager(std::shared_ptr<const XsollaCredentials> credentials,
-                             std::shared_ptr<const XsollaCoreConfiguration> configuration, bool isFeatureEnabled,
-                             Dependencies dependencies);
+                             std::shared_ptr<const XsollaCoreConfiguration> configuration,
+                             bool isFeatureEnabled, Dependencies dependencies);
 
     // Raised by every all-claimed check with its outcome.
     Engine::Subscribable<bool>& OnAllFreeRewardsClaimed() { return _onAllFreeRewardsClaimed; }
@@ -65,7 +66,9 @@ public:
     const XsollaStoreItem* GetAvailableFreeRewardInfo() const;
     bool HasClaimedSpecialPackage() const;
     bool HasTimeLimitSkuToClaim() const;
-    bool HasNoFreeRewardsToClaim() const { return HasClaimedAllFreeRewards || virtualCurrencyPackagesMap.empty(); }
+    bool HasNoFreeRewardsToClaim() const {
+        return HasClaimedAllFreeRewards || virtualCurrencyPackagesMap.empty();
+    }
     // Throws std::runtime_error when the store page is not a web page.
     std::string GetFreeClaimUrl() const;
     bool OpenFreeRewardXsollaSite();

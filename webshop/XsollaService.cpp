@@ -80,10 +80,11 @@ Engine::Async<void> XsollaService::StartUp(Engine::CancellationToken token) {
         _firebaseSettings = setting ? setting : std::make_shared<Setting>();
         if (deps.subscribeRemoteConfigUpdated) {
             std::weak_ptr<bool> still = _alive;
-            _remoteConfigUpdated = deps.subscribeRemoteConfigUpdated([this, still](const std::vector<std::string>& keys) {
-                if (still.lock())
-                    OnFirebaseSettingUpdated(keys);
-            });
+            _remoteConfigUpdated =
+                deps.subscribeRemoteConfigUpdated([this, still](const std::vector<std::string>& keys) {
+                    if (still.lock())
+                        OnFirebaseSettingUpdated(keys);
+                });
         }
         const std::function<bool()> connected = deps.isConnected ? deps.isConnected : [] { return true; };
         const std::function<bool()> fetched =
@@ -115,7 +116,8 @@ Engine::Async<void> XsollaService::StartUp(Engine::CancellationToken token) {
         _credentials = credentials;
         _coreConfiguration = configuration;
         if (!_credentials)
-            throw std::runtime_error("#Xsolla# Credential asset is null. Can't finish the XsollaService initialization.");
+            throw std::runtime_error(
+                "#Xsolla# Credential asset is null. Can't finish the XsollaService initialization.");
         XsollaApis::SetProjectID(_credentials->ProjectID.Get());
         if (deps.shopUrl)
             XsollaApis::SetShortStoreUrl(deps.shopUrl());
@@ -148,21 +150,22 @@ Engine::Async<void> XsollaService::StartUp(Engine::CancellationToken token) {
         _storeManager = std::make_shared<XsollaStoreManager>(token, _firebaseSettings, _coreConfiguration,
                                                              std::move(storeDependencies));
         {
-            std::weak_ptr<bool> still = _alive;
+            // Named: a capturing closure made inside a co_await expression is destroyed twice by GCC 12.
             auto storeManager = _storeManager;
-            co_await storeManager->InitializeStoreAsync([this, still](const XsollaStoreItems& items) {
-                if (still.lock() && _freeRewardsManager)
-                    _freeRewardsManager->InitializeFreeRewards(items);
-            });
+            XsollaStoreManager::FreeRewardsCallback freeRewards = FreeRewardsReader();
+            co_await storeManager->InitializeStoreAsync(std::move(freeRewards));
         }
         if (gone())
             throw Engine::OperationCanceledException();
         const auto logLevel = [level = _credentials->LogLevel.Get()] {
             switch (level) {
-                case XsollaLogLevel::Debug: return Sdk::WebShop::LogLevel::Debug;
-                case XsollaLogLevel::Warning: return Sdk::WebShop::LogLevel::Warning;
+                case XsollaLogLevel::Debug:
+                    return Sdk::WebShop::LogLevel::Debug;
+                case XsollaLogLevel::Warning:
+                    return Sdk::WebShop::LogLevel::Warning;
                 case XsollaLogLevel::Error:
-                case XsollaLogLevel::None: break;
+                case XsollaLogLevel::None:
+                    break;
             }
             return Sdk::WebShop::LogLevel::Error;
         }();
@@ -191,6 +194,27 @@ Engine::Async<void> XsollaService::StartUp(Engine::CancellationToken token) {
             _startUpEnded = true;
         }
     }
+}
+
+// Plain functions, not the coroutine's body: closures that hold shared state are
+// made outside it.
+void XsollaService::SubscribeRemoteConfig() {
+    if (!_dependencies.subscribeRemoteConfigUpdated)
+        return;
+    std::weak_ptr<bool> still = _alive;
+    _remoteConfigUpdated =
+        _dependencies.subscribeRemoteConfigUpdated([this, still](const std::vector<std::string>& keys) {
+            if (still.lock())
+                OnFirebaseSettingUpdated(keys);
+        });
+}
+
+XsollaStoreManager::FreeRewardsCallback XsollaService::FreeRewardsReader() {
+    std::weak_ptr<bool> still = _alive;
+    return [this, still](const XsollaStoreItems& items) {
+        if (still.lock() && _freeRewardsManager)
+            _freeRewardsManager->InitializeFreeRewards(items);
+    };
 }
 
 void XsollaService::AddCrashReportFlags() {

@@ -61,7 +61,8 @@ public:
         std::function<bool(int32_t feature)> feature;
         std::function<void(const std::string& flag, std::optional<std::string> variant)> addCrashReportFlag;
         // The two assets of the bundle "externalpayment" (none when missing).
-        std::function<Engine::Async<std::shared_ptr<const Credentials>>(Engine::CancellationToken)> loadCredentials;
+        std::function<Engine::Async<std::shared_ptr<const Credentials>>(Engine::CancellationToken)>
+            loadCredentials;
         std::function<Engine::Async<std::shared_ptr<const CoreConfiguration>>(Engine::CancellationToken)>
             loadCoreConfiguration;
         // The game controller with its user record and the player's data exist.
@@ -71,9 +72,12 @@ public:
         WebShopBackendCalls* backend = nullptr;
         // What each manager reads of the game.
         std::function<Moorfield::Services::ExternalPayment::XsollaStoreManager::Dependencies()> storeManager;
-        std::function<Moorfield::Services::ExternalPayment::XsollaFreeRewardsManager::Dependencies()> freeRewards;
-        std::function<Moorfield::Services::ExternalPayment::XsollaPurchaseManager::Dependencies()> purchaseManager;
-        std::function<Moorfield::Services::ExternalPayment::XsollaPurchaseManager::FulfillmentMap()> fulfillments;
+        std::function<Moorfield::Services::ExternalPayment::XsollaFreeRewardsManager::Dependencies()>
+            freeRewards;
+        std::function<Moorfield::Services::ExternalPayment::XsollaPurchaseManager::Dependencies()>
+            purchaseManager;
+        std::function<Moorfield::Services::ExternalPayment::XsollaPurchaseManager::FulfillmentMap()>
+            fulfillments;
     };
 
     explicit XsollaService(Dependencies dependencies);
@@ -99,14 +103,17 @@ public:
     const std::shared_ptr<const Credentials>& credentials() const { return _credentials; }
     const std::shared_ptr<const CoreConfiguration>& coreConfiguration() const { return _coreConfiguration; }
     const std::shared_ptr<Setting>& firebaseSettings() const { return _firebaseSettings; }
-    Moorfield::Services::ExternalPayment::XsollaStoreManager* StoreManager() const { return _storeManager.get(); }
+    Moorfield::Services::ExternalPayment::XsollaStoreManager* StoreManager() const {
+        return _storeManager.get();
+    }
     Moorfield::Services::ExternalPayment::XsollaFreeRewardsManager* FreeRewardsManager() const {
         return _freeRewardsManager.get();
     }
     Moorfield::Services::ExternalPayment::XsollaAuthenticationManager* AuthenticationManager() const {
         return _authenticationManager.get();
     }
-    const std::shared_ptr<Moorfield::Services::ExternalPayment::XsollaPurchaseManager>& PurchaseManager() const {
+    const std::shared_ptr<Moorfield::Services::ExternalPayment::XsollaPurchaseManager>& PurchaseManager()
+        const {
         return _purchaseManager;
     }
 
@@ -118,6 +125,8 @@ public:
 private:
     Engine::Async<void> StartUp(Engine::CancellationToken token);
     void OnFirebaseSettingUpdated(const std::vector<std::string>& keys);
+    void SubscribeRemoteConfig();
+    Moorfield::Services::ExternalPayment::XsollaStoreManager::FreeRewardsCallback FreeRewardsReader();
     void AddCrashReportFlags();
 
     Dependencies _dependencies;

@@ -64,6 +64,7 @@
 #include "boot/StorySetUp.h"
 #include "boot/SubscriptionStartUp.h"
 #include "boot/TelvarStartUp.h"
+#include "boot/WebShopStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
 #include "characters/ShardUtilities.h"
 #include "core/BugSnagHelper.h"
@@ -128,6 +129,7 @@ GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
+    WebShopStartUp::Clear();
     SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
@@ -293,6 +295,51 @@ void GameProgram::InstallStandIns() {
          .featureEnabled =
              [] {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
+             }});
+    // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
+    WebShopStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .assets = [] { return &Moorfield::Services::AssetManagement::AssetManager::Instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .remoteConfig = [] { return Services::RemoteConfig::RemoteConfigService::instance; },
+         .features = [] { return &FeatureSettings::instance(); },
+         .store = [] { return StoreStartUp::Service(); },
+         .loot = [] { return LootExplosion::instance(); },
+         .trackingAnswered =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->HasUserTrackingPermission();
+             },
+         .gameReady =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->isInitialized;
+             },
+         .userId = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .saveBoth =
+             [](std::function<void(std::optional<std::string>)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (!done)
+                             return;
+                         if (!local) {
+                             done(std::nullopt);
+                             return;
+                         }
+                         using Type = Moorfield::GenericStore::GSErrorType;
+                         const char* names[] = {"LoadFailed",       "SaveFailed", "SaveTampered",
+                                                "UnexpectedFormat", "UserBanned", "MaintenanceMode"};
+                         const auto index = static_cast<int32_t>(local->type);
+                         const std::string type =
+                             index >= 0 && index <= static_cast<int32_t>(Type::MaintenanceMode)
+                                 ? names[index]
+                                 : std::to_string(index);
+                         done("[" + type + "] " + local->message);
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
              }});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
@@ -516,6 +563,9 @@ void GameProgram::SetUpConsole() {
         // The store subscription's state: its repeater, cycle, saved progress and report.
         if (line == "subscription")
             return "[Subscription] " + SubscriptionStartUp::Describe();
+        // The web shop's state: up or not, its pending records.
+        if (line == "webshop")
+            return "[WebShop] " + WebShopStartUp::Describe();
         // The app store's own settings: a subscription's auto-renew off or on.
         if (line.rfind("store-subscription ", 0) == 0)
             return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
@@ -637,6 +687,8 @@ void GameProgram::RegisterScenes() {
         SubscriptionStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
+        // A fresh web shop for this boot: it starts once the player has answered the tracking question.
+        WebShopStartUp::Start();
         // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.
         WatchDialogsUnder(preloader.node());
         if (onlineBackend)

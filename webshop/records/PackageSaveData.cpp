@@ -20,9 +20,10 @@ T ReadWhole(const Engine::Json& json, const char* key, T fallback) {
         return fallback;
     if (!it->is_number_integer())
         throw std::invalid_argument(std::string("the package record's ") + key + " is not a whole number");
-    const int64_t value = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
-                              ? std::numeric_limits<int64_t>::max()
-                              : it->get<int64_t>();
+    const int64_t value =
+        it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(std::numeric_limits<int64_t>::max())
+            ? std::numeric_limits<int64_t>::max()
+            : it->get<int64_t>();
     if (value < int64_t(std::numeric_limits<T>::min()) || value > int64_t(std::numeric_limits<T>::max()))
         throw std::invalid_argument(std::string("the package record's ") + key + " is out of range");
     return static_cast<T>(value);
@@ -62,7 +63,8 @@ std::pair<bool, int64_t> PackageSaveData::TryGetTimeLimit(const XsollaStoreItem&
 bool PackageSaveData::IsOldXsollaOffer(const std::string& sku) {
     const std::string old = kOldOfferSku;
     return sku.size() == old.size() && std::equal(sku.begin(), sku.end(), old.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 

@@ -35,12 +35,15 @@ public:
     PackageSaveData() = default;
     // From a catalogue package; `hasClaimedOldOffer` tells whether the player
     // claimed the older versions' one-time offer (its counter starts used up).
-    PackageSaveData(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package, bool hasClaimedOldOffer);
+    PackageSaveData(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package,
+                    bool hasClaimedOldOffer);
 
     Engine::DateTime ExpirationDate() const;
 
-    static std::pair<bool, int32_t> TryGetPurchaseLimit(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
-    static std::pair<bool, int64_t> TryGetTimeLimit(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
+    static std::pair<bool, int32_t> TryGetPurchaseLimit(
+        const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
+    static std::pair<bool, int64_t> TryGetTimeLimit(
+        const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
     static bool IsOldXsollaOffer(const std::string& sku);
 
     // Only with a purchase limit: the counter back to 0; for the old offer,
