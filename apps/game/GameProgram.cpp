@@ -1,5 +1,8 @@
 #include "apps/game/GameProgram.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 
 #include <unistd.h>
@@ -118,6 +121,29 @@
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 
+namespace {
+
+// The remote settings of a file: a JSON object (at most 1 MiB) whose members are
+// the settings by key. Empty when they were read; else what is wrong.
+std::string LoadRemoteSettings(const std::string& path, Sdk::RemoteConfig::LocalRemoteConfig& config) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "the file does not open";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > (1u << 20))
+        return "the file is larger than 1 MiB";
+    std::string error;
+    const auto json = Engine::TryParseJson(text, &error);
+    if (!json || !json->is_object())
+        return json ? "the file holds no JSON object" : "the file is no JSON: " + error;
+    for (const auto& [key, value] : json->items())
+        config.SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
+    config.SetReachable(true);
+    return {};
+}
+
+}  // namespace
+
 namespace Game {
 
 GameProgram::GameProgram(Options given)
@@ -215,9 +241,18 @@ void GameProgram::InstallStandIns() {
         std::printf("[Game] online: backend %s\n", Printable(options.backend).c_str());
     }
     // The outside SDKs' stand-ins: the remote configuration cannot be reached
-    // and has no settings, so crash reporting stays off.
+    // and has no settings (so crash reporting stays off), unless --remote-config
+    // gives it settings to serve.
     remoteConfigSdk = std::make_unique<Sdk::RemoteConfig::LocalRemoteConfig>();
     remoteConfigSdk->SetReachable(false);
+    if (!options.remoteConfig.empty()) {
+        const std::string problem = LoadRemoteSettings(options.remoteConfig, *remoteConfigSdk);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "moorfield: --remote-config %s: %s\n", options.remoteConfig.c_str(),
+                         problem.c_str());
+            std::exit(2);
+        }
+    }
     Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(remoteConfigSdk.get());
     crashReportSdk = std::make_unique<Sdk::CrashReport::LocalCrashReporter>();
     Sdk::CrashReport::CrashReportClient::SetDefaultInstance(crashReportSdk.get());

@@ -55,6 +55,7 @@ constexpr const char* kUsage =
     "                     (in the terminal: the logic of every frame in Main)\n"
     "  --whole-frames     draw every changed frame whole, not only where it changed (to time\n"
     "                     a frame drawn whole with --frame-times)\n"
+    "  --remote-config F  serve the remote settings of the JSON object in F (key: setting)\n"
     "  --browser PROGRAM  open web pages (the web shop's pay page) with PROGRAM, given the\n"
     "                     address as its one argument (xdg-open, a browser)\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
@@ -104,6 +105,10 @@ Options ParseOptions(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--remote-config") {
+            options.remoteConfig = value();
+            if (options.remoteConfig.empty())
+                Usage("--remote-config takes a file, not an empty text");
         } else if (arg == "--browser") {
             options.browser = value();
             if (options.browser.empty())

@@ -37,6 +37,9 @@ struct Options {
     long long framesInMain = -1;
     // Where the analytics batches go instead of the build's service.
     std::string analyticsUrl;
+    // --remote-config: a JSON object of remote settings (key → setting) the
+    // remote configuration serves; empty: it cannot be reached.
+    std::string remoteConfig;
     // --browser: the program web pages are opened with (given the address); empty: none.
     std::string browser;
     // The backend's root address; empty: offline.

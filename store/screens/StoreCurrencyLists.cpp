@@ -327,6 +327,16 @@ void StoreZoltCoinsList::ExpandForExternalPayment(bool anyButtonShown) {
                                      _originalCellSize->y + (anyButtonShown ? _gridExtraHeight : 0.0f)};
     if (auto* rect = grid->node()->GetComponent<Engine::RectTransform>())
         Engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    // The section grows with its cells: its own height in the store's list.
+    if (auto* element = node()->GetComponent<Engine::LayoutElement>()) {
+        if (!_originalSectionHeight)
+            _originalSectionHeight = element->preferredHeight();
+        element->SetPreferredHeight(*_originalSectionHeight + (anyButtonShown ? _gridExtraHeight : 0.0f));
+        if (auto* rect = node()->GetComponent<Engine::RectTransform>()) {
+            rect->SetSizeDelta(Engine::Vector2{rect->sizeDelta().x, element->preferredHeight()});
+            Engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+        }
+    }
     _hasCellExpanded = anyButtonShown;
 }
 

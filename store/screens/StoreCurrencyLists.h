@@ -151,6 +151,7 @@ private:
     // Whether a card of this build shows a web-shop button.
     bool _anyExternalButton = false;
     std::optional<Engine::Vector2> _originalCellSize;
+    std::optional<float> _originalSectionHeight;
     bool _hasCellExpanded = false;
 };
 
