@@ -41,6 +41,7 @@
 #include "webshop/XsollaApis.h"
 #include "webshop/XsollaService.h"
 #include "webshop/records/ExternalPendingPurchaseRepository.h"
+#include "webshop/records/PackageSaveData.h"
 
 namespace {
 
@@ -200,13 +201,17 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
         XsollaFreeRewardsManager::Dependencies free;
         free.readPackages = [] {
             const auto user = UserData::current();
-            return user != nullptr ? user->xsollaPackagesSaveDataSet() : std::string();
+            return user != nullptr ? ::Services::Xsolla::ReadXsollaPackagesSaveDataSet(*user)
+                                   : ::Services::Xsolla::PackageSaveDataSet();
         };
-        free.savePackages = [](const std::string& text) {
+        free.savePackages = [](const ::Services::Xsolla::PackageSaveDataSet& packages) {
             const auto user = UserData::current();
-            return user != nullptr && user->TrySaveXsollaPackageData(text);
+            return user != nullptr && ::Services::Xsolla::TrySaveXsollaPackageData(*user, packages);
         };
-        free.hasClaimedFreeReward = [] { return false; };
+        free.hasClaimedFreeReward = [] {
+            const auto user = UserData::current();
+            return user != nullptr && ::Services::Xsolla::PackageSaveData::HasClaimedOldOffer(*user);
+        };
         free.clearClaimedFreeReward = [] {};
         free.userId = userId;
         free.saveBoth = [saveBoth] {

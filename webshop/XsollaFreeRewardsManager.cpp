@@ -55,22 +55,14 @@ std::string XsollaFreeRewardsManager::SpecialAttributeName() const {
 }
 
 ::Services::Xsolla::PackageSaveDataSet& XsollaFreeRewardsManager::Packages() {
-    if (!_packages) {
-        const std::string text = _dependencies.readPackages ? _dependencies.readPackages() : std::string();
-        _packages = ::Services::Xsolla::ReadPackageSaveDataSet(text);
-        if (!_packages) {
-            if (!text.empty())
-                Debug::LogError("#Xsolla# the saved package records do not read; they start again");
-            _packages.emplace();
-        }
-    }
+    if (!_packages)
+        _packages = _dependencies.readPackages ? _dependencies.readPackages() : ::Services::Xsolla::PackageSaveDataSet();
     return *_packages;
 }
 
 bool XsollaFreeRewardsManager::SavePackages() {
     try {
-        const std::string text = ::Services::Xsolla::WritePackageSaveDataSet(Packages());
-        return _dependencies.savePackages && _dependencies.savePackages(text);
+        return _dependencies.savePackages && _dependencies.savePackages(Packages());
     } catch (const std::exception& e) {
         Debug::LogError(Engine::Format("Failed to save xsolla package data: {0}", std::string(e.what())));
         return false;

@@ -27,9 +27,9 @@ class XsollaFreeRewardsManager {
 public:
     // What the manager reads and writes of the rest of the game; the start-up fills it.
     struct Dependencies {
-        // The player's package records as saved (empty: none yet), and their store.
-        std::function<std::string()> readPackages;
-        std::function<bool(const std::string& text)> savePackages;
+        // The player's package records as saved, and their store.
+        std::function<::Services::Xsolla::PackageSaveDataSet()> readPackages;
+        std::function<bool(const ::Services::Xsolla::PackageSaveDataSet&)> savePackages;
         // The player's mark of the older versions' one-time offer, read and cleared.
         std::function<bool()> hasClaimedFreeReward;
         std::function<void()> clearClaimedFreeReward;

@@ -111,6 +111,10 @@ TEST_F(PendingPurchasesTest, TheRewardsAndTheBonusKeepTheirTwoForms) {
     const std::string bonus = record->GetProperty<std::string>(BasePendingPurchase::BONUS_REWARD_KEY);
     EXPECT_NE(bonus.find("\"_count\":50"), std::string::npos) << bonus;
     EXPECT_EQ(record->Rewards(), (std::vector<Reward>{Liquor(300), Liquor(2)}));
+    const Reward unnamed(::RewardType(7), ::CardType::None, UserDataContent::Permanent, std::nullopt,
+                         std::nullopt, 3);
+    EXPECT_EQ(RewardsFromText(RewardsToText({unnamed})), std::vector<Reward>{unnamed});
+    EXPECT_EQ(BonusRewardFromText(BonusRewardToText(unnamed)), unnamed);
     EXPECT_EQ(record->BonusCurrency(), Liquor(50));
 }
 

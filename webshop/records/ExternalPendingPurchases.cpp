@@ -38,27 +38,28 @@ constexpr const char* kRewardMembers[] = {"rewardType", "cardType",    "contentM
 Engine::Json Unprefixed(const Engine::Json& stored) {
     Engine::Json mapped = Engine::Json::object();
     for (const char* name : kRewardMembers)
-        if (const Engine::Json* value = Engine::JsonMember(stored, std::string("_") + name))
-            mapped[name] = *value;
+        if (const auto it = stored.find(std::string("_") + name); it != stored.end())
+            mapped[name] = *it;
     return mapped;
 }
 
 Engine::Json Prefixed(const Engine::Json& mapped) {
     Engine::Json stored = Engine::Json::object();
     for (const char* name : kRewardMembers)
-        if (const Engine::Json* value = Engine::JsonMember(mapped, name))
-            stored[std::string("_") + name] = *value;
+        if (const auto it = mapped.find(name); it != mapped.end())
+            stored[std::string("_") + name] = *it;
     return stored;
 }
 
 // A reward of a mapped object whose missing members read as zero or empty.
 Reward ReadReward(const Engine::Json& object, bool underscored) {
     Engine::Json stored = underscored ? object : Prefixed(object);
+    // Missing, not null: a null text is an absent one and stays so.
     for (const char* name : {"_rewardType", "_cardType", "_contentMode"})
-        if (!Engine::JsonMember(stored, name))
+        if (!stored.contains(name))
             stored[name] = 0;
     for (const char* name : {"_dataId", "_displayName"})
-        if (!Engine::JsonMember(stored, name))
+        if (!stored.contains(name))
             stored[name] = "";
     return Reward::FromJson(stored);
 }
