@@ -20,6 +20,8 @@
 #include "data/DataManager.h"
 #include "data/ports/RemoteConfigService.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
+#include "data/records/StoreCurrencyCards.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
@@ -28,15 +30,19 @@
 #include "player/records/UserData.h"
 #include "rewards/GameRewardGrants.h"
 #include "rewards/credits/CreditService.h"
+#include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/ports/LootExplosion.h"
 #include "sdk/webshop/LocalStoreClient.h"
+#include "store/StoreCurrencyCards.h"
 #include "store/StoreService.h"
 #include "store/ports/ExternalPaymentBuyButton.h"
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 #include "webshop/ExternalPaymentBuyButton.h"
+#include "webshop/ExternalPaymentBonusCurrencyPresentation.h"
 #include "webshop/ExternalPendingPurchaseFactory.h"
+#include "webshop/ExternalPurchaseFulfillments.h"
 #include "webshop/FreeRewardDialog.h"
 #include "webshop/XsollaApis.h"
 #include "webshop/XsollaService.h"
@@ -106,6 +112,104 @@ Engine::Async<std::shared_ptr<const T>> LoadAsset(WebShopParts* shop, std::strin
             Engine::Format("#Xsolla# Failed to get {0}. Exception: {1}", path, std::string(e.what())));
         co_return nullptr;
     }
+}
+
+
+// What the fulfilments grant through: the premium-currency cards and the
+// first-time-buyer pack of the store; the season pass and the promos through
+// their ports (none while their subsystems are not built: nothing is granted
+// and the record stays).
+std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* shop) {
+    auto hooks = std::make_shared<ExternalFulfillmentHooks>();
+    const auto data = shop->parts.data;
+    const auto players = shop->parts.player;
+    const auto screens = shop->parts.screens;
+    hooks->isSeasonPassActive = [] { return false; };
+    hooks->hasPremiumPass = [] { return false; };
+    hooks->claimPremiumPass = [] {};
+    hooks->promosFetched = [] { return false; };
+    hooks->contentMode = [players] {
+        UserDataService* player = players ? players() : nullptr;
+        return player != nullptr ? player->contentMode() : UserDataContent::Permanent;
+    };
+    if (UserDataService* player = players ? players() : nullptr)
+        hooks->contentChanged = &player->onContentChanged();
+    hooks->findHardCurrencyCard = [data](const std::string& referenceId)
+        -> std::optional<ExternalFulfillmentHooks::HardCurrencyCard> {
+        const DataManager* game = data ? data() : nullptr;
+        const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr;
+        if (store == nullptr)
+            return std::nullopt;
+        for (const auto& card : store->zoltCoinsCardList())
+            if (card != nullptr && std::dynamic_pointer_cast<StoreZoltCoinsCardData>(card) != nullptr &&
+                card->referenceId() == referenceId)
+                return ExternalFulfillmentHooks::HardCurrencyCard{card->referenceId(), card->rewardCurrency(),
+                                                                  card->rewardQuantity(), card->dataName()};
+        return std::nullopt;
+    };
+    hooks->grantHardCurrencyCard = [data, players, screens](const ExternalFulfillmentHooks::HardCurrencyCard& card,
+                                                            const std::string& transactionId) {
+        UserDataService* player = players ? players() : nullptr;
+        if (player == nullptr)
+            throw std::runtime_error("#Xsolla# no player to grant " + card.dataName + " to");
+        CurrencyChangeOptions options;
+        options.source = XsollaService::XSOLLA_CREDIT_SOURCE;
+        options.subSource = transactionId;
+        options.itemType = std::string(card.rewardCurrency == UserDataCurrency::ZoltCoins ? "ZoltCoins" : "Currency") +
+                           " Bundle";
+        options.itemName = card.dataName;
+        const double booked = GameRewardGrants::Game().GrantCurrency(card.rewardCurrency, card.rewardQuantity,
+                                                                      options, UserDataContent::None);
+        if (booked <= 0)
+            return;
+        const int32_t group = player->AddCurrencyOffset(card.rewardCurrency, -booked, -1);
+        std::function<void()> collected = [players, group] {
+            if (UserDataService* still = players ? players() : nullptr)
+                still->ClearCurrencyOffset(group);
+        };
+        GameScreenManager* shown = screens ? screens() : nullptr;
+        const DataManager* game = data ? data() : nullptr;
+        std::shared_ptr<ZoltCoinsCardData> data_card;
+        if (const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr)
+            for (const auto& candidate : store->zoltCoinsCardList())
+                if (candidate != nullptr && candidate->referenceId() == card.referenceId)
+                    data_card = candidate;
+        if (shown == nullptr || data_card == nullptr) {
+            collected();
+            return;
+        }
+        auto decorated = std::make_shared<StoreCurrencyRewardValueDecorator>(data_card, booked);
+        shown->ShowDialogAsync(
+            PurchaseSuccessfulDialog::DIALOG_NAME, true, false,
+            [decorated, collected](Engine::Component* component) {
+                auto* dialog = dynamic_cast<PurchaseSuccessfulDialog*>(component);
+                if (dialog == nullptr) {
+                    collected();
+                    return;
+                }
+                dialog->Setup(decorated, collected, true);
+            },
+            -1);
+    };
+    hooks->grantReward = [](const Reward& reward, const std::string& transactionId, const std::string& cardName) {
+        const UserDataCurrency currency = CurrencyOf(reward);
+        if (currency == UserDataCurrency::None)
+            return false;
+        CurrencyChangeOptions options;
+        options.source = XsollaService::XSOLLA_CREDIT_SOURCE;
+        options.subSource = transactionId;
+        options.itemType = "Liquor Bundle";
+        options.itemName = cardName;
+        return GameRewardGrants::Game().GrantCurrency(currency, reward.count(), options, UserDataContent::None) > 0;
+    };
+    hooks->markFirstTimeBuyerPackPurchased = [players](UserDataContent content) {
+        UserDataService* player = players ? players() : nullptr;
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        if (user == nullptr)
+            throw std::runtime_error("#Xsolla# no player: the first-time-buyer pack is not marked bought");
+        user->SetFtbPurchaseStateByContent(true, content);
+    };
+    return hooks;
 }
 
 XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
@@ -333,24 +437,15 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
             options.subSource = XsollaService::XSOLLA_CREDIT_SOURCE;
             const double booked =
                 GameRewardGrants::Game().GrantCurrency(currency, bonus.count(), options, bonus.contentMode());
-            if (booked <= 0)
+            UserDataService* player = players ? players() : nullptr;
+            if (booked <= 0 || player == nullptr)
                 return;
             // The bonus arrives as loot: held back from the HUD until its last piece lands.
-            UserDataService* player = players ? players() : nullptr;
-            LootExplosion* burst = loot ? loot() : nullptr;
-            if (player == nullptr || burst == nullptr)
-                return;
-            const int32_t group = player->AddCurrencyOffset(currency, -booked, -1);
-            const auto type = currency == UserDataCurrency::Cash     ? LootExplosion::LootType::cash
-                              : currency == UserDataCurrency::Liquor ? LootExplosion::LootType::liquor
-                                                                     : LootExplosion::LootType::zoltcoins;
-            burst->Explode(type, booked, Engine::Vector3{0, 0, 0}, "Products", group, [players, group] {
-                if (UserDataService* still = players ? players() : nullptr)
-                    still->ClearCurrencyOffset(group);
-            });
+            ExternalPaymentBonusCurrencyPresentation(currency, booked).Play(nullptr, *player, loot ? loot() : nullptr);
         };
         return purchase;
     };
+    deps.fulfillments = [shop] { return GetAllPurchaseFulfillment(FulfillmentHooks(shop)); };
     return deps;
 }
 
