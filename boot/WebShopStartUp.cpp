@@ -39,8 +39,8 @@
 #include "ui/ActivityIndicatorDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
-#include "webshop/ExternalPaymentBuyButton.h"
 #include "webshop/ExternalPaymentBonusCurrencyPresentation.h"
+#include "webshop/ExternalPaymentBuyButton.h"
 #include "webshop/ExternalPendingPurchaseFactory.h"
 #include "webshop/ExternalPurchaseFulfillments.h"
 #include "webshop/FreeRewardDialog.h"
@@ -114,7 +114,6 @@ Engine::Async<std::shared_ptr<const T>> LoadAsset(WebShopParts* shop, std::strin
     }
 }
 
-
 // What the fulfilments grant through: the premium-currency cards and the
 // first-time-buyer pack of the store; the season pass and the promos through
 // their ports (none while their subsystems are not built: nothing is granted
@@ -134,8 +133,8 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
     };
     if (UserDataService* player = players ? players() : nullptr)
         hooks->contentChanged = &player->onContentChanged();
-    hooks->findHardCurrencyCard = [data](const std::string& referenceId)
-        -> std::optional<ExternalFulfillmentHooks::HardCurrencyCard> {
+    hooks->findHardCurrencyCard =
+        [data](const std::string& referenceId) -> std::optional<ExternalFulfillmentHooks::HardCurrencyCard> {
         const DataManager* game = data ? data() : nullptr;
         const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr;
         if (store == nullptr)
@@ -147,19 +146,21 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
                                                                   card->rewardQuantity(), card->dataName()};
         return std::nullopt;
     };
-    hooks->grantHardCurrencyCard = [data, players, screens](const ExternalFulfillmentHooks::HardCurrencyCard& card,
-                                                            const std::string& transactionId) {
+    hooks->grantHardCurrencyCard = [data, players, screens](
+                                       const ExternalFulfillmentHooks::HardCurrencyCard& card,
+                                       const std::string& transactionId) {
         UserDataService* player = players ? players() : nullptr;
         if (player == nullptr)
             throw std::runtime_error("#Xsolla# no player to grant " + card.dataName + " to");
         CurrencyChangeOptions options;
         options.source = XsollaService::XSOLLA_CREDIT_SOURCE;
         options.subSource = transactionId;
-        options.itemType = std::string(card.rewardCurrency == UserDataCurrency::ZoltCoins ? "ZoltCoins" : "Currency") +
-                           " Bundle";
+        options.itemType =
+            std::string(card.rewardCurrency == UserDataCurrency::ZoltCoins ? "ZoltCoins" : "Currency") +
+            " Bundle";
         options.itemName = card.dataName;
         const double booked = GameRewardGrants::Game().GrantCurrency(card.rewardCurrency, card.rewardQuantity,
-                                                                      options, UserDataContent::None);
+                                                                     options, UserDataContent::None);
         if (booked <= 0)
             return;
         const int32_t group = player->AddCurrencyOffset(card.rewardCurrency, -booked, -1);
@@ -170,7 +171,8 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
         GameScreenManager* shown = screens ? screens() : nullptr;
         const DataManager* game = data ? data() : nullptr;
         std::shared_ptr<ZoltCoinsCardData> data_card;
-        if (const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr)
+        if (const StoreConfigurationData* store =
+                game != nullptr ? game->storeConfigurationData.get() : nullptr)
             for (const auto& candidate : store->zoltCoinsCardList())
                 if (candidate != nullptr && candidate->referenceId() == card.referenceId)
                     data_card = candidate;
@@ -191,7 +193,8 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
             },
             -1);
     };
-    hooks->grantReward = [](const Reward& reward, const std::string& transactionId, const std::string& cardName) {
+    hooks->grantReward = [](const Reward& reward, const std::string& transactionId,
+                            const std::string& cardName) {
         const UserDataCurrency currency = CurrencyOf(reward);
         if (currency == UserDataCurrency::None)
             return false;
@@ -200,7 +203,8 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
         options.subSource = transactionId;
         options.itemType = "Liquor Bundle";
         options.itemName = cardName;
-        return GameRewardGrants::Game().GrantCurrency(currency, reward.count(), options, UserDataContent::None) > 0;
+        return GameRewardGrants::Game().GrantCurrency(currency, reward.count(), options,
+                                                      UserDataContent::None) > 0;
     };
     hooks->markFirstTimeBuyerPackPurchased = [players](UserDataContent content) {
         UserDataService* player = players ? players() : nullptr;
@@ -441,7 +445,8 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
             if (booked <= 0 || player == nullptr)
                 return;
             // The bonus arrives as loot: held back from the HUD until its last piece lands.
-            ExternalPaymentBonusCurrencyPresentation(currency, booked).Play(nullptr, *player, loot ? loot() : nullptr);
+            ExternalPaymentBonusCurrencyPresentation(currency, booked)
+                .Play(nullptr, *player, loot ? loot() : nullptr);
         };
         return purchase;
     };

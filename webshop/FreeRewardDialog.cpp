@@ -60,6 +60,9 @@ std::string FreeRewardDialog::SettingText(const UILocalizationSettings* texts, s
 }
 
 void FreeRewardDialog::Awake() {
+    // The picture shows once a package's picture has arrived.
+    if (Engine::Image* image = _creditImage.Get())
+        image->node()->SetActive(image->sprite() != nullptr);
     _okClick = DialogParts::OnClick(_okButton, [this] {
         if (!isClosed())
             HandleCloseButtonPress();
@@ -149,8 +152,10 @@ void FreeRewardDialog::Show(const std::vector<std::shared_ptr<Credit>>& credits,
                 return;
             }
             if (FreeRewardDialog* dialog = self.Get())
-                if (Engine::Image* image = dialog->_creditImage.Get())
+                if (Engine::Image* image = dialog->_creditImage.Get()) {
                     image->SetSprite(std::move(sprite));
+                    image->node()->SetActive(true);
+                }
         });
     }
     if (from.saveBoth)

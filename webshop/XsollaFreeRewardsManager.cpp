@@ -56,7 +56,8 @@ std::string XsollaFreeRewardsManager::SpecialAttributeName() const {
 
 ::Services::Xsolla::PackageSaveDataSet& XsollaFreeRewardsManager::Packages() {
     if (!_packages)
-        _packages = _dependencies.readPackages ? _dependencies.readPackages() : ::Services::Xsolla::PackageSaveDataSet();
+        _packages = _dependencies.readPackages ? _dependencies.readPackages()
+                                               : ::Services::Xsolla::PackageSaveDataSet();
     return *_packages;
 }
 
