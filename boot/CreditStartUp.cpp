@@ -16,11 +16,25 @@
 #include "player/records/UserData.h"
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/CreditRewards.h"
+#include "rewards/credits/CreditService.h"
 #include "ui/GameScreenManager.h"
+#include "webshop/FreeRewardDialog.h"
+#include "webshop/XsollaService.h"
 
 namespace CreditStartUp {
 
 namespace {
+
+// Whether a credit's source is a free reward of the web shop that its dialog shows.
+bool WebShopCreditDialog(const std::string& source) {
+    std::string sku;
+    const std::string normalised = CreditService::ParseXsollaCreditSource(source, sku);
+    const auto* service = Services::Xsolla::XsollaService::Instance();
+    if (service == nullptr || !service->isInitialized() || sku.empty() || normalised != "xsolla")
+        return false;
+    const auto* manager = service->FreeRewardsManager();
+    return manager != nullptr && manager->virtualCurrencyPackagesMap.count(sku) > 0;
+}
 
 std::shared_ptr<UserData> PlayerData(const Parts& parts) {
     const std::shared_ptr<User> user = parts.user ? parts.user() : nullptr;
@@ -133,14 +147,19 @@ void Install(GameScreenManager& manager, Parts parts) {
             queue->QueueSequence(std::move(sequence), timeout);
     };
     const Engine::Ref<GameScreenManager> screens(&manager);
-    rewards.hooks.showDialog = [screens](const std::string&, std::function<void(BaseCreditDialog*)> ready) {
+    rewards.hooks.showDialog = [screens](const std::string& source,
+                                         std::function<void(BaseCreditDialog*)> ready) {
         GameScreenManager* shown = screens.Get();
-        if (shown == nullptr || !shown->dialogReferences ||
-            shown->dialogReferences(CreditDialog::DIALOG_NAME) == nullptr) {
+        // A free reward of the web shop has the shop's own dialog, while the
+        // shop is up and knows the reward's package.
+        const char* dialogName = CreditDialog::DIALOG_NAME;
+        if (WebShopCreditDialog(source))
+            dialogName = Moorfield::Services::ExternalPayment::FreeRewardDialog::DIALOG_NAME;
+        if (shown == nullptr || !shown->dialogReferences || shown->dialogReferences(dialogName) == nullptr) {
             ready(nullptr);
             return;
         }
-        shown->ShowDialogAsync(CreditDialog::DIALOG_NAME, true, false, [ready](Engine::Component* component) {
+        shown->ShowDialogAsync(dialogName, true, false, [ready](Engine::Component* component) {
             ready(dynamic_cast<BaseCreditDialog*>(component));
         });
     };
