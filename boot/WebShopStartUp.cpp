@@ -621,4 +621,12 @@ std::string Describe() {
     return line;
 }
 
+std::string OpenFreeRewards() {
+    XsollaService* service = Service();
+    auto* manager = service != nullptr ? service->FreeRewardsManager() : nullptr;
+    if (manager == nullptr)
+        return "the web shop is not up";
+    return manager->OpenFreeRewardXsollaSite() ? "opened" : "nothing opened";
+}
+
 }  // namespace WebShopStartUp

@@ -61,5 +61,7 @@ Services::Xsolla::XsollaService* Service();
 void Clear();
 // One line for the developer's console: whether the shop is up, its pending records.
 std::string Describe();
+// Opens the shop's free-rewards page in the browser (the developer's console); what happened.
+std::string OpenFreeRewards();
 
 }  // namespace WebShopStartUp

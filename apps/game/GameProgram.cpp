@@ -601,6 +601,9 @@ void GameProgram::SetUpConsole() {
         // The web shop's state: up or not, its pending records.
         if (line == "webshop")
             return "[WebShop] " + WebShopStartUp::Describe();
+        // The web shop's free-rewards page, opened in the browser as the game's claim button opens it.
+        if (line == "webshop-free-rewards")
+            return "[WebShop] free rewards: " + WebShopStartUp::OpenFreeRewards();
         // The app store's own settings: a subscription's auto-renew off or on.
         if (line.rfind("store-subscription ", 0) == 0)
             return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
