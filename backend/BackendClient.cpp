@@ -684,3 +684,67 @@ void BackendClient::SaveSwrveIdentification(const std::string& engagementUserId,
     MakeUserServiceCall(RouteOf("saveSwrveIdentification"), GenerateDefaultUserAuthenticationData(),
                         {{"swrveId", engagementUserId}}, std::move(onReply), std::move(onError));
 }
+
+// ---- the awaited calls of the web shop ------------------------------------------
+
+Engine::Async<Engine::Json> BackendClient::AwaitUserCall(std::string route, Fields fields,
+                                                         Engine::CancellationToken token,
+                                                         bool errorAsBackendException) {
+    if (!token.CanBeCanceled())
+        token = Engine::ApplicationExitToken();
+    token.ThrowIfCancellationRequested();
+    // The outcome outlives both this wait (a cancelled caller) and the client.
+    auto outcome = std::make_shared<AwaitedReply>();
+    auto alive = lifetime_.Watch();
+    MakeUserServiceCall(
+        route, GenerateDefaultUserAuthenticationData(), std::move(fields),
+        [this, outcome, alive](const Engine::Json& reply) {
+            outcome->reply = reply;
+            outcome->done = true;
+            if (alive)
+                HandleAuxiliaryData(reply);
+        },
+        [outcome](const BackendError& error) {
+            outcome->error = error;
+            outcome->done = true;
+        });
+    // The client going away completes nothing more: its requests are dropped.
+    // Raw pointers into this frame: a closure temporary holding shared state is
+    // released twice by the compiler we build with.
+    AwaitedReply* waitedFor = outcome.get();
+    const Engine::LifetimeWatch* client = &alive;
+    co_await Engine::WaitUntil(
+        [waitedFor, client] {
+            if (!waitedFor->done && !*client) {
+                waitedFor->error = BackendError(Key::WWW, "the backend client went away");
+                waitedFor->done = true;
+            }
+            return waitedFor->done;
+        },
+        token);
+    if (!outcome->reply) {
+        if (errorAsBackendException)
+            throw BackendException(outcome->error);
+        throw std::runtime_error(BackendException(outcome->error).what());
+    }
+    co_return std::move(*outcome->reply);
+}
+
+Engine::Async<Engine::Json> BackendClient::FetchParityTableByOfferSource(std::string offerSource,
+                                                                         Engine::CancellationToken token) {
+    if (offerSource.empty())
+        throw std::invalid_argument("#Backend# Can't fetch the parity table with empty offer source");
+    Fields fields;
+    fields.emplace_back("offerSource", std::move(offerSource));
+    co_return co_await AwaitUserCall(configuration()->GetProductOfferList, std::move(fields),
+                                     std::move(token), false);
+}
+
+Engine::Async<std::string> BackendClient::GetXsollaAccessToken(Engine::CancellationToken token) {
+    const Engine::Json reply =
+        co_await AwaitUserCall(configuration()->XsollaLogin, Fields(), std::move(token), true);
+    const Engine::Json* tokenText = Engine::JsonMember(reply, "token");
+    if (!tokenText || !tokenText->is_string())
+        throw std::runtime_error("#Backend# The web-shop login reply has no token");
+    co_return tokenText->get<std::string>();
+}

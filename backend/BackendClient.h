@@ -33,6 +33,7 @@
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendReplies.h"
 #include "backend/BackendWire.h"
+#include "backend/ports/WebShopBackendCalls.h"
 #include "data/records/BackendServiceCallTimeTuple.h"
 #include "engine/Lifetime.h"
 #include "save/GenericStore.h"
@@ -50,7 +51,7 @@ public:
     std::string ToString() const;
 };
 
-class BackendClient final : public BackendServiceCallManager {
+class BackendClient final : public BackendServiceCallManager, public WebShopBackendCalls {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -152,6 +153,13 @@ public:
     void ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply, ErrorAction onError);
     void SaveSwrveIdentification(const std::string& engagementUserId, ReplyAction onReply,
                                  ErrorAction onError);
+
+    // ---- the awaited calls of the web shop (WebShopBackendCalls) ------------------
+    // Full user calls; a success hands its reply on and then dispatches its
+    // auxiliary keys. A client destroyed during the wait fails it with WWW.
+    Engine::Async<Engine::Json> FetchParityTableByOfferSource(std::string offerSource,
+                                                              Engine::CancellationToken token) override;
+    Engine::Async<std::string> GetXsollaAccessToken(Engine::CancellationToken token) override;
     // A double in the general "en-US" form: the shortest text that reads back the same.
     static std::string FormatDouble(double value);
 
@@ -230,6 +238,14 @@ private:
                           const std::string& platformId, ReplyAction onReply, ErrorAction onError);
     ReplyAction AuxThen(ReplyAction onReply);
     const std::string& RouteOf(const std::string& field) const;
+    // One full user call awaited: the reply, or the backend's error.
+    struct AwaitedReply {
+        bool done = false;
+        std::optional<Engine::Json> reply;
+        BackendError error;
+    };
+    Engine::Async<Engine::Json> AwaitUserCall(std::string route, Fields fields,
+                                              Engine::CancellationToken token, bool errorAsBackendException);
 
     mutable std::shared_ptr<BackendServiceCallConfiguration> configuration_;
     std::optional<std::string> rootOverride_;

@@ -15,6 +15,7 @@
 #include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
 #include "ui/UiSetUp.h"
+#include "webshop/WebShopSetUp.h"
 
 void SetUpModules() {
     // In the order of the module graph (docs/architecture.md); the modules with
@@ -31,6 +32,7 @@ void SetUpModules() {
     SetUpStory();
     SetUpStore();
     SetUpMap();
+    SetUpWebShop();
 #if defined(MOORFIELD_DEV)
     // The developer tools' module is in development builds only.
     SetUpDevtools();

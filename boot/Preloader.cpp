@@ -34,6 +34,7 @@
 #include "ui/TOSDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/LoadingBar.h"
+#include "webshop/XsollaApis.h"
 
 namespace {
 
@@ -298,6 +299,8 @@ Engine::Routine Preloader::BootServerMetadata() {
                     version = reply["serverVersion"].is_string() ? reply["serverVersion"].get<std::string>()
                                                                  : reply["serverVersion"].dump();
                 state->serverMetadata = version;
+                // The web shop's root comes with the metadata.
+                Moorfield::Services::ExternalPayment::Extensions::XsollaApis::ApplyServerMetadata(reply);
                 if (alive)
                     BugSnagHelper::LogBreadCrumb(_bugSnagTag + " OnGetServerMetaData");
             },

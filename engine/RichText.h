@@ -47,6 +47,8 @@ public:
     bool richText() const { return richText_; }
     void SetRichText(bool on);
     bool autoSizing() const { return autoSize_; }
+    float fontSizeMin() const { return fontSizeMin_; }
+    float fontSizeMax() const { return fontSizeMax_; }
     // Largest whole size from max down to min at which the text fits.
     void SetAutoSizing(bool on, float minSize, float maxSize);
     float lineSpacing() const { return lineSpacing_; }

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "sdk/webshop/WebShopClient.h"
-#include "webshop/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentAvailableFeature.h"
 #include "webshop/records/ExternalPendingPurchases.h"
 
 namespace Moorfield::Services::ExternalPayment {

@@ -15,16 +15,11 @@
 
 #include "engine/Bundles.h"
 #include "rewards/records/Reward.h"
-#include "webshop/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentExtraArgs.h"
 #include "webshop/records/XsollaProductPayload.h"
 
 namespace Moorfield::Services::ExternalPayment {
-
-// The marker of a bonus calculator's extra input (BonusCurrencyCalculators.h).
-class IBonusCurrencyCalculatorExtraArgs {
-public:
-    virtual ~IBonusCurrencyCalculatorExtraArgs() = default;
-};
 
 // The bonus currency of an offer: its icon, the amount as display text, the
 // reward granted for it (none when there is no bonus) and the amount.

@@ -7,6 +7,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "app/records/BackendError.h"
@@ -18,6 +19,19 @@ public:
     using ReplyAction = std::function<void(const Engine::Json& reply)>;
     using ErrorAction = std::function<void(const BackendError& error)>;
     using AuxiliaryDataHandler = std::function<void(const Engine::Json& value)>;
+
+    // A backend error as a failure of an awaited call: "[TYPE] description -
+    // server time", with the error's type kept as ErrorType.
+    class BackendException : public std::runtime_error {
+    public:
+        explicit BackendException(BackendError error)
+            : std::runtime_error("[" + BackendError::TypeName(error.errorType) + "] " +
+                                 error.errorDescription + " - " + error.serverTime.ToString()),
+              ErrorType(error.errorType),
+              Error(std::move(error)) {}
+        BackendError::BackendErrorTypeKey ErrorType;
+        BackendError Error;
+    };
 
     virtual ~BackendServiceCallManager() = default;
 

@@ -1,5 +1,8 @@
 #include "apps/game/GameProgram.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <algorithm>
 
 #include <unistd.h>
@@ -64,6 +67,7 @@
 #include "boot/StorySetUp.h"
 #include "boot/SubscriptionStartUp.h"
 #include "boot/TelvarStartUp.h"
+#include "boot/WebShopStartUp.h"
 #include "characters/CostumeSourcesInstall.h"
 #include "characters/ShardUtilities.h"
 #include "core/BugSnagHelper.h"
@@ -117,6 +121,29 @@
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
 
+namespace {
+
+// The remote settings of a file: a JSON object (at most 1 MiB) whose members are
+// the settings by key. Empty when they were read; else what is wrong.
+std::string LoadRemoteSettings(const std::string& path, Sdk::RemoteConfig::LocalRemoteConfig& config) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "the file does not open";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.size() > (1u << 20))
+        return "the file is larger than 1 MiB";
+    std::string error;
+    const auto json = Engine::TryParseJson(text, &error);
+    if (!json || !json->is_object())
+        return json ? "the file holds no JSON object" : "the file is no JSON: " + error;
+    for (const auto& [key, value] : json->items())
+        config.SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
+    config.SetReachable(true);
+    return {};
+}
+
+}  // namespace
+
 namespace Game {
 
 GameProgram::GameProgram(Options given)
@@ -128,6 +155,7 @@ GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
+    WebShopStartUp::Clear();
     SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
@@ -213,9 +241,18 @@ void GameProgram::InstallStandIns() {
         std::printf("[Game] online: backend %s\n", Printable(options.backend).c_str());
     }
     // The outside SDKs' stand-ins: the remote configuration cannot be reached
-    // and has no settings, so crash reporting stays off.
+    // and has no settings (so crash reporting stays off), unless --remote-config
+    // gives it settings to serve.
     remoteConfigSdk = std::make_unique<Sdk::RemoteConfig::LocalRemoteConfig>();
     remoteConfigSdk->SetReachable(false);
+    if (!options.remoteConfig.empty()) {
+        const std::string problem = LoadRemoteSettings(options.remoteConfig, *remoteConfigSdk);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "moorfield: --remote-config %s: %s\n", options.remoteConfig.c_str(),
+                         problem.c_str());
+            std::exit(2);
+        }
+    }
     Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(remoteConfigSdk.get());
     crashReportSdk = std::make_unique<Sdk::CrashReport::LocalCrashReporter>();
     Sdk::CrashReport::CrashReportClient::SetDefaultInstance(crashReportSdk.get());
@@ -293,6 +330,51 @@ void GameProgram::InstallStandIns() {
          .featureEnabled =
              [] {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
+             }});
+    // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
+    WebShopStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .assets = [] { return &Moorfield::Services::AssetManagement::AssetManager::Instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .remoteConfig = [] { return Services::RemoteConfig::RemoteConfigService::instance; },
+         .features = [] { return &FeatureSettings::instance(); },
+         .store = [] { return StoreStartUp::Service(); },
+         .loot = [] { return LootExplosion::instance(); },
+         .trackingAnswered =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->HasUserTrackingPermission();
+             },
+         .gameReady =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->isInitialized;
+             },
+         .userId = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .saveBoth =
+             [](std::function<void(std::optional<std::string>)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (!done)
+                             return;
+                         if (!local) {
+                             done(std::nullopt);
+                             return;
+                         }
+                         using Type = Moorfield::GenericStore::GSErrorType;
+                         const char* names[] = {"LoadFailed",       "SaveFailed", "SaveTampered",
+                                                "UnexpectedFormat", "UserBanned", "MaintenanceMode"};
+                         const auto index = static_cast<int32_t>(local->type);
+                         const std::string type =
+                             index >= 0 && index <= static_cast<int32_t>(Type::MaintenanceMode)
+                                 ? names[index]
+                                 : std::to_string(index);
+                         done("[" + type + "] " + local->message);
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
              }});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
@@ -471,10 +553,13 @@ int GameProgram::ChooseDisplay() {
 }
 
 void GameProgram::SetUpConsole() {
-    // Addresses the game opens (terms, support) are told; this device opens nothing.
-    Engine::Application::SetUrlOpener([](const std::string& url) {
+    // Addresses the game opens (terms, support, the web shop's pages) are told,
+    // and web pages go to the browser program of --browser when one is given.
+    browser = std::make_unique<Browser>(options.browser);
+    Engine::Application::SetUrlOpener([this](const std::string& url) {
         std::printf("[Game] open %s\n", Printable(url).c_str());
         std::fflush(stdout);
+        browser->Open(url);
     });
 
     console.quit = QuitGame;
@@ -513,6 +598,9 @@ void GameProgram::SetUpConsole() {
         // The store subscription's state: its repeater, cycle, saved progress and report.
         if (line == "subscription")
             return "[Subscription] " + SubscriptionStartUp::Describe();
+        // The web shop's state: up or not, its pending records.
+        if (line == "webshop")
+            return "[WebShop] " + WebShopStartUp::Describe();
         // The app store's own settings: a subscription's auto-renew off or on.
         if (line.rfind("store-subscription ", 0) == 0)
             return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
@@ -634,6 +722,8 @@ void GameProgram::RegisterScenes() {
         SubscriptionStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
+        // A fresh web shop for this boot: it starts once the player has answered the tracking question.
+        WebShopStartUp::Start();
         // The boot's own dialogs (terms, messages, the save choice) are no screen manager's.
         WatchDialogsUnder(preloader.node());
         if (onlineBackend)

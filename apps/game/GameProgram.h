@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/game/Browser.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/Options.h"
 #include "engine/Event.h"
@@ -94,6 +95,7 @@ private:
     Console& console;
     std::string programFolder, resources, streaming, dataDir;
     // Made in the order of InstallStandIns, so they go in the reverse order.
+    std::unique_ptr<Browser> browser;
     std::unique_ptr<OfflineBackend> offlineBackend;
     std::unique_ptr<OnlineBackend> onlineBackend;
     std::unique_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfigSdk;

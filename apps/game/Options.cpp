@@ -55,6 +55,9 @@ constexpr const char* kUsage =
     "                     (in the terminal: the logic of every frame in Main)\n"
     "  --whole-frames     draw every changed frame whole, not only where it changed (to time\n"
     "                     a frame drawn whole with --frame-times)\n"
+    "  --remote-config F  serve the remote settings of the JSON object in F (key: setting)\n"
+    "  --browser PROGRAM  open web pages (the web shop's pay page) with PROGRAM, given the\n"
+    "                     address as its one argument (xdg-open, a browser)\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
 
     "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
@@ -102,6 +105,14 @@ Options ParseOptions(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--remote-config") {
+            options.remoteConfig = value();
+            if (options.remoteConfig.empty())
+                Usage("--remote-config takes a file, not an empty text");
+        } else if (arg == "--browser") {
+            options.browser = value();
+            if (options.browser.empty())
+                Usage("--browser takes a program, not an empty text");
         } else if (arg == "--store-dir") {
             options.storeDir = value();
             if (options.storeDir.empty())

@@ -37,6 +37,11 @@ struct Options {
     long long framesInMain = -1;
     // Where the analytics batches go instead of the build's service.
     std::string analyticsUrl;
+    // --remote-config: a JSON object of remote settings (key → setting) the
+    // remote configuration serves; empty: it cannot be reached.
+    std::string remoteConfig;
+    // --browser: the program web pages are opened with (given the address); empty: none.
+    std::string browser;
     // The backend's root address; empty: offline.
     std::string backend;
     // Where the virtual clock's wall clock starts, in seconds since the Unix epoch (none: now).

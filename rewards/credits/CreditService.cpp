@@ -1,6 +1,7 @@
 #include "rewards/credits/CreditService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 
 #include "core/Debug.h"
@@ -142,4 +143,25 @@ void CreditService::GiveEntry(CreditEntry& entry) {
                             " failed while it was given: " + error.what());
         }
     }
+}
+
+std::string CreditService::ParseXsollaCreditSource(const std::string& source, std::string& sku) {
+    sku.clear();
+    std::string lower = source;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("xsolla") == std::string::npos)
+        return source;
+    // "xsolla_" (as written) followed by word characters and hyphens, anywhere in the text.
+    const auto isSkuChar = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; };
+    for (size_t at = source.find("xsolla_"); at != std::string::npos; at = source.find("xsolla_", at + 1)) {
+        size_t end = at + 7;
+        while (end < source.size() && isSkuChar(static_cast<unsigned char>(source[end])))
+            ++end;
+        if (end > at + 7) {
+            sku = source.substr(at + 7, end - at - 7);
+            return "xsolla";
+        }
+    }
+    return source;
 }

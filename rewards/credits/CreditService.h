@@ -76,6 +76,10 @@ public:
     const std::deque<std::shared_ptr<CreditEntry>>& queue() const { return _creditQueue; }
     size_t processingCount() const { return _processingCredits.size(); }
 
+    // A web-shop source ("xsolla_" and a SKU, anywhere in the text): "xsolla"
+    // and the SKU; any other source comes back as it is, with an empty SKU.
+    static std::string ParseXsollaCreditSource(const std::string& source, std::string& sku);
+
     Claims claims;
     // Shared by every credit made; set its services and event rule at set-up.
     CreditContext& context() { return *_context; }

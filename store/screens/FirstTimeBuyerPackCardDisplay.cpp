@@ -302,7 +302,41 @@ void FirstTimeBuyerPackCardDisplay::OnPurchaseFailed() {
 }
 
 void FirstTimeBuyerPackCardDisplay::SetupExternalBuyButton() {
-    // The in-store button alone: no web shop in this game yet.
+    using namespace Moorfield::Services::ExternalPayment;
+    IExternalPaymentBuyButton* button = _externalPaymentBuyButton.Get();
+    if (button == nullptr)
+        return;
+    try {
+        if (_cardData != nullptr && !_productID.empty() && ExternalPaymentHooks::IsExternalPaymentEnabled()) {
+            button->node()->SetActive(true);
+            if (button->TrySetupBuyButton(_productID, ExternalPaymentAvailableFeature::FirstTimeBuyer,
+                                          GetRewards(), nullptr, _productID)) {
+                if (Engine::RichText* label = _buyButtonStoreName.Get())
+                    label->node()->SetActive(true);
+                if (Engine::Node* middle = _middleText.Get())
+                    middle->SetActive(true);
+                const auto& storeNameHook = ExternalPaymentHooks::Installed().inGameButtonStoreName;
+                if (const auto storeName = storeNameHook ? storeNameHook() : std::nullopt)
+                    if (Engine::RichText* label = _buyButtonStoreName.Get())
+                        label->SetText(*storeName);
+                // The card's own completion: the store screen takes the card away.
+                Engine::Ref<FirstTimeBuyerPackCardDisplay> self(this);
+                button->SetOnPurchaseFulfilledCallback([self] {
+                    if (FirstTimeBuyerPackCardDisplay* card = self.Get())
+                        if (const auto done = std::exchange(card->_onFulfilled, nullptr))
+                            done();
+                });
+                button->SetPromoName(_cardData->storeProductName());
+                button->SetPendingExtraArgs(
+                    std::make_shared<FtbExternalPendingPurchaseExtraArgs>(_cardData->dataName()));
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    }
+    // The in-store button alone.
+    button->node()->SetActive(false);
     if (Engine::RichText* storeName = _buyButtonStoreName.Get())
         storeName->node()->SetActive(false);
     if (Engine::Node* middle = _middleText.Get())
@@ -320,5 +354,6 @@ void FirstTimeBuyerPackCardDisplay::RegisterType() {
          F::Field("_buttonText", &D::_buttonText), F::Field("_liquorImage", &D::_liquorImage),
          F::Field("_buyButtons", &D::_buyButtons), F::Field("_middleText", &D::_middleText),
          F::Field("_buyButtonStoreName", &D::_buyButtonStoreName),
-         F::Field("_buttonContainer", &D::_buttonContainer), F::Field("_topPadding", &D::_topPadding, 75)});
+         F::Field("_buttonContainer", &D::_buttonContainer), F::Field("_topPadding", &D::_topPadding, 75),
+         F::Field("_externalPaymentBuyButton", &D::_externalPaymentBuyButton)});
 }

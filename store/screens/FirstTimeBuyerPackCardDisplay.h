@@ -27,6 +27,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "rewards/records/Reward.h"
+#include "store/ports/ExternalPaymentBuyButton.h"
 #include "store/records/PurchaseArgs.h"
 
 class FirstTimeBuyerPackCardData;
@@ -44,6 +45,9 @@ public:
     Engine::ComponentReference<Engine::RichText> _buyButtonStoreName;
     Engine::ComponentReference<Engine::HorizontalLayoutGroup> _buttonContainer;
     int32_t _topPadding = 75;
+    // The web-shop buy button beside the app-store one (optional).
+    Engine::ComponentReference<Moorfield::Services::ExternalPayment::IExternalPaymentBuyButton>
+        _externalPaymentBuyButton;
 
     // Keeps the pack and the callback run once the pack was granted by the
     // card (the store screen removes the card), then waits for the product.

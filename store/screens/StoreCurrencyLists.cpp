@@ -135,10 +135,33 @@ void PurchasableZoltCoinDisplay::UpdateCardPrice() {
     const auto product =
         id.empty() || services.store == nullptr ? nullptr : services.store->GetProductByID(id);
     const std::string price = product != nullptr ? product->metadata().localizedPriceString : std::string();
-    DialogParts::SetLabel(_storeNameText, std::string());
-    DialogParts::SetShown(_storeNameText, false);
+    SetupExternalBuyButton(id);
     DialogParts::SetLabel(_priceText, price.empty() ? std::string(kStoreMissingPriceText) : price);
     SetBuyButtonIcon(!price.empty());
+}
+
+void PurchasableZoltCoinDisplay::SetupExternalBuyButton(const std::string& productId) {
+    using namespace Moorfield::Services::ExternalPayment;
+    IExternalPaymentBuyButton* button = _externalPaymentBuyButton.Get();
+    if (button == nullptr)
+        return;
+    bool shown = false;
+    try {
+        if (!productId.empty() && _cardData != nullptr && ExternalPaymentHooks::IsExternalPaymentEnabled() &&
+            button->TrySetupBuyButton(
+                productId, ExternalPaymentAvailableFeature::StoreHardCurrency, GetRewards(),
+                std::make_shared<StoreHcBonusCurrencyCalculatorExtraArgs>(_cardData->rewardQuantity()),
+                productId)) {
+            button->SetPromoName(_cardData->referenceId());
+            shown = true;
+        }
+    } catch (const std::exception& e) {
+        Debug::LogException(e);
+    }
+    _isDisplayingExternalButton = shown;
+    if (Engine::Node* node = button->node())
+        node->SetActive(shown);
+    DialogParts::SetShown(_storeNameText, shown);
 }
 
 void PurchasableZoltCoinDisplay::ToggleBadgeAndRibbon(bool badge, bool ribbon) {
@@ -251,6 +274,7 @@ void OfferwallZoltCoinDisplay::OnCardPressed() {
 
 void StoreZoltCoinsList::Setup() {
     _pending.clear();
+    _anyExternalButton = false;
     const StoreSectionServices services = StoreSectionServices::Current();
     const StoreConfigurationData* store =
         services.data != nullptr ? services.data->storeConfigurationData.get() : nullptr;
@@ -288,6 +312,32 @@ void StoreZoltCoinsList::ContinueSetup() {
         TryAddCurrencyCardToStoreList(card);
     }
     SetUpdateEnabled(false);
+    ExpandForExternalPayment(_anyExternalButton);
+}
+
+void StoreZoltCoinsList::ExpandForExternalPayment(bool anyButtonShown) {
+    using Moorfield::Services::ExternalPayment::ExternalPaymentHooks;
+    Engine::GridLayoutGroup* grid = _gridLayoutGroup.Get();
+    if (!ExternalPaymentHooks::IsExternalPaymentEnabled() || grid == nullptr ||
+        (!anyButtonShown && !_hasCellExpanded))
+        return;
+    if (!_originalCellSize)
+        _originalCellSize = grid->cellSize;
+    grid->cellSize = Engine::Vector2{_originalCellSize->x,
+                                     _originalCellSize->y + (anyButtonShown ? _gridExtraHeight : 0.0f)};
+    if (auto* rect = grid->node()->GetComponent<Engine::RectTransform>())
+        Engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    // The section grows with its cells: its own height in the store's list.
+    if (auto* element = node()->GetComponent<Engine::LayoutElement>()) {
+        if (!_originalSectionHeight)
+            _originalSectionHeight = element->preferredHeight();
+        element->SetPreferredHeight(*_originalSectionHeight + (anyButtonShown ? _gridExtraHeight : 0.0f));
+        if (auto* rect = node()->GetComponent<Engine::RectTransform>()) {
+            rect->SetSizeDelta(Engine::Vector2{rect->sizeDelta().x, element->preferredHeight()});
+            Engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+        }
+    }
+    _hasCellExpanded = anyButtonShown;
 }
 
 void StoreZoltCoinsList::Update() {
@@ -318,6 +368,8 @@ bool StoreZoltCoinsList::TryAddCurrencyCardToStoreList(const std::shared_ptr<Zol
         return false;
     }
     display->Setup(card);
+    if (const auto* purchasable = dynamic_cast<const PurchasableZoltCoinDisplay*>(display))
+        _anyExternalButton = _anyExternalButton || purchasable->IsDisplayingExternalButton();
     _cards.emplace_back(display);
     return true;
 }
@@ -444,6 +496,7 @@ void PurchasableZoltCoinDisplay::RegisterType() {
              Fields::Field("_offBadgeText", &D::_offBadgeText),
              Fields::Field("_offRibbonArea", &D::_offRibbonArea),
              Fields::Field("_offRibbonText", &D::_offRibbonText),
+             Fields::Field("_externalPaymentBuyButton", &D::_externalPaymentBuyButton),
              Fields::Field("_storeNameText", &D::_storeNameText)});
         return true;
     }();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "rewards/records/Reward.h"
+#include "store/ports/ExternalPaymentBuyButton.h"
 
 struct StoreSectionServices;
 
@@ -70,7 +72,10 @@ public:
     Engine::ComponentReference<Engine::RichText> _offBadgeText;
     Engine::NodeReference _offRibbonArea;
     Engine::ComponentReference<Engine::RichText> _offRibbonText;
-    // Shown only while a web-shop button is shown (none in this build).
+    // The web-shop buy button beside the app-store price (optional).
+    Engine::ComponentReference<Moorfield::Services::ExternalPayment::IExternalPaymentBuyButton>
+        _externalPaymentBuyButton;
+    // Shown only while the web-shop button is shown.
     Engine::ComponentReference<Engine::RichText> _storeNameText;
 
     void OnSetup(const ZoltCoinsCardData& cardData) override;
@@ -88,12 +93,16 @@ public:
     // What a purchase grants, as one premium-currency reward; none without card data.
     std::vector<Features::Crates::Reward> GetRewards() const;
 
-    bool IsDisplayingExternalButton() const { return false; }
+    // Shows the web-shop button for the product when the web shop sells it; else hides it.
+    void SetupExternalBuyButton(const std::string& productId);
+    bool IsDisplayingExternalButton() const { return _isDisplayingExternalButton; }
 
     static void RegisterType();
 
 private:
     void ShowQuantity();
+
+    bool _isDisplayingExternalButton = false;
 };
 
 class OfferwallZoltCoinDisplay : public StoreZoltCoinDisplay {
@@ -119,6 +128,9 @@ public:
     void Setup();
     // Adds the card's display under the container; false (warned) without a blueprint for its type.
     bool TryAddCurrencyCardToStoreList(const std::shared_ptr<ZoltCoinsCardData>& card);
+    // Makes the grid's cells taller by _gridExtraHeight while any card shows a
+    // web-shop button, and gives them back their height once none does.
+    void ExpandForExternalPayment(bool anyButtonShown);
     void OnScreenEnter();
     void Clear();
 
@@ -136,6 +148,11 @@ private:
 
     std::vector<std::shared_ptr<ZoltCoinsCardData>> _pending;
     std::vector<Engine::Ref<StoreZoltCoinDisplay>> _cards;
+    // Whether a card of this build shows a web-shop button.
+    bool _anyExternalButton = false;
+    std::optional<Engine::Vector2> _originalCellSize;
+    std::optional<float> _originalSectionHeight;
+    bool _hasCellExpanded = false;
 };
 
 class StoreLiquorCardDisplay : public Engine::SerializableComponent {

@@ -31,6 +31,7 @@
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
 #include "ui/UiTexts.h"
+#include "webshop/WebShopTexts.h"
 
 namespace module_texts_test {
 
@@ -58,6 +59,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("map", MapTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
+            List("webshop", WebShopTexts::fields),
             List("boot", BootTexts::fields)};
 }
 

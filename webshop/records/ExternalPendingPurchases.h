@@ -31,7 +31,8 @@
 #include "engine/DateTime.h"
 #include "rewards/records/Reward.h"
 #include "save/records/GSObject.h"
-#include "webshop/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentAvailableFeature.h"
+#include "store/records/ExternalPaymentExtraArgs.h"
 
 namespace Moorfield::Services::ExternalPayment {
 
@@ -51,26 +52,6 @@ Reward BonusRewardFromText(const std::string& text);
 Reward ZeroReward();
 
 const char* ContentName(UserDataContent mode);
-
-// The marker of what a buy button hands a record after creating it.
-class IPendingExtraArgs {
-public:
-    virtual ~IPendingExtraArgs() = default;
-};
-
-class FtbExternalPendingPurchaseExtraArgs final : public IPendingExtraArgs {
-public:
-    explicit FtbExternalPendingPurchaseExtraArgs(std::string cardName) : CardName(std::move(cardName)) {}
-    std::string CardName;
-};
-
-class PromoExternalPendingPurchaseExtraArgs final : public IPendingExtraArgs {
-public:
-    PromoExternalPendingPurchaseExtraArgs(int32_t promoUniqueId, int32_t mainItemCount)
-        : PromoUniqueId(promoUniqueId), MainItemCount(mainItemCount) {}
-    int32_t PromoUniqueId = 0;
-    int32_t MainItemCount = 0;
-};
 
 class IExternalPendingPurchase {
 public:

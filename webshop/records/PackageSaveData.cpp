@@ -1,5 +1,7 @@
 #include "webshop/records/PackageSaveData.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -10,6 +12,30 @@
 #include "player/records/UserData.h"
 
 namespace Services::Xsolla {
+
+PackageSaveData::PackageSaveData(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package,
+                                 bool hasClaimedOldOffer)
+    : SKU(package.SKU) {
+    std::tie(HasPurchaseLimit, PurchaseLimit) = TryGetPurchaseLimit(package);
+    PurchaseCounter = IsOldXsollaOffer(SKU) && hasClaimedOldOffer ? PurchaseLimit : 0;
+    std::tie(IsTimeLimited, ExpirationUnixTimeSeconds) = TryGetTimeLimit(package);
+}
+
+std::pair<bool, int32_t> PackageSaveData::TryGetPurchaseLimit(
+    const Moorfield::Services::ExternalPayment::XsollaStoreItem& package) {
+    if (!package.Limits.PerUser)
+        return {false, 0};
+    const int32_t limit = package.Limits.PerUser->Total;
+    return {limit > 0, limit};
+}
+
+std::pair<bool, int64_t> PackageSaveData::TryGetTimeLimit(
+    const Moorfield::Services::ExternalPayment::XsollaStoreItem& package) {
+    if (!package.Limits.PerUser || !package.Limits.PerUser->RecurrentSchedule)
+        return {false, 0};
+    const int64_t seconds = package.Limits.PerUser->RecurrentSchedule->ResetNextDate;
+    return {seconds > 0, seconds};
+}
 
 namespace {
 

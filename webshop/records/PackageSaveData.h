@@ -18,8 +18,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/DateTime.h"
+#include "webshop/records/XsollaStoreItems.h"
 
 class UserData;
 
@@ -34,6 +36,17 @@ public:
     static constexpr std::size_t kMaxPackages = 500;
 
     PackageSaveData() = default;
+    // From a catalogue package; `hasClaimedOldOffer` tells whether the player
+    // claimed the older versions' one-time offer (its counter starts used up).
+    PackageSaveData(const Moorfield::Services::ExternalPayment::XsollaStoreItem& package,
+                    bool hasClaimedOldOffer);
+
+    // The package's per-player limit (whether it is above 0, and its total),
+    // and when a limit renewing on a schedule next resets (whether above 0, seconds).
+    static std::pair<bool, int32_t> TryGetPurchaseLimit(
+        const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
+    static std::pair<bool, int64_t> TryGetTimeLimit(
+        const Moorfield::Services::ExternalPayment::XsollaStoreItem& package);
 
     std::string SKU;
     bool HasPurchaseLimit = false;

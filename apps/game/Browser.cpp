@@ -1,0 +1,62 @@
+#include "apps/game/Browser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+extern char** environ;
+
+namespace Game {
+
+Browser::~Browser() {
+    Reap();
+}
+
+bool Browser::IsWebAddress(const std::string& url) {
+    std::string rest;
+    if (url.rfind("https://", 0) == 0)
+        rest = url.substr(8);
+    else if (url.rfind("http://", 0) == 0)
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#')
+        return false;
+    for (const unsigned char c : url)
+        if (c < 0x20 || c == 0x7f || c == ' ')
+            return false;
+    return true;
+}
+
+bool Browser::Open(const std::string& url) {
+    Reap();
+    if (program_.empty())
+        return true;
+    if (!IsWebAddress(url)) {
+        std::printf("[Game] the browser opens web pages only, not this address\n");
+        std::fflush(stdout);
+        return false;
+    }
+    std::string program = program_, address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        std::printf("[Game] the browser %s did not start: %s\n", program_.c_str(), std::strerror(error));
+        std::fflush(stdout);
+        return false;
+    }
+    return true;
+}
+
+void Browser::Reap() {
+    // The browser programs are the game's only children it does not wait for.
+    int status = 0;
+    while (waitpid(-1, &status, WNOHANG) > 0) {
+    }
+}
+
+}  // namespace Game
