@@ -51,6 +51,12 @@ std::string ExternalPendingPurchaseFactory::GetGameLocation(UserDataContent mode
                 scheduled = _sources.scheduledEventId ? _sources.scheduledEventId() : std::nullopt;
                 return scheduled ? *scheduled : "event";
             } catch (const std::exception&) {
+                try {
+                    if (!scheduled && _sources.scheduledEventId)
+                        scheduled = _sources.scheduledEventId();
+                } catch (const std::exception&) {
+                    scheduled.reset();
+                }
                 return scheduled && !scheduled->empty() ? *scheduled : "event";
             }
         }

@@ -17,6 +17,7 @@
 #include "engine/testing/LogCapture.h"
 #include "support/FakeGSObjectStore.h"
 #include "support/FakeReceiptBackend.h"
+#include "webshop/ExternalPurchaseFulfillments.h"
 #include "webshop/XsollaPurchaseManager.h"
 
 namespace purchase_manager_test {
@@ -153,13 +154,20 @@ protected:
         deps.grantBonus = [this](const Reward& bonus) {
             events.Add("bonus:" + std::to_string(int(bonus.count())));
         };
+        dependencies = deps;
         auto fake = std::make_unique<FakeFulfillment>(events);
         fulfillment = fake.get();
         XsollaPurchaseManager::FulfillmentMap map;
         map[ExternalPaymentAvailableFeature::StoreHardCurrency] = std::move(fake);
+        Start(std::move(map));
+    }
+    // A manager of a start of the game, over the same saved records.
+    void Start(XsollaPurchaseManager::FulfillmentMap map) {
+        if (manager)
+            manager->Dispose();
         manager = std::make_shared<XsollaPurchaseManager>(Sdk::WebShop::LogLevel::Warning,
                                                           std::make_shared<FakeCatalogue>(), true,
-                                                          std::move(deps), std::move(map));
+                                                          dependencies, std::move(map));
         auto init = manager->Initialize({"http://shop.invalid/webshop", "moorfield"}, "access", {});
         driver.Step(2);
         EXPECT_TRUE(manager->IsInitialized());
@@ -210,6 +218,7 @@ protected:
     UserDataContent mode = UserDataContent::Permanent;
     int busyOpened = 0, busyClosed = 0;
     std::vector<std::string> errorDialogs;
+    XsollaPurchaseManager::Dependencies dependencies;
     std::shared_ptr<XsollaPurchaseManager> manager;
 };
 
@@ -477,6 +486,45 @@ TEST_F(PurchaseManagerTest, ADeferredGrantKeepsRecordAndProductUntilItRuns) {
     fulfillment->later();
     driver.Step(3);
     EXPECT_EQ(events.list, (std::vector<std::string>{"bonus:50", "save:0", "consume:1001"}));
+}
+
+TEST_F(PurchaseManagerTest, APromoDeferredPastAQuitIsGrantedOnceAtTheNextStart) {
+    auto hooks = std::make_shared<ExternalFulfillmentHooks>();
+    bool fetched = false;
+    int crates = 0;
+    hooks->promosFetched = [&fetched] { return fetched; };
+    hooks->findPromo = [](const std::string&) {
+        return std::optional<ExternalFulfillmentHooks::Promo>(ExternalFulfillmentHooks::Promo{});
+    };
+    hooks->grantPromoCrate = [&crates](const PromoCrate&) { ++crates; };
+    hooks->contentMode = [this] { return mode; };
+    Start(GetAllPurchaseFulfillment(hooks));
+    auto record = std::make_shared<PromoExternalPendingPurchase>(
+        "promo_product", "", "hc_pack_1", "promo", "promo", UserDataContent::Permanent, "mainGame",
+        Reward(::RewardType(5), ::CardType::None, UserDataContent::Permanent, std::string("zoltCoins"),
+               std::string("ZoltCoins"), 50),
+        std::vector<Reward>{});
+    auto task = Buy(record);
+    Pay("1001");
+    Answer(Verified(true));
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_EQ(crates, 0);
+    EXPECT_EQ(events.Count("bonus:50"), 0);
+    EXPECT_EQ(events.Count("consume:1001"), 0);
+    EXPECT_EQ(repository->PendingPurchases().size(), 1u);
+
+    // The game quits before the promos have fetched; the next start reports the order again.
+    manager->Dispose();
+    fetched = true;
+    driver.Step(3);
+    EXPECT_EQ(crates, 0);
+    Start(GetAllPurchaseFulfillment(hooks));
+    Report(Paid("1001", record->PaymentToken()));
+    Answer(Verified(true));
+    EXPECT_EQ(crates, 1);
+    EXPECT_EQ(events.Count("bonus:50"), 1);
+    EXPECT_EQ(events.Count("consume:1001"), 1);
+    EXPECT_TRUE(repository->PendingPurchases().empty());
 }
 
 TEST_F(PurchaseManagerTest, ADisposedManagerEndsItsFlowsQuietly) {
