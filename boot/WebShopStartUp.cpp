@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/ports/Telvar.h"
 #include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "app/FeatureSettings.h"
 #include "app/UnixTimerService.h"
@@ -428,7 +429,11 @@ XsollaService::Dependencies ServiceDependencies(WebShopParts* shop) {
             });
         };
         purchase.playPurchaseSound = [] {};
-        purchase.sendViewWebStore = [](const std::string&, const std::string&, const std::string&) {};
+        purchase.sendViewWebStore = [](const std::string& source, const std::string& sku,
+                                       const std::string& promoName) {
+            Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+                Moorfield::Services::Telvar::GameActionEvent("viewWebStore", source, sku, promoName));
+        };
         purchase.sendSuccessAnalytics = [](const std::string& productId, double usdPrice) {
             Debug::Log(Engine::Format("#Xsolla# xsolla_iap_success {0} {1} USD", productId, usdPrice));
         };
@@ -559,6 +564,11 @@ void InstallDialogSources(WebShopParts* shop) {
             saveBoth(nullptr);
     };
     const auto data = shop->parts.data;
+    from.sendClosedEvent = [] {
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent("freeRewardDialogClosed",
+                                                         XsollaService::XSOLLA_CREDIT_SOURCE));
+    };
     from.texts = [data]() -> const UILocalizationSettings* {
         const DataManager* game = data ? data() : nullptr;
         return game != nullptr ? game->uiLocalizationSettings() : nullptr;
