@@ -216,6 +216,7 @@
 #include "ui/UiTexts.h"
 #include "ui/YesNoDialog.h"
 #include "ui/ports/ScreenManager.h"
+#include "webshop/FreeRewardDialog.h"
 
 namespace shipped_dialogs_open_test {
 
@@ -1004,6 +1005,17 @@ const std::map<std::string, Fill>& Openers() {
              controller.SetupPurchaseDialog(*d);
              SubscriptionDialogController::sources() = {};
          })},
+        {"FreeRewardDialog",
+         As<Moorfield::Services::ExternalPayment::FreeRewardDialog>(
+             [](Moorfield::Services::ExternalPayment::FreeRewardDialog* d) {
+                 // The confirmation of a web-shop purchase: the pack and its bonus.
+                 using Features::Crates::Reward;
+                 const Reward pack(RewardType::HardCurrency, CardType::None, UserDataContent::Permanent,
+                                   std::string("pack"), std::string("ZoltCoins"), 100);
+                 const Reward bonus(RewardType::HardCurrency, CardType::None, UserDataContent::Permanent,
+                                    std::string(), std::string("Bonus ZoltCoins"), 10);
+                 d->ShowExternalPaymentInformation({pack}, bonus, {}).Forget();
+             })},
         {"BonusListingDialog", As<BonusListing>([](BonusListing* d) {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
@@ -1858,6 +1870,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"Store Card Dialog",
          "the store's card section opens it; the store screen is not on the shipped HUD yet"},
         {"BuildInfoDialog", "the developer tools' menu, not a player's control"},
+        {"FreeRewardDialog",
+         "opened by the web shop when a purchase is verified or a free reward's credit arrives, not by a "
+         "tap (tests/scenarios/game-webshop plays both)"},
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
         {"FTUEDialog", "the tutorial opens it on its own steps"},

@@ -34,6 +34,7 @@
 #include "support/FakeUserDataService.h"
 #include "support/ShippedBundles.h"
 #include "ui/ScreenTypes.h"
+#include "webshop/WebShopSetUp.h"
 
 namespace first_time_buyer_card_test {
 
@@ -65,6 +66,8 @@ public:
 class FirstTimeBuyerCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The card's web-shop button is the web shop module's.
+        SetUpWebShop();
         RegisterScreenTypes();
         RegisterStoreScreenTypes();
         PurchaseSuccessfulDialog::RegisterType();
