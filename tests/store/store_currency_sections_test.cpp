@@ -14,13 +14,16 @@
 #include "data/records/PurchaseConfigurationData.h"
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/StorePurchaseData.h"
+#include "engine/Fields.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "rewards/ports/LootExplosion.h"
+#include "store/ports/ExternalPaymentBuyButton.h"
 #include "store/ports/StoreOfferwall.h"
 #include "store/ports/StoreScreenHost.h"
 #include "store/screens/OfferwallBanner.h"
@@ -36,6 +39,7 @@
 #include "support/FakeStorePurchasing.h"
 #include "support/FakeUserDataService.h"
 #include "support/ShippedBundles.h"
+#include "webshop/WebShopSetUp.h"
 
 namespace store_currency_sections_test {
 
@@ -416,8 +420,11 @@ TEST_F(StoreSectionsTest, TheBackKeyWaitsForTheOpeningAndCompareDataKnowsOnlyIts
 constexpr const char* kSectionZoltCard = R"({"$type": "Blueprint", "root": {
     "name": "ZoltCoinCard", "components": [{"$type": "PurchasableZoltCoinDisplay", "fields": {
         "_nameText": {"$node": "name"}, "_priceText": {"$node": "price"}, "_quantityText": {"$node": "qty"},
-        "_cardButton": {"$node": "buy"}}}],
+        "_cardButton": {"$node": "buy"}, "_externalPaymentBuyButton": {"$node": "web"},
+        "_storeNameText": {"$node": "store"}}}],
     "children": [
+        {"name": "Web", "id": "web", "components": [{"$type": "SectionWebShopButton"}]},
+        {"name": "Store", "id": "store", "components": [{"$type": "RichText"}]},
         {"name": "Name", "id": "name", "components": [{"$type": "RichText"}]},
         {"name": "Quantity", "id": "qty", "components": [{"$type": "RichText"}]},
         {"name": "Buy", "id": "buy", "components": [{"$type": "Image"}, {"$type": "Button"}], "children": [
@@ -435,6 +442,50 @@ constexpr const char* kSectionLiquorCard = R"({"$type": "Blueprint", "root": {
         {"name": "Quantity", "id": "qty", "components": [{"$type": "RichText"}]},
         {"name": "Price", "id": "price", "components": [{"$type": "RichText"}]}]}})";
 
+// The web shop's button as a card sees it: what it was set up with.
+class SectionWebShopButton : public Moorfield::Services::ExternalPayment::IExternalPaymentBuyButton {
+public:
+    using Feature = Moorfield::Services::ExternalPayment::ExternalPaymentAvailableFeature;
+    bool TrySetupBuyButton(
+        const std::string& productID, Feature feature, std::vector<Features::Crates::Reward> rewards,
+        std::shared_ptr<Moorfield::Services::ExternalPayment::IBonusCurrencyCalculatorExtraArgs> args,
+        const std::string& sku) override {
+        setUpWith = productID + " " + sku;
+        this->feature = feature;
+        this->rewards = std::move(rewards);
+        auto* card =
+            dynamic_cast<Moorfield::Services::ExternalPayment::StoreHcBonusCurrencyCalculatorExtraArgs*>(
+                args.get());
+        cardAmount = card != nullptr ? card->HardCurrencyCardAmount : -1;
+        return shows;
+    }
+    IExternalPaymentBuyButton& SetPromoName(std::string name) override {
+        promoName = std::move(name);
+        return *this;
+    }
+    IExternalPaymentBuyButton& SetItemType(std::string) override { return *this; }
+    IExternalPaymentBuyButton& SetOnPurchaseFulfilledCallback(std::function<void()>) override {
+        return *this;
+    }
+    IExternalPaymentBuyButton& SetPendingExtraArgs(
+        std::shared_ptr<Moorfield::Services::ExternalPayment::IPendingExtraArgs>) override {
+        return *this;
+    }
+    std::string GetXsollaProductId() const override { return {}; }
+    static void RegisterType() {
+        SetUpWebShop();
+        Engine::Fields::Register<SectionWebShopButton,
+                                 Moorfield::Services::ExternalPayment::IExternalPaymentBuyButton>(
+            "SectionWebShopButton", {});
+    }
+
+    static inline bool shows = true;
+    std::string setUpWith, promoName;
+    Feature feature = Feature::None;
+    std::vector<Features::Crates::Reward> rewards;
+    double cardAmount = 0;
+};
+
 Engine::Json SectionPack(const std::string& product, int32_t amount) {
     return {{"$type", "StoreZoltCoinsCardData"},
             {"_storeProductName", product},
@@ -448,6 +499,11 @@ protected:
     void SetUp() override {
         RegisterStoreCurrencySectionTypes();
         CoreConfigurationData::RegisterTypes();
+        static const bool registered = [] {
+            SectionWebShopButton::RegisterType();
+            return true;
+        }();
+        (void)registered;
         Engine::Json zoltList = Engine::Json::array(), skipList = Engine::Json::array(),
                      liquorList = Engine::Json::array();
         Testing::ShippedBundles::Packed assets = {
@@ -512,6 +568,7 @@ protected:
         Engine::Node::Destroy(container);
         bundles.driver.Step();
         StoreSectionServices::Install(nullptr);
+        Moorfield::Services::ExternalPayment::ExternalPaymentHooks::Installed() = {};
     }
     std::shared_ptr<StoreZoltCoinsCardData> Pack(size_t index) {
         return std::dynamic_pointer_cast<StoreZoltCoinsCardData>(
@@ -728,6 +785,69 @@ TEST(OfferwallBannerShown, OnlyWithAnOfferWallAndWhenTheABValueSaysSo) {
         << "no offer wall: hidden, never dead";
     EXPECT_TRUE(OfferwallBanner::ShouldShowBanner(data.get(), &wall));
     EXPECT_EQ(data->_showFreeZoltcoinBundle, true);
+}
+
+// With the web shop selling, each sellable pack shows its web-shop button set up
+// for its product, feature, reward and card amount; the grid's cells and the
+// section grow by the extra height, and shrink back once no button shows.
+TEST_F(StoreSectionListsTest, TheWebShopButtonShowsBesideThePriceAndTheCellsGrowWithIt) {
+    using Moorfield::Services::ExternalPayment::ExternalPaymentHooks;
+    ExternalPaymentHooks::Installed().isExternalPaymentEnabled = [] { return true; };
+    Engine::Node* section = Engine::Node::Create("Section", container);
+    section->AddComponent<Engine::RectTransform>()->SetSizeDelta({1000, 580});
+    section->AddComponent<Engine::LayoutElement>()->SetPreferredHeight(580);
+    auto* grid = section->AddComponent<Engine::GridLayoutGroup>();
+    grid->cellSize = {300, 420};
+    auto* list = section->AddComponent<StoreZoltCoinsList>();
+    list->_zoltCoinsCardContainer.Set(section);
+    list->_gridLayoutGroup.Set(grid);
+    list->Setup();
+    ASSERT_FALSE(list->cards().empty());
+    auto* card = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[0].Get());
+    ASSERT_NE(card, nullptr);
+    auto* web = dynamic_cast<SectionWebShopButton*>(card->_externalPaymentBuyButton.Get());
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(web->setUpWith, "pack_listed pack_listed");
+    EXPECT_EQ(web->feature, SectionWebShopButton::Feature::StoreHardCurrency);
+    EXPECT_EQ(web->cardAmount, 100);
+    ASSERT_EQ(web->rewards.size(), 1u);
+    EXPECT_EQ(web->rewards[0].count(), 100);
+    EXPECT_EQ(web->promoName, "pack_listed") << "the card's reference id";
+    EXPECT_TRUE(card->IsDisplayingExternalButton());
+    EXPECT_TRUE(web->node()->activeSelf());
+    EXPECT_TRUE(card->_storeNameText->node()->activeSelf());
+    EXPECT_EQ(grid->cellSize.y, 420 + list->_gridExtraHeight);
+    EXPECT_EQ(section->GetComponent<Engine::LayoutElement>()->preferredHeight(),
+              580 + list->_gridExtraHeight);
+
+    // The button refused (no parity entry): hidden, and the cells give their height back.
+    SectionWebShopButton::shows = false;
+    list->Clear();
+    list->Setup();
+    SectionWebShopButton::shows = true;
+    ASSERT_FALSE(list->cards().empty());
+    auto* plain = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[0].Get());
+    EXPECT_FALSE(plain->IsDisplayingExternalButton());
+    EXPECT_FALSE(plain->_externalPaymentBuyButton->node()->activeSelf());
+    EXPECT_EQ(grid->cellSize.y, 420);
+    EXPECT_EQ(section->GetComponent<Engine::LayoutElement>()->preferredHeight(), 580);
+}
+
+// Without the web shop the buttons stay hidden and the grid keeps its size.
+TEST_F(StoreSectionListsTest, WithoutTheWebShopNoButtonShowsAndTheGridKeepsItsSize) {
+    Engine::Node* section = Engine::Node::Create("Section", container);
+    section->AddComponent<Engine::RectTransform>();
+    auto* grid = section->AddComponent<Engine::GridLayoutGroup>();
+    grid->cellSize = {300, 420};
+    auto* list = section->AddComponent<StoreZoltCoinsList>();
+    list->_zoltCoinsCardContainer.Set(section);
+    list->_gridLayoutGroup.Set(grid);
+    list->Setup();
+    ASSERT_FALSE(list->cards().empty());
+    auto* card = dynamic_cast<PurchasableZoltCoinDisplay*>(list->cards()[0].Get());
+    EXPECT_FALSE(card->IsDisplayingExternalButton());
+    EXPECT_EQ(dynamic_cast<SectionWebShopButton*>(card->_externalPaymentBuyButton.Get())->setUpWith, "");
+    EXPECT_EQ(grid->cellSize.y, 420);
 }
 
 }  // namespace

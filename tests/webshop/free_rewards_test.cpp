@@ -29,15 +29,17 @@ XsollaStoreItem Package(const std::string& sku, const std::vector<std::string>& 
         values.push_back({{"external_id", mark}, {"value", mark}});
     Engine::Json limits = {{"per_user", {{"available", total}, {"total", total}}}};
     if (resetNextDate > 0)
-        limits["per_user"]["recurrent_schedule"] = {{"interval_type", "daily"}, {"reset_next_date", resetNextDate}};
-    return XsollaStoreItem(Engine::Json{{"item_id", 1},
-                                        {"sku", sku},
-                                        {"name", "Gift " + sku},
-                                        {"is_free", true},
-                                        {"image_url", "http://shop.test/" + sku + ".png"},
-                                        {"attributes", {{{"external_id", "promo"}, {"name", "Promo"}, {"values", values}}}},
-                                        {"content", {{{"name", "ZoltCoins"}, {"quantity", 10}}}},
-                                        {"limits", limits}});
+        limits["per_user"]["recurrent_schedule"] = {{"interval_type", "daily"},
+                                                    {"reset_next_date", resetNextDate}};
+    return XsollaStoreItem(
+        Engine::Json{{"item_id", 1},
+                     {"sku", sku},
+                     {"name", "Gift " + sku},
+                     {"is_free", true},
+                     {"image_url", "http://shop.test/" + sku + ".png"},
+                     {"attributes", {{{"external_id", "promo"}, {"name", "Promo"}, {"values", values}}}},
+                     {"content", {{{"name", "ZoltCoins"}, {"quantity", 10}}}},
+                     {"limits", limits}});
 }
 
 XsollaStoreItems List(std::vector<XsollaStoreItem> items) {
@@ -68,10 +70,12 @@ protected:
         deps.openUrl = [this](const std::string& url) { opened.push_back(url); };
         return deps;
     }
-    std::unique_ptr<XsollaFreeRewardsManager> Make(bool enabled, const std::string& storeUrl = "https://shop.test/store") {
-        auto manager =
-            std::make_unique<XsollaFreeRewardsManager>(Credentials(storeUrl), nullptr, enabled, Dependencies());
-        claimedEvents = manager->OnAllFreeRewardsClaimed().Subscribe([this](bool all) { outcomes.push_back(all); });
+    std::unique_ptr<XsollaFreeRewardsManager> Make(bool enabled,
+                                                   const std::string& storeUrl = "https://shop.test/store") {
+        auto manager = std::make_unique<XsollaFreeRewardsManager>(Credentials(storeUrl), nullptr, enabled,
+                                                                  Dependencies());
+        claimedEvents =
+            manager->OnAllFreeRewardsClaimed().Subscribe([this](bool all) { outcomes.push_back(all); });
         return manager;
     }
 
@@ -100,7 +104,8 @@ TEST_F(FreeRewardsTest, TheFirstSpecialPackWinsAndOnlyFreeRewardsEnterTheMap) {
     manager->InitializeFreeRewards(List({Package("otp_a", {"hc_otp"}, 1), Package("otp_b", {"hc_otp"}, 1),
                                          Package("login_1", {"login_promo"}, 2), Package("paid", {}, 0)}));
     EXPECT_EQ(manager->OneTimePurchaseSpecialPackageSku, "otp_a");
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "One time special package already set for otp_a. Skipping otp_b"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning,
+                             "One time special package already set for otp_a. Skipping otp_b"));
     ASSERT_EQ(manager->virtualCurrencyPackagesMap.size(), 1u);
     EXPECT_EQ(manager->virtualCurrencyPackagesMap.count("login_1"), 1u);
     // Its record is made and saved; the special pack is no free reward, so the login one is offered.

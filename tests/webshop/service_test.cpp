@@ -35,7 +35,8 @@ protected:
     XsollaService::Dependencies Dependencies(std::shared_ptr<Setting> setting) {
         XsollaService::Dependencies deps;
         deps.trackingAnswered = [] { return true; };
-        deps.findSettingsAsync = [setting](Engine::CancellationToken) -> Engine::Async<std::shared_ptr<Setting>> {
+        deps.findSettingsAsync =
+            [setting](Engine::CancellationToken) -> Engine::Async<std::shared_ptr<Setting>> {
             co_return setting;
         };
         deps.isConnected = [] { return true; };
@@ -73,8 +74,8 @@ TEST_F(ServiceTest, TheFlagsAndTheRemoteSettingDecideWhatIsOn) {
         {R"({"isEnabled": true, "isExternalPurchaseEnabled": false})", true, true, false, true, true},
         {R"({"isEnabled": true, "disableXsollaIntegration": true})", true, true, true, true, false},
         // A setting that is off: only the flags count.
-        {R"({"isEnabled": false, "isExternalPurchaseEnabled": false, "disableXsollaIntegration": true})", true,
-         true, true, true, true},
+        {R"({"isEnabled": false, "isExternalPurchaseEnabled": false, "disableXsollaIntegration": true})",
+         true, true, true, true, true},
     };
     for (const Case& c : cases) {
         integration = c.integration;
