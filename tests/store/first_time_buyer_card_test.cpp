@@ -34,6 +34,7 @@
 #include "support/FakeUserDataService.h"
 #include "support/ShippedBundles.h"
 #include "ui/ScreenTypes.h"
+#include "webshop/ExternalPaymentBuyButton.h"
 #include "webshop/WebShopSetUp.h"
 
 namespace first_time_buyer_card_test {
@@ -173,6 +174,71 @@ TEST_F(FirstTimeBuyerCardTest, TheCardWaitsForItsProductThenShowsThePriceAndTheL
     EXPECT_EQ(Text(card->_liquorCountText), "300\nLiquor!");
     EXPECT_FALSE(Text(card->_bestDealText).empty());
     EXPECT_TRUE(card->node()->activeSelf());
+}
+
+// With the web shop selling the pack, the shipped card shows its web-shop
+// button (the shop's price and bonus), the "OR" between the two and the in-app
+// store name; a tap on it hands the pack's record to the purchase.
+TEST_F(FirstTimeBuyerCardTest, TheWebShopButtonShowsBesideTheStoresAndBuysThePackThere) {
+    using namespace Moorfield::Services::ExternalPayment;
+    struct Catalogue : XsollaCatalogue {
+        std::vector<std::string> GetAllProductIDs() const override { return {}; }
+        std::optional<XsollaProductPayload> GetPayload(const std::string&) const override {
+            return std::nullopt;
+        }
+        std::optional<std::string> GetPrice(const std::string&) const override { return "$2.99"; }
+        double GetUsdPrice(const std::string&) const override { return 2.99; }
+        std::string GetXsollaProductID(const std::string& id) const override {
+            return id == "com.game.starter" ? "ftb_pack" : "";
+        }
+        BonusCurrency GetBonusCurrency(ExternalPaymentAvailableFeature, double,
+                                       const IBonusCurrencyCalculatorExtraArgs*) const override {
+            BonusCurrency bonus;
+            bonus.icon = std::make_shared<Engine::Sprite>();
+            bonus.text = "+150";
+            bonus.amount = 150;
+            return bonus;
+        }
+    } catalogue;
+    std::vector<ExternalPaymentButtonServices::PendingRequest> requests;
+    auto& services = ExternalPaymentButtonServices::Installed();
+    services.isExternalPurchaseEnabled = [] { return true; };
+    services.isInitialized = [] { return true; };
+    services.catalogue = [&catalogue]() -> const XsollaCatalogue* { return &catalogue; };
+    services.createPendingPurchase =
+        [&requests](const ExternalPaymentButtonServices::PendingRequest& request) {
+            requests.push_back(request);
+            return std::shared_ptr<IExternalPendingPurchase>();
+        };
+    services.purchase = [](std::string, std::shared_ptr<IExternalPendingPurchase>, std::string,
+                           Engine::CancellationToken) -> Engine::Async<void> { co_return; };
+    ExternalPaymentHooks::Installed().isExternalPaymentEnabled = [] { return true; };
+    ExternalPaymentHooks::Installed().inGameButtonStoreName = [] {
+        return std::optional<std::string>("IN-APP");
+    };
+
+    FirstTimeBuyerPackCardDisplay* card = MakeCard();
+    ASSERT_NE(card, nullptr);
+    pack->IsProductInTheStore = true;
+    bundles.driver.Step();
+    auto* web = dynamic_cast<ExternalPaymentBuyButtonView*>(card->_externalPaymentBuyButton.Get());
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(web->node()->activeSelf());
+    EXPECT_EQ(web->_priceText->text(), "$2.99");
+    EXPECT_EQ(web->_extraCurrencyAmount->text(), "+150");
+    EXPECT_TRUE(card->_middleText->activeSelf());
+    EXPECT_EQ(Text(card->_buyButtonStoreName), "IN-APP");
+    web->_button->onClick.Invoke();
+    bundles.driver.Step(3);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].sku, "ftb_pack");
+    EXPECT_EQ(requests[0].feature, ExternalPaymentAvailableFeature::FirstTimeBuyer);
+    EXPECT_EQ(requests[0].promoName, pack->storeProductName());
+    ASSERT_NE(dynamic_cast<FtbExternalPendingPurchaseExtraArgs*>(requests[0].extraArgs.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<FtbExternalPendingPurchaseExtraArgs*>(requests[0].extraArgs.get())->CardName,
+              pack->dataName());
+    ExternalPaymentButtonServices::Installed() = ExternalPaymentButtonServices();
+    ExternalPaymentHooks::Installed() = ExternalPaymentHooks();
 }
 
 TEST_F(FirstTimeBuyerCardTest, ACardWhoseProductTheStoreDoesNotSellHides) {
