@@ -108,6 +108,8 @@ class CoreConfigurationData : public Engine::Asset, public IDenominations {
     /* Links */                                                                                            \
     P(std::string, facebookUrl, ) P(std::string, twitterUrl, ) P(std::string, instagramUrl, )         \
     P(std::string, stageEmailSignupUrl, ) P(std::string, prodEmailSignupUrl, )                          \
+    /* The e-mail sign-up page's key of its payload (shared with that page). */                          \
+    P(std::string, emailSignupKey, )                                                                      \
     P(std::string, androidMoreGamesUrl, ) P(std::string, iOSMoreGamesUrl, )                             \
     P(std::string, pcMoreGamesUrl, )                                                                      \
     P(std::string, androidStoreUrl, ) P(std::string, iosStoreUrl, )                                     \

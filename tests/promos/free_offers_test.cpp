@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/testing/LogCapture.h"
 #include "promos/FreeOfferService.h"
 #include "promos/records/Rc4.h"
@@ -26,6 +28,18 @@ TEST(Rc4, MatchesTheCipherTheSignUpPageReads) {
     // Characters outside ASCII are taken as '?'; an empty key enciphers nothing.
     EXPECT_EQ(RC4::Encrypt("Key", "\xC3\xA9"), RC4::Encrypt("Key", "??"));
     EXPECT_EQ(RC4::Encrypt("", "Plaintext"), "");
+}
+
+// The key is the configuration's, shipped as the sign-up page has it.
+TEST(FreeOffersConfiguration, TheShippedSignUpKeyIsTheOneThePageShares) {
+    const auto text = Engine::Files::ReadAll(std::string(MOORFIELD_FIXTURES_DIR) +
+                                             "/../../content/bundles/data/Assets/AssetBundles/Data/Settings/"
+                                             "CoreSettings.asset");
+    ASSERT_TRUE(text.has_value());
+    const Engine::Json settings = Engine::ParseJson(*text);
+    EXPECT_EQ(settings.value("emailSignupKey", std::string()), "QELnewsletter");
+    EXPECT_EQ(FreeOfferService::EmailSignupPayloadData::GetPayload("idlegame", "42", "QELnewsletter"),
+              RC4::Encrypt("QELnewsletter", R"({"game":"idlegame","uid":"42"})"));
 }
 
 class FreeOffersTest : public ::testing::Test {
