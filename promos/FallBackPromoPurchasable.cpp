@@ -59,8 +59,10 @@ Engine::Async<void> FallBackPromoPurchasable::ShowDialogRoutine(std::string tran
 }
 
 void FallBackPromoPurchasable::OnDialogReady(const std::string& transactionId, const Completion& completion) {
-    // A second ready call, or a purchase marked meanwhile, grants nothing more.
-    if (_granted || _promo->state() == PromoRepoState::PURCHASED) {
+    // A second ready call does nothing; a purchase marked meanwhile is confirmed without a grant.
+    if (_granted)
+        return;
+    if (_promo->state() == PromoRepoState::PURCHASED) {
         if (completion)
             completion();
         return;

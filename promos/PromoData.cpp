@@ -84,11 +84,9 @@ Engine::Async<void> PromoData::ShowDialogRoutine(std::string transactionId, std:
             const auto live = alive.lock();
             if (!live || !*live)
                 return;
-            if (_granted) {
-                if (completion)
-                    completion();
+            // The dialog's ready step runs once per presentation; a second call grants nothing.
+            if (_granted)
                 return;
-            }
             PromoDataGrant grant;
             grant.crateName = crateDataReference;
             grant.subSource = transactionId;

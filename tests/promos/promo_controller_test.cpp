@@ -88,14 +88,16 @@ TEST(PromoController, NewSeasonPromosAreActivatedTogetherAndSavedOnce) {
     SeasonPromoController controller;
     controller.Initialize(&provider);
     Raised raised(controller);
-    provider.promos = {MakeSeason(world, OfferFields().Unique(1)), MakeSeason(world, OfferFields().Unique(2))};
+    provider.promos = {MakeSeason(world, OfferFields().Unique(1)),
+                       MakeSeason(world, OfferFields().Unique(2))};
     provider.Report();
     EXPECT_EQ(raised.manyActivated, 1);
     EXPECT_EQ(raised.lastMany.size(), 2u);
     EXPECT_EQ(world.saves, 1);
     EXPECT_EQ(controller.ShownPromos().size(), 2u);
     // The next fetch makes new objects of the same offers, now activated.
-    provider.promos = {MakeSeason(world, OfferFields().Unique(1)), MakeSeason(world, OfferFields().Unique(2))};
+    provider.promos = {MakeSeason(world, OfferFields().Unique(1)),
+                       MakeSeason(world, OfferFields().Unique(2))};
     provider.Report();
     EXPECT_EQ(raised.manyActivated, 1);
     EXPECT_EQ(raised.manyUpdated, 0);

@@ -98,10 +98,11 @@ TEST(FallBackPromoPurchasable, TheReadyDialogGrantsOnceMarksAndThenCompletes) {
     EXPECT_EQ(f.completions, 1);
     f.screens.ready.front()();
     EXPECT_EQ(f.screens.grants.size(), 1u) << "a second ready call grants nothing";
+    EXPECT_EQ(f.completions, 1);
     // The same purchase recovered again: confirmed at once, nothing granted.
     fallback.ShowDialog("tx-1", f.Complete());
     f.driver.Step(2);
-    EXPECT_EQ(f.completions, 3);
+    EXPECT_EQ(f.completions, 2);
     EXPECT_EQ(f.screens.grants.size(), 1u);
     EXPECT_EQ(f.screens.opened.size(), 1u);
 }
@@ -198,6 +199,7 @@ TEST(PromoData, ASeasonalFallbackGrantsOnceAndMarksTheSeasonPromo) {
     EXPECT_EQ(f.screens.crateGrants.front().crateName, "SpringCrate");
     f.screens.ready.front()();
     EXPECT_EQ(f.screens.crateGrants.size(), 1u);
+    EXPECT_EQ(f.completions, 1);
 }
 
 TEST(PromoData, TheWaitEndsWhenTheCrateCanNoLongerBeGiven) {

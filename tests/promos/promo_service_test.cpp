@@ -260,6 +260,11 @@ TEST(PromoService, TwoWaitingPromosOfOneTriggerAreReleasedOneAtATime) {
 TEST(PromoService, AFailedCatalogueAdditionAppliesNoneOfTheSeasonReply) {
     Season game;
     game.Started();
+    // Both were offered before (a promo without triggers is offered only once activated).
+    for (const char* id : {"20", "21"}) {
+        game.world.season->UpdatePromoStatus(id, PromoRepoState::ACTIVATED);
+        game.world.season->SetActivatedDate(id, game.world.now);
+    }
     Json store = PromoObject(20, "iap", 0);
     store["sku"] = "com.moorfield.season";
     game.backend.Reply(SeasonReply({PromoObject(21), store}));
