@@ -158,6 +158,21 @@ TEST(PromoService, TheSameGlobalPromoTwiceIsReportedOnce) {
     EXPECT_EQ(game.last.front()->state(), PromoRepoState::ACTIVATED);
 }
 
+TEST(PromoService, AnEmptyAnswerDropsTheHeldPromoAndAnInactiveOneIsIgnored) {
+    Global game;
+    game.Started();
+    game.backend.Reply(GlobalReply(PromoObject(42)));
+    game.backend.Reply(GlobalReply(nullptr));
+    EXPECT_FALSE(game.service->HasAvailablePromos());
+    EXPECT_EQ(game.updates, 2);
+    EXPECT_EQ(game.controller.currentPromo(), nullptr);
+    // Bought since (the same campaign keeps its statuses): never offered again, and nothing is reported.
+    game.world.global->UpdatePromoStatus("42", PromoRepoState::PURCHASED);
+    game.backend.Reply(GlobalReply(PromoObject(42)));
+    EXPECT_FALSE(game.service->HasAvailablePromos());
+    EXPECT_EQ(game.updates, 2);
+}
+
 TEST(PromoService, AnAbortedReplyKeepsWhatIsHeld) {
     Global game;
     game.Started();
