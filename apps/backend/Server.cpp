@@ -377,6 +377,11 @@ Server::Server(ServerOptions options)
             Log("[Backend] the promo file set " + std::to_string(count) + " promos");
         } catch (const std::invalid_argument& e) {
             throw std::runtime_error(std::string("the promo file is refused: ") + e.what());
+        } catch (const DatabaseError& e) {
+            if (!e.Full())
+                throw;
+            // The promos stored before stay on offer.
+            Log("[Backend] the database is full: the promo file is not set until a start with room");
         }
     }
     // The repeater's default row; a stored configuration is kept.
