@@ -90,11 +90,31 @@ CREATE TABLE IF NOT EXISTS repeater_configurations (
     level INTEGER PRIMARY KEY,
     cooldown_seconds INTEGER NOT NULL,
     hard_currency INTEGER NOT NULL);
--- Promo products: what a verified purchase of one grants (empty until promotions fill it).
+-- Products sold as promo packs without an offer in the promos table below, and
+-- what a verified purchase of one grants; a product of the promos table answers from there.
 CREATE TABLE IF NOT EXISTS store_promos (
     product_id TEXT PRIMARY KEY,
     game_type TEXT NOT NULL,
     contents TEXT NOT NULL);
+-- The promotions: the promo object the game reads, with what the server looks
+-- it up by. kind "global" (list "main" or "event") or "season" (list
+-- "season:<index>" or "event:<id>"); sku "" unless it is sold through the app
+-- store; start_at and end_at the window of a global promo (0 for a season
+-- promo); a removed promo stays so that a purchase of it still verifies.
+CREATE TABLE IF NOT EXISTS promos (
+    promo_unique_id INTEGER PRIMARY KEY,
+    kind TEXT NOT NULL,
+    list TEXT NOT NULL,
+    product_id TEXT NOT NULL,
+    sku TEXT NOT NULL,
+    game_type TEXT NOT NULL,
+    start_at INTEGER NOT NULL,
+    end_at INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    removed INTEGER NOT NULL DEFAULT 0,
+    document TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS promos_by_list ON promos (list, removed, position);
+CREATE INDEX IF NOT EXISTS promos_by_sku ON promos (sku);
 -- The web shop's catalogue: paid items ("virtual_item") and packages
 -- ("virtual_currency_package", the free rewards among them), with their price
 -- in whole cents of their currency, contents and attributes as JSON texts.

@@ -3,8 +3,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <set>
 #include <stdexcept>
 
+#include "apps/backend/Promos.h"
 #include "apps/backend/Server.h"
 
 namespace Backend::Receipts {
@@ -210,6 +212,10 @@ Reading Read(const std::string& receipt, const StoreKey& key) {
 }
 
 std::optional<Promo> PromoOf(Database& db, const std::string& productId) {
+    // A product of an offer answers from the promo table the offers come from.
+    if (auto offer = Promos::PurchaseOf(db, productId))
+        return Promo{std::move(offer->gameType), std::move(offer->contentsList), std::move(offer->promoType),
+                     offer->mainItemCount};
     const auto rows =
         db.Query("SELECT game_type, contents FROM store_promos WHERE product_id = ?", {productId});
     if (rows.empty())
@@ -221,15 +227,17 @@ std::optional<Promo> PromoOf(Database& db, const std::string& productId) {
     json list = json::parse(*contents, nullptr, false);
     if (list.is_discarded() || !list.is_array())
         return std::nullopt;
-    return Promo{*gameType, std::move(list)};
+    return Promo{*gameType, std::move(list), {}, std::nullopt};
 }
 
 std::vector<std::string> PromoProductIds(Database& db) {
-    std::vector<std::string> ids;
+    std::set<std::string> ids;
     for (const auto& row : db.Query("SELECT product_id FROM store_promos ORDER BY product_id", {}))
         if (const auto* id = std::get_if<std::string>(&row[0]))
-            ids.push_back(*id);
-    return ids;
+            ids.insert(*id);
+    for (auto& id : Promos::ProductIds(db))
+        ids.insert(std::move(id));
+    return {ids.begin(), ids.end()};
 }
 
 void SetPromo(Database& writer, const std::string& productId, const std::string& gameType,

@@ -92,13 +92,19 @@ Reading Read(const std::string& receipt, const StoreKey& key);
 std::optional<std::string> DecodeBase64(const std::string& text);
 std::string EncodeBase64(const std::string& bytes);
 
-// The contents list and game type of a promo product, when the table holds it.
+// The contents list and game type of a promo product, when the promo table
+// (Promos.h) or the table of products sold as promo packs holds it; an offer of
+// the promo table also names its controller ("global" or "season") and its main
+// item count, which a product of the other table leaves out.
 struct Promo {
     std::string gameType;
     nlohmann::ordered_json contentsList;
+    std::string promoType;
+    std::optional<std::int64_t> mainItemCount;
 };
 std::optional<Promo> PromoOf(Database& db, const std::string& productId);
-// Every promo product id the server keeps, in id order (the store's remote product list).
+// Every promo product id the server sells (the promos on offer and the products
+// sold as promo packs), in id order (the store's remote product list).
 std::vector<std::string> PromoProductIds(Database& db);
 // Stores (or replaces) a promo product: `contentsList` must be an array of
 // reward item objects ("rewardType", "dataId", "count", ... as the event

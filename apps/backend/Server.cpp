@@ -12,6 +12,7 @@
 
 #include "apps/backend/Events.h"
 #include "apps/backend/Jwt.h"
+#include "apps/backend/Promos.h"
 #include "apps/backend/Repeaters.h"
 #include "apps/backend/WebShop.h"
 #include "apps/backend/Wire.h"
@@ -60,8 +61,6 @@ const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "getNonFriendsLeaderboard",
                                              "getLatestLeaderboard",
                                              "getEndOfEventLeaderboard",
-                                             "getGlobalPromo",
-                                             "getSeasonPromo",
                                              "getUsername",
                                              "getNews",
                                              "getOfferWallMapScreen",
@@ -364,6 +363,27 @@ Server::Server(ServerOptions options)
         }
     }
     webShopUrl_ = options_.webShopUrl;
+    // The default promos at the first start; later starts keep what is stored.
+    try {
+        Promos::EnsureDefaults(writer_, Now());
+    } catch (const DatabaseError& e) {
+        if (!e.Full())
+            throw;
+        Log("[Backend] the database is full: no default promos until a start with room");
+    }
+    if (!options_.promoFile.empty()) {
+        try {
+            const std::size_t count = Promos::ApplyFile(writer_, options_.promoFile);
+            Log("[Backend] the promo file set " + std::to_string(count) + " promos");
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(std::string("the promo file is refused: ") + e.what());
+        } catch (const DatabaseError& e) {
+            if (!e.Full())
+                throw;
+            // The promos stored before stay on offer.
+            Log("[Backend] the database is full: the promo file is not set until a start with room");
+        }
+    }
     // The repeater's default row; a stored configuration is kept.
     try {
         Repeaters::EnsureDefault(writer_);
@@ -794,6 +814,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getRemoteStoreProductSettings",
                                  "getUserRepeaterDetails",
                                  "getProductOfferList",
+                                 "getGlobalPromo",
+                                 "getSeasonPromo",
                                  "xsollaLogin"})
             names.insert(name);
         return names;
@@ -898,6 +920,10 @@ json Server::Dispatch(const std::string& route, Request& request) {
         if (request.Field("offerSource").empty())
             throw ReplyError{"MISSING_PARAMETERS"};
         reply = WebShop::ParityTable(db, request.Field("offerSource"));
+    } else if (route == "getGlobalPromo") {
+        reply = Promos::GlobalReply(db, request.now);
+    } else if (route == "getSeasonPromo") {
+        reply = Promos::SeasonReply(db, request.Field("contentId"), request.Field("seasonIndex"));
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
         const std::vector<std::string> ids = Receipts::PromoProductIds(db);
@@ -1205,6 +1231,10 @@ json Server::VerifyReceipt(Request& request) {
         reply["productType"] = "promo";
         reply["gameType"] = promo->gameType;
         reply["contentsList"] = promo->contentsList;
+        if (!promo->promoType.empty())
+            reply["promoType"] = promo->promoType;
+        if (promo->mainItemCount)
+            reply["promoMainItemCount"] = *promo->mainItemCount;
     }
     db.Execute(
         "INSERT INTO store_transactions (order_id, uid, product_id, purchase_time, recorded_at, reply) "
@@ -1409,6 +1439,13 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "repeater") {
         // {"level", "cooldownSeconds", "hardCurrency"}: the row of that level, made or replaced.
         return json{{"ok", true}, {"repeaterConfigurations", Repeaters::SetConfiguration(writer_, body)}};
+    } else if (action == "promo") {
+        // A promo made or replaced in its list (Promos::SetPromo).
+        return json{{"ok", true}, {"promo", Promos::SetPromo(writer_, body)}};
+    } else if (action == "removePromo") {
+        Promos::RemovePromo(writer_, body);
+    } else if (action == "promos") {
+        return json{{"ok", true}, {"promos", Promos::List(writer_)}};
     } else if (action == "subscriptionFeature") {
         // {"on": false} kills the subscription feature: its route answers "FEATURE_KILLED".
         SetSetting(Repeaters::kFeatureSetting, flag("on") ? "1" : "0");

@@ -75,6 +75,9 @@ struct ServerOptions {
     // The web shop's root as the game reaches it (sent as "webShopUrl" by
     // "getServerMetadata"); none: "http://HOST:PORT/webshop" of the bound address.
     std::string webShopUrl;
+    // The text of the promo file (Promos::ApplyFile), applied at every start;
+    // empty: none. A refused file stops the start (the constructor throws).
+    std::string promoFile;
 };
 
 // One scripted fault: it applies to the next `count` requests of the route ("*"

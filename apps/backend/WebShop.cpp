@@ -996,6 +996,10 @@ json VerifyOrder(Database& writer, const Verification& verification) {
         reply["productType"] = "promo";
         reply["gameType"] = promo->gameType;
         reply["contentsList"] = promo->contentsList;
+        if (!promo->promoType.empty())
+            reply["promoType"] = promo->promoType;
+        if (promo->mainItemCount)
+            reply["promoMainItemCount"] = *promo->mainItemCount;
     }
     writer.Execute(
         "UPDATE webshop_orders SET granted_uid = ?, granted_reply = ?, changed_at = ? WHERE order_id = ? AND "

@@ -4,7 +4,7 @@
 //                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
 //                     [--request-seconds N] [--store-key-file FILE] [--webshop-key-file FILE]
-//                     [--webshop-url URL] [--quiet]
+//                     [--webshop-url URL] [--promo-file FILE] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
@@ -16,6 +16,8 @@
 // tokens with the first line of --webshop-key-file, or else with a key the
 // server makes at its first start and keeps in its database; --webshop-url
 // gives its root as the game reaches it (by default http://HOST:PORT/webshop).
+// --promo-file names a JSON file of promos (Promos.h) set at every start; a
+// file that is refused stops the start with the reason.
 // The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
@@ -30,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/backend/Promos.h"
 #include "apps/backend/Server.h"
 
 namespace {
@@ -41,12 +44,15 @@ int Usage(const std::string& problem) {
            "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
            "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
            "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] "
-           "[--webshop-key-file FILE] [--webshop-url URL] [--quiet]\n"
+           "[--webshop-key-file FILE] [--webshop-url URL] [--promo-file FILE] [--quiet]\n"
         << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
         << "                         without it every receipt is refused as not verified\n"
         << "  --webshop-key-file FILE  the web shop's token key (its first line, 32 bytes or more);\n"
         << "                         without it a key made at the first start and kept in the database\n"
-        << "  --webshop-url URL      the web shop's root as the game reaches it\n";
+        << "  --webshop-url URL      the web shop's root as the game reaches it\n"
+        << "  --promo-file FILE      promos set at every start: {\"promos\": [{\"global\" | \"seasonIndex\" "
+           "|\n"
+        << "                         \"eventId\", \"promo\"}, ...]}, at most 1 MiB\n";
     return 2;
 }
 
@@ -119,6 +125,23 @@ std::shared_ptr<const Backend::Receipts::StoreKey> ReadStoreKey(const std::strin
     return key;
 }
 
+// The promo file's text, read no further than its bound.
+std::string ReadPromoFile(const std::string& path, std::string& problem) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        problem = "cannot read the promo file " + path;
+        return {};
+    }
+    std::string text(Backend::Promos::kMaxFileBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    if (text.size() > Backend::Promos::kMaxFileBytes)
+        problem = "the promo file " + path + " is larger than 1 MiB";
+    else if (text.empty())
+        problem = "the promo file " + path + " is empty";
+    return text;
+}
+
 bool IsLoopbackHost(const std::string& host) {
     return host.rfind("127.", 0) == 0 || host == "::1" || host == "localhost";
 }
@@ -145,7 +168,7 @@ void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
 
 int main(int argc, char** argv) {
     std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile,
-                storeKeyFile, webShopKeyFile;
+                storeKeyFile, webShopKeyFile, promoFile;
     std::string environment = "DEV";
     int port = 0;
     bool quiet = false;
@@ -188,6 +211,8 @@ int main(int argc, char** argv) {
                 webShopKeyFile = next();
             else if (arg == "--webshop-url")
                 options.webShopUrl = next();
+            else if (arg == "--promo-file")
+                promoFile = next();
             else if (arg == "--quiet")
                 quiet = true;
             else
@@ -237,6 +262,11 @@ int main(int argc, char** argv) {
     if (!options.webShopUrl.empty() && options.webShopUrl.rfind("http://", 0) != 0 &&
         options.webShopUrl.rfind("https://", 0) != 0)
         return Usage("the web shop's address must be an http or https address");
+    if (!promoFile.empty()) {
+        options.promoFile = ReadPromoFile(promoFile, problem);
+        if (!problem.empty())
+            return Usage(problem);
+    }
     if (options.maxConnections == 0 || options.maxConnectionsPerPeer == 0 || options.requestSeconds <= 0)
         return Usage("the connection bounds and the request deadline must be above 0");
     FitConnectionsToDescriptors(options);

@@ -383,13 +383,14 @@ TEST_F(ReceiptServerTest, TheRemoteProductListIsThePromoProductsTheServerSells) 
         EXPECT_TRUE(reply["enabledWappierCountries"].is_array());
         return reply["productIdList"];
     };
-    EXPECT_EQ(list(), json::array());
+    // The first start's global promo is sold through the app store.
+    EXPECT_EQ(list(), json::array({"promo_spring_market_pack"}));
     {
         Backend::Database writer(databasePath());
         Backend::Receipts::SetPromo(writer, "promo_pack_2", "event", json::array());
         Backend::Receipts::SetPromo(writer, "promo_pack_1", "main", json::array());
     }
-    EXPECT_EQ(list(), json::array({"promo_pack_1", "promo_pack_2"}));
+    EXPECT_EQ(list(), json::array({"promo_pack_1", "promo_pack_2", "promo_spring_market_pack"}));
 }
 
 TEST_F(ReceiptServerTest, RecordedOrdersSurviveARestart) {
