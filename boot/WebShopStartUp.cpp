@@ -24,6 +24,7 @@
 #include "data/records/StoreConfigurationData.h"
 #include "data/records/StoreCurrencyCards.h"
 #include "data/records/UILocalizationSettings.h"
+#include "data/records/UserDataCurrency.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "player/UserDataService.h"
@@ -115,6 +116,20 @@ Engine::Async<std::shared_ptr<const T>> LoadAsset(WebShopParts* shop, std::strin
     }
 }
 
+// The first premium-currency store pack of the store configuration with that reference id; none without one.
+std::shared_ptr<ZoltCoinsCardData> StorePackOf(const std::function<const DataManager*()>& data,
+                                               const std::string& referenceId) {
+    const DataManager* game = data ? data() : nullptr;
+    const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr;
+    if (store == nullptr)
+        return nullptr;
+    for (const auto& card : store->zoltCoinsCardList())
+        if (card != nullptr && std::dynamic_pointer_cast<StoreZoltCoinsCardData>(card) != nullptr &&
+            card->referenceId() == referenceId)
+            return card;
+    return nullptr;
+}
+
 // What the fulfilments grant through: the premium-currency cards and the
 // first-time-buyer pack of the store; the season pass and the promos through
 // their ports (none while their subsystems are not built: nothing is granted
@@ -136,16 +151,11 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
         hooks->contentChanged = &player->onContentChanged();
     hooks->findHardCurrencyCard =
         [data](const std::string& referenceId) -> std::optional<ExternalFulfillmentHooks::HardCurrencyCard> {
-        const DataManager* game = data ? data() : nullptr;
-        const StoreConfigurationData* store = game != nullptr ? game->storeConfigurationData.get() : nullptr;
-        if (store == nullptr)
+        const auto card = StorePackOf(data, referenceId);
+        if (card == nullptr)
             return std::nullopt;
-        for (const auto& card : store->zoltCoinsCardList())
-            if (card != nullptr && std::dynamic_pointer_cast<StoreZoltCoinsCardData>(card) != nullptr &&
-                card->referenceId() == referenceId)
-                return ExternalFulfillmentHooks::HardCurrencyCard{card->referenceId(), card->rewardCurrency(),
-                                                                  card->rewardQuantity(), card->dataName()};
-        return std::nullopt;
+        return ExternalFulfillmentHooks::HardCurrencyCard{card->referenceId(), card->rewardCurrency(),
+                                                          card->rewardQuantity(), card->dataName()};
     };
     hooks->grantHardCurrencyCard = [data, players, screens](
                                        const ExternalFulfillmentHooks::HardCurrencyCard& card,
@@ -156,9 +166,7 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
         CurrencyChangeOptions options;
         options.source = XsollaService::XSOLLA_CREDIT_SOURCE;
         options.subSource = transactionId;
-        options.itemType =
-            std::string(card.rewardCurrency == UserDataCurrency::ZoltCoins ? "ZoltCoins" : "Currency") +
-            " Bundle";
+        options.itemType = CurrencyEnumName(card.rewardCurrency) + " Bundle";
         options.itemName = card.dataName;
         const double booked = GameRewardGrants::Game().GrantCurrency(card.rewardCurrency, card.rewardQuantity,
                                                                      options, UserDataContent::None);
@@ -170,13 +178,7 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
                 still->ClearCurrencyOffset(group);
         };
         GameScreenManager* shown = screens ? screens() : nullptr;
-        const DataManager* game = data ? data() : nullptr;
-        std::shared_ptr<ZoltCoinsCardData> data_card;
-        if (const StoreConfigurationData* store =
-                game != nullptr ? game->storeConfigurationData.get() : nullptr)
-            for (const auto& candidate : store->zoltCoinsCardList())
-                if (candidate != nullptr && candidate->referenceId() == card.referenceId)
-                    data_card = candidate;
+        const std::shared_ptr<ZoltCoinsCardData> data_card = StorePackOf(data, card.referenceId);
         if (shown == nullptr || data_card == nullptr) {
             collected();
             return;

@@ -1,21 +1,14 @@
 #include "promos/FreeOfferService.h"
 
-#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "core/Debug.h"
+#include "core/text/WebAddress.h"
 #include "promos/records/Rc4.h"
 
 namespace {
 
 using Moorfield::Core::Debug;
-
-bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
-    for (size_t i = 0; prefix[i] != '\0'; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -34,13 +27,7 @@ const char* FreeOfferService::NetworkName(InstantCreditLinkType link) {
 }
 
 bool FreeOfferService::MayOpen(const std::string& url) {
-    if (!StartsWithIgnoringCase(url, "https://") && !StartsWithIgnoringCase(url, "http://") &&
-        !StartsWithIgnoringCase(url, "mailto:"))
-        return false;
-    for (const unsigned char c : url)
-        if (c < 0x21 || c == 0x7f)
-            return false;
-    return true;
+    return WebAddress::IsWebPageOrMail(url);
 }
 
 void FreeOfferService::FetchCredit(InstantCreditLinkType link) {

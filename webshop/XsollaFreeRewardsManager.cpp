@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/Debug.h"
+#include "core/text/WebAddress.h"
 #include "engine/Format.h"
 
 namespace Moorfield::Services::ExternalPayment {
@@ -14,24 +15,6 @@ namespace {
 
 using Moorfield::Core::Debug;
 using ::Services::Xsolla::PackageSaveData;
-
-bool IsWebAddress(const std::string& url) {
-    const auto starts = [&](const char* prefix) {
-        const std::string p = prefix;
-        if (url.size() <= p.size())
-            return false;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i])
-                return false;
-        return true;
-    };
-    if (!starts("https://") && !starts("http://"))
-        return false;
-    for (const unsigned char c : url)
-        if (c < 0x21 || c == 0x7f)
-            return false;
-    return true;
-}
 
 }  // namespace
 
@@ -263,7 +246,7 @@ std::string XsollaFreeRewardsManager::StoreUrl() const {
     std::string url = _credentials->StoreURL.Get();
     if (url.empty() && _dependencies.defaultStorePage)
         url = _dependencies.defaultStorePage();
-    if (!IsWebAddress(url))
+    if (!WebAddress::IsWebPage(url))
         throw std::runtime_error("#Xsolla# the store page is not a web page: " + url.substr(0, 100));
     return url;
 }

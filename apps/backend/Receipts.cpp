@@ -230,6 +230,20 @@ std::optional<Promo> PromoOf(Database& db, const std::string& productId) {
     return Promo{*gameType, std::move(list), {}, std::nullopt};
 }
 
+nlohmann::ordered_json VerifiedReply(Database& db, const std::string& productId) {
+    nlohmann::ordered_json reply = {{"verified", true}};
+    if (const auto promo = PromoOf(db, productId)) {
+        reply["productType"] = "promo";
+        reply["gameType"] = promo->gameType;
+        reply["contentsList"] = promo->contentsList;
+        if (!promo->promoType.empty())
+            reply["promoType"] = promo->promoType;
+        if (promo->mainItemCount)
+            reply["promoMainItemCount"] = *promo->mainItemCount;
+    }
+    return reply;
+}
+
 std::vector<std::string> PromoProductIds(Database& db) {
     std::set<std::string> ids;
     for (const auto& row : db.Query("SELECT product_id FROM store_promos ORDER BY product_id", {}))

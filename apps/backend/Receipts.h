@@ -103,6 +103,10 @@ struct Promo {
     std::optional<std::int64_t> mainItemCount;
 };
 std::optional<Promo> PromoOf(Database& db, const std::string& productId);
+// The reply of a verified purchase: {"verified": true}, and for a promo product
+// its "productType" "promo", "gameType", "contentsList" and, from the promo
+// table, "promoType" and "promoMainItemCount".
+nlohmann::ordered_json VerifiedReply(Database& db, const std::string& productId);
 // Every promo product id the server sells (the promos on offer and the products
 // sold as promo packs), in id order (the store's remote product list).
 std::vector<std::string> PromoProductIds(Database& db);

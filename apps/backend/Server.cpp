@@ -1226,16 +1226,7 @@ json Server::VerifyReceipt(Request& request) {
             return std::move(*stored);
         throw std::runtime_error("the stored reply of order " + purchase.orderId + " does not read");
     }
-    json reply = {{"verified", true}};
-    if (const auto promo = Receipts::PromoOf(db, purchase.productId)) {
-        reply["productType"] = "promo";
-        reply["gameType"] = promo->gameType;
-        reply["contentsList"] = promo->contentsList;
-        if (!promo->promoType.empty())
-            reply["promoType"] = promo->promoType;
-        if (promo->mainItemCount)
-            reply["promoMainItemCount"] = *promo->mainItemCount;
-    }
+    json reply = Receipts::VerifiedReply(db, purchase.productId);
     db.Execute(
         "INSERT INTO store_transactions (order_id, uid, product_id, purchase_time, recorded_at, reply) "
         "VALUES (?, ?, ?, ?, ?, ?)",

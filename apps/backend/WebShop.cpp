@@ -991,16 +991,7 @@ json VerifyOrder(Database& writer, const Verification& verification) {
                          {std::string(kOfferSource), verification.productId});
     if (!offerSku || *offerSku != order->sku)
         return refused("the product is not sold as the order's item");
-    json reply = {{"verified", true}};
-    if (const auto promo = Receipts::PromoOf(writer, verification.productId)) {
-        reply["productType"] = "promo";
-        reply["gameType"] = promo->gameType;
-        reply["contentsList"] = promo->contentsList;
-        if (!promo->promoType.empty())
-            reply["promoType"] = promo->promoType;
-        if (promo->mainItemCount)
-            reply["promoMainItemCount"] = *promo->mainItemCount;
-    }
+    json reply = Receipts::VerifiedReply(writer, verification.productId);
     writer.Execute(
         "UPDATE webshop_orders SET granted_uid = ?, granted_reply = ?, changed_at = ? WHERE order_id = ? AND "
         "granted_uid IS NULL",

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/text/WebAddress.h"
+
 extern char** environ;
 
 namespace Game {
@@ -16,19 +18,7 @@ Browser::~Browser() {
 }
 
 bool Browser::IsWebAddress(const std::string& url) {
-    std::string rest;
-    if (url.rfind("https://", 0) == 0)
-        rest = url.substr(8);
-    else if (url.rfind("http://", 0) == 0)
-        rest = url.substr(7);
-    else
-        return false;
-    if (rest.empty() || rest[0] == '/' || rest[0] == '?' || rest[0] == '#')
-        return false;
-    for (const unsigned char c : url)
-        if (c < 0x20 || c == 0x7f || c == ' ')
-            return false;
-    return true;
+    return WebAddress::IsWebPage(url);
 }
 
 bool Browser::Open(const std::string& url) {
