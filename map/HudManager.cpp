@@ -21,6 +21,8 @@
 #include "map/ScreenButton.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CurrencyOffsets.h"
+#include "promos/GlobalPromoButton.h"
+#include "promos/PromoAttract.h"
 #include "ui/GameScreenManager.h"
 #include "ui/SettingsDialog.h"
 #include "ui/ports/AudioController.h"
@@ -91,7 +93,9 @@ void HudManager::RegisterType() {
                        Engine::Fields::Field("businessScreenButton", &HudManager::businessScreenButton),
                        Engine::Fields::Field("characterScreenButton", &HudManager::characterScreenButton),
                        Engine::Fields::Field("storeScreenButton", &HudManager::storeScreenButton),
-                       Engine::Fields::Field("settingsButton", &HudManager::settingsButton)});
+                       Engine::Fields::Field("settingsButton", &HudManager::settingsButton),
+                       Engine::Fields::Field("promoAttractButton", &HudManager::promoAttractButton),
+                       Engine::Fields::Field("GlobalPromoButton", &HudManager::GlobalPromoButton)});
 }
 
 HudManager* HudManager::instance() {

@@ -7,6 +7,9 @@
 // fly to. The scene's first HUD is the instance; a second one destroys its
 // own node.
 //
+// It also holds the season promos' slot bar and the global promo's button,
+// which follow the promo controllers themselves.
+//
 // What the HUD needs of subsystems built later comes through its hooks: the
 // store's HUD-button rule, the store screen's scroll to a currency section,
 // and the video-ad button's lock.
@@ -32,6 +35,10 @@ class LiquorsBar;
 class OfferWallMapScreen;
 class ScreenButton;
 class ZoltCoinBar;
+namespace Features::Promos {
+class GlobalPromoButton;
+class PromoAttract;
+}  // namespace Features::Promos
 namespace Engine {
 class Button;
 class CanvasGroup;
@@ -63,6 +70,9 @@ public:
     Engine::ComponentReference<ScreenButton> businessScreenButton, characterScreenButton, storeScreenButton;
     // Opens the settings dialog.
     Engine::ComponentReference<Engine::Button> settingsButton;
+    // The season promos' slot bar and the global promo's button (a deep link presses them).
+    Engine::ComponentReference<Features::Promos::PromoAttract> promoAttractButton;
+    Engine::ComponentReference<Features::Promos::GlobalPromoButton> GlobalPromoButton;
 
     Hooks hooks;
 

@@ -29,6 +29,9 @@
 #include "map/TimerTrunkAttract.h"
 #include "map/UpgradeFloatingText.h"
 #include "map/VideoAdButton.h"
+#include "promos/GlobalPromoButton.h"
+#include "promos/PromoAttract.h"
+#include "promos/PromoSlot.h"
 
 void RegisterMapScreenTypes() {
     static const bool once = [] {
@@ -37,6 +40,10 @@ void RegisterMapScreenTypes() {
         GameMapScreen::RegisterType();
         // The event's slot on the map's HUD.
         EventButtonContainer::RegisterType();
+        // The promos' slot bar, its slots and the global promo's button on the map's HUD.
+        Features::Promos::PromoAttract::RegisterType();
+        Features::Promos::PromoSlot::RegisterType();
+        Features::Promos::GlobalPromoButton::RegisterType();
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScreenTopCap::RegisterType();

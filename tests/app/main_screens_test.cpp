@@ -18,6 +18,7 @@
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/Wiring.h"
 #include "engine/testing/FrameDriver.h"
@@ -28,6 +29,9 @@
 #include "map/MapScreenTypes.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
+#include "promos/GlobalPromoButton.h"
+#include "promos/PromoAttract.h"
+#include "promos/PromoSlot.h"
 #include "save/GenericStore.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
@@ -187,6 +191,63 @@ TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
     ASSERT_NE(label, nullptr);
     ASSERT_NE(label->GetComponent<Engine::RichText>(), nullptr);
     EXPECT_EQ(label->GetComponent<Engine::RichText>()->text(), "...");
+}
+
+// The promo bar and the global promo button on the shipped HUD: wired, the
+// button hidden until a promo comes, and neither covering another of the
+// HUD's buttons or bars on the 720 x 1280 screen (the 1080 x 1920 canvas the
+// scaler draws at that size). The slot blueprint has its slot control.
+TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
+    Engine::Testing::FrameDriver driver;
+    RegisterMapScreenTypes();
+    const std::string prefabs = std::string(MOORFIELD_FIXTURES_DIR) + "/../../content/bundles/prefabs/";
+    const auto bytes = Engine::Files::ReadAll(prefabs + "Prefabs/Hud.asset");
+    ASSERT_TRUE(bytes.has_value());
+    Engine::Node* screen = Engine::Node::Create("Screen");
+    screen->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 1920});
+    std::string error;
+    Engine::Node* root = Engine::Documents::Instantiate(Engine::ParseJson(*bytes)["root"], screen, &error);
+    ASSERT_NE(root, nullptr) << error;
+    auto* hud = root->GetComponent<HudManager>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->promoAttractButton.Get(), nullptr);
+    ASSERT_NE(hud->GlobalPromoButton.Get(), nullptr);
+    ASSERT_NE(hud->GlobalPromoButton->container.Get(), nullptr);
+    EXPECT_FALSE(hud->GlobalPromoButton->container->activeSelf()) << "hidden while there is no promo";
+
+    const auto bounds = [](Engine::Node* node) {
+        return node->GetComponent<Engine::RectTransform>()->WorldBounds();
+    };
+    const Engine::Rect whole = bounds(screen);
+    std::vector<std::pair<std::string, Engine::Rect>> others;
+    for (Engine::Node* other : {hud->cashBar->node(), hud->zoltCoinBar->node(), hud->liquorBar->node(),
+                                hud->settingsButton->node(), hud->characterScreenButton->node(),
+                                hud->businessScreenButton->node(), hud->storeScreenButton->node()})
+        others.emplace_back(other->name(), bounds(other));
+    const auto overlaps = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+    };
+    for (Engine::Node* promo : {hud->promoAttractButton->node(), hud->GlobalPromoButton->node()}) {
+        const Engine::Rect mine = bounds(promo);
+        EXPECT_GE(mine.xMin(), whole.xMin()) << promo->name();
+        EXPECT_LE(mine.xMax(), whole.xMax()) << promo->name();
+        EXPECT_GE(mine.yMin(), whole.yMin()) << promo->name();
+        EXPECT_LE(mine.yMax(), whole.yMax()) << promo->name();
+        for (const auto& [name, rect] : others)
+            EXPECT_FALSE(overlaps(mine, rect)) << promo->name() << " covers " << name;
+    }
+    EXPECT_FALSE(overlaps(bounds(hud->promoAttractButton->node()), bounds(hud->GlobalPromoButton->node())));
+
+    const auto slotBytes = Engine::Files::ReadAll(prefabs + "Prefabs/Promos/PromoSlot.asset");
+    ASSERT_TRUE(slotBytes.has_value());
+    Engine::Node* slot = Engine::Documents::Instantiate(Engine::ParseJson(*slotBytes)["root"],
+                                                        hud->promoAttractButton->node(), &error);
+    ASSERT_NE(slot, nullptr) << error;
+    auto* control = slot->GetComponent<Features::Promos::PromoSlot>();
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control->image.Get(), nullptr);
+    EXPECT_NE(control->timerText.Get(), nullptr);
+    EXPECT_NE(control->animator.Get(), nullptr);
 }
 
 }  // namespace
