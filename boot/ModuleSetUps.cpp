@@ -11,6 +11,7 @@
 #include "goals/GoalsSetUp.h"
 #include "map/MapSetUp.h"
 #include "platform/PlatformSetUp.h"
+#include "promos/PromosSetUp.h"
 #include "rewards/RewardsSetUp.h"
 #include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
@@ -31,6 +32,7 @@ void SetUpModules() {
     SetUpEvents();
     SetUpStory();
     SetUpStore();
+    SetUpPromos();
     SetUpMap();
     SetUpWebShop();
 #if defined(MOORFIELD_DEV)

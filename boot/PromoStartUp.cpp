@@ -5,32 +5,47 @@
 #include <sstream>
 #include <vector>
 
+#include "analytics/ports/Telvar.h"
+#include "analytics/remoteconfig/RemoteSettings.h"
 #include "app/TimerService.h"
 #include "backend/BackendClient.h"
 #include "boot/StoreStartUp.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
 #include "data/DataManager.h"
+#include "data/ports/RemoteConfigService.h"
+#include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/CrateItemDataBase.h"
+#include "data/records/EventSkin.h"
+#include "data/records/FeatureConfigurationData.h"
 #include "data/records/PromoConfigurationData.h"
 #include "data/records/PurchaseConfigurationData.h"
+#include "data/records/UILocalizationSettings.h"
 #include "economy/business/Business.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "map/GameMapScreen.h"
 #include "player/UserDataService.h"
+#include "player/records/EventSummaryState.h"
 #include "player/records/PromoStatusRepository.h"
+#include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "promos/FallBackPromoPurchasable.h"
 #include "promos/PromoController.h"
 #include "promos/PromoData.h"
+#include "promos/PromoHud.h"
 #include "promos/PromoService.h"
 #include "promos/PromoSources.h"
 #include "promos/PromoStoreLinks.h"
+#include "promos/ui/PromoDialogSources.h"
+#include "promos/ui/SeasonalPromoDialog.h"
 #include "rewards/RewardParserUtility.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "store/StoreService.h"
 #include "store/records/VerifiableProduct.h"
+#include "story/PlotPointDialog.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 
 namespace {
@@ -316,6 +331,164 @@ void InstallFallbackHooks(PromoParts& owner) {
     };
 }
 
+const CoreConfigurationData* Core(const PromoStartUp::Parts& parts) {
+    const DataManager* game = parts.data ? parts.data() : nullptr;
+    return game != nullptr ? game->coreConfigurationData() : nullptr;
+}
+
+std::shared_ptr<ArtConfigurationData> Art(const PromoStartUp::Parts& parts) {
+    const CoreConfigurationData* core = Core(parts);
+    return core != nullptr ? core->artConfigurationData() : nullptr;
+}
+
+// What the promo dialogs read of the game.
+void InstallDialogSources(const PromoStartUp::Parts& parts) {
+    Features::Promos::PromoDialogSources& sources = Features::Promos::PromoDialogSources::Get();
+    sources = Features::Promos::PromoDialogSources();
+    const auto store = parts.store;
+    sources.store = [store]() -> StorePurchasing* { return store ? store() : nullptr; };
+    sources.wallet = [parts]() -> Wallet* { return Player(parts); };
+    const auto screens = parts.screens;
+    sources.screens = [screens]() -> ScreenManager* { return screens ? screens() : nullptr; };
+    const auto data = parts.data;
+    sources.texts = [data]() -> const UILocalizationSettings* {
+        const DataManager* game = data ? data() : nullptr;
+        return game != nullptr ? game->uiLocalizationSettings() : nullptr;
+    };
+    sources.core = [parts] { return Core(parts); };
+    sources.permanentSeasonNumber = [parts] {
+        UserDataService* player = Player(parts);
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        return user != nullptr ? user->permanentSeasonNumber() : 1;
+    };
+    sources.currentEventId = [parts] {
+        UserDataService* player = Player(parts);
+        if (player == nullptr || player->contentMode() != UserDataContent::TimeLimitedEvent)
+            return std::string();
+        const auto user = player->userData();
+        const auto summary = user != nullptr ? user->eventSummaryState() : nullptr;
+        return summary != nullptr ? summary->eventID() : std::string();
+    };
+}
+
+// What the map's promo bar and the global promo button read of the game.
+void InstallHudHooks(const PromoStartUp::Parts& parts) {
+    using Features::Promos::PromoHudHooks;
+    PromoHudHooks& hooks = PromoHudHooks::Get();
+    hooks = PromoHudHooks();
+    hooks.showPromoDialog = [](const Features::Promos::PromoPtr& promo) {
+        Features::Promos::ShowPromoDialogAsync(promo);
+    };
+    const auto screens = parts.screens;
+    const auto shown = [screens]() -> GameScreenManager* { return screens ? screens() : nullptr; };
+    hooks.inCharacterRevealSequence = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager == nullptr || manager->inCharacterRevealSequence;
+    };
+    hooks.inBusinessSparkleSequence = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager == nullptr || manager->inBusinessSparkleSequence;
+    };
+    hooks.mapScreenExists = [] { return GameMapScreen::instance() != nullptr; };
+    hooks.mapBusinessSparkleActive = [] {
+        const GameMapScreen* map = GameMapScreen::instance();
+        return map == nullptr || map->businessSmokeAnimatorActive;
+    };
+    hooks.canShowPermanentDialogOnMap = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager != nullptr && manager->CanShowPermanentDialogOnMapScreen();
+    };
+    hooks.canShowEventDialogOnMap = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager != nullptr && manager->CanShowEventDialogOnMapScreen();
+    };
+    hooks.isSafeToShowDialogOnMap = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager != nullptr && manager->IsSafeToShowDialogOnMapScreen();
+    };
+    hooks.currentScreen = [shown] {
+        const GameScreenManager* manager = shown();
+        return manager != nullptr ? manager->currentScreenID() : ScreenID::None;
+    };
+    hooks.screenTransitions = [shown]() -> Engine::Subscribable<ScreenID, ScreenID>* {
+        GameScreenManager* manager = shown();
+        return manager != nullptr ? &manager->onScreenTransitionFinished : nullptr;
+    };
+    hooks.eventId = [parts] {
+        UserDataService* player = Player(parts);
+        const auto user = player != nullptr ? player->userData() : nullptr;
+        const auto summary = user != nullptr ? user->eventSummaryState() : nullptr;
+        return summary != nullptr ? summary->eventID() : std::string();
+    };
+    const auto data = parts.data;
+    hooks.eventThemeColor = [data]() -> std::optional<Engine::Color> {
+        const DataManager* game = data ? data() : nullptr;
+        const EventThemeSettings* theme =
+            game != nullptr && game->eventSkin != nullptr ? game->eventSkin->themeSettings() : nullptr;
+        if (theme == nullptr)
+            return std::nullopt;
+        return theme->mainThemeColor();
+    };
+    hooks.playOpenMenu = [] { PlayConfiguredSound(&AudioConfigurationData::openMenu, 1); };
+    hooks.sendAnalytics = [](const Features::Promos::PromoViewEvent& event) {
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent(event.actionName, event.source, event.subSource,
+                                                         event.details));
+    };
+    hooks.activePlotPointCount = [] { return PlotPointDialog::activePlotPointCount(); };
+    hooks.remoteConfigReady = [] { return Services::RemoteConfig::RemoteConfigService::instance != nullptr; };
+    hooks.configurationReady = [parts] { return Art(parts) != nullptr; };
+    hooks.remoteSlotSettings = []() -> std::optional<Features::Promos::RemotePromoSlotSettings> {
+        using namespace Services::RemoteConfig;
+        const RemoteConfigService* remote = RemoteConfigService::instance;
+        if (remote == nullptr)
+            return std::nullopt;
+        try {
+            const std::optional<Engine::Json> json =
+                remote->FindSettings(RemoteConfigKeys::PromoSlotSettings);
+            if (!json)
+                return std::nullopt;
+            const auto settings = Settings::SettingFromJson<PromoSlotSettings>(json->dump());
+            if (settings == nullptr)
+                return std::nullopt;
+            Features::Promos::RemotePromoSlotSettings read;
+            read.isEnabled = settings->IsEnabled();
+            read.values = {settings->PromoSlotCount(), settings->PromoSlotSpace(),
+                           settings->PromoSlotMoveAnimationDuration()};
+            return read;
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("[Promos] the remote promo slot settings do not read: ") + e.what());
+            return std::nullopt;
+        }
+    };
+    hooks.coreSlotSettings = [parts] {
+        const CoreConfigurationData* core = Core(parts);
+        Features::Promos::PromoSlotValues values;
+        if (core != nullptr)
+            values = {core->PromoSlotCount(), core->PromoSlotSpace(), core->PromoSlotMoveAnimationDuration()};
+        return values;
+    };
+    hooks.canShowPromoCheckIntervalSeconds = [data] {
+        const DataManager* game = data ? data() : nullptr;
+        const auto promos = game != nullptr ? game->promoConfigurationData() : nullptr;
+        return promos != nullptr ? double(promos->canShowPromoCheckIntervalSeconds()) : 5.0;
+    };
+    hooks.slotBlueprint = [parts]() -> std::shared_ptr<const Engine::Blueprint> {
+        const auto art = Art(parts);
+        return art != nullptr ? art->seasonPromoSlotBlueprint.asset() : nullptr;
+    };
+    hooks.slotSprite = [parts]() -> std::shared_ptr<const Engine::Sprite> {
+        const auto art = Art(parts);
+        return art != nullptr ? art->seasonPromoSlotSprite.asset() : nullptr;
+    };
+    hooks.globalPromoForeground = [parts](bool eventContent) -> std::shared_ptr<const Engine::Sprite> {
+        const auto art = Art(parts);
+        if (art == nullptr)
+            return nullptr;
+        return eventContent ? art->globalPromoEventForeground.asset() : art->globalPromoForeground.asset();
+    };
+}
+
 PromoServiceSources ServiceSources(PromoParts& owner, bool season) {
     PromoServiceSources sources;
     sources.backend = owner.calls.get();
@@ -405,6 +578,8 @@ void Install(Parts parts) {
     owner->calls = std::make_unique<ClientPromoCalls>(owner->parts.backendClient);
     FillSources(*owner);
     InstallFallbackHooks(*owner);
+    InstallDialogSources(owner->parts);
+    InstallHudHooks(owner->parts);
     owner->marks = std::make_unique<Features::Promos::ControllerPromoPurchaseMarks>(
         PromoControllers::Global(), PromoControllers::Season());
     PromoPurchaseMarks::Install(owner->marks.get());
@@ -457,6 +632,8 @@ void Clear() {
     Installed().reset();
     PromoSources::Get() = PromoSources();
     FallbackPurchaseHooks::Get() = FallbackPurchaseHooks();
+    Features::Promos::PromoDialogSources::Get() = Features::Promos::PromoDialogSources();
+    Features::Promos::PromoHudHooks::Get() = Features::Promos::PromoHudHooks();
 }
 
 bool GrantCrate(const CrateGrant& crate, CrateDialog* open) {

@@ -56,10 +56,22 @@ std::string TextOf(const Engine::DrawItem& item, const Engine::DrawList& list) {
     return text;
 }
 
+// What a tap presses: a button, or another control that takes clicks itself
+// (a promo slot); toggles are switches, not buttons. Null for none.
+const Engine::Selectable* PressableOn(const Engine::Node* node) {
+    if (const auto* button = node->GetComponent<Engine::Button>())
+        return button->enabled() ? button : nullptr;
+    const auto* selectable = node->GetComponent<Engine::Selectable>();
+    if (selectable == nullptr || !selectable->enabled() || node->GetComponent<Engine::Toggle>() != nullptr ||
+        dynamic_cast<const Engine::IPointerClickHandler*>(selectable) == nullptr)
+        return nullptr;
+    return selectable;
+}
+
 // The first button at or above the node.
 const Engine::Node* ButtonOf(const Engine::Node* node) {
     for (const Engine::Node* at = node; at != nullptr; at = at->parent())
-        if (const auto* button = at->GetComponent<Engine::Button>(); button != nullptr && button->enabled())
+        if (PressableOn(at) != nullptr)
             return at;
     return nullptr;
 }
@@ -138,8 +150,7 @@ std::vector<DrawnButton> DrawnButtons() {
             stack.pop_back();
             if (node == nullptr || !node->activeSelf())
                 continue;
-            if (const auto* button = node->GetComponent<Engine::Button>();
-                button != nullptr && button->enabled() && buttons.find(node) == buttons.end())
+            if (PressableOn(node) != nullptr && buttons.find(node) == buttons.end())
                 if (const Engine::RectTransform* rect = Engine::RectTransform::Of(node)) {
                     const Engine::Rect bounds = rect->WorldBounds();
                     if (bounds.width > 0 && bounds.height > 0 && drawnAt(bounds.center())) {
@@ -162,7 +173,7 @@ std::vector<DrawnButton> DrawnButtons() {
             continue;
         if (Engine::EventSystem::GetEventHandler<Engine::IPointerClickHandler>(hit.node) != node)
             continue;
-        const auto* button = node->GetComponent<Engine::Button>();
+        const Engine::Selectable* button = PressableOn(node);
         DrawnButton drawn;
         drawn.x = middle.x;
         drawn.y = ScreenY(middle.y);

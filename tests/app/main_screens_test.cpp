@@ -27,6 +27,7 @@
 #include "map/CurrencyBars.h"
 #include "map/HudManager.h"
 #include "map/MapScreenTypes.h"
+#include "map/ScreenButton.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "promos/GlobalPromoButton.h"
