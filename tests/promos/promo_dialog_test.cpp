@@ -408,6 +408,27 @@ TEST(PromoDialogTest, AGameCurrencyCostIsTakenOnlyFromABalanceThatCoversIt) {
     }
 }
 
+TEST(PromoDialogTest, ABalanceSpentBeforeTheCrateOpensTakesAndGrantsNothing) {
+    DialogWorld w;
+    w.wallet.held[int(UserDataCurrency::ZoltCoins)] = 250;
+    auto promo = Global(w, Offer("hardCurrency", 250));
+    SeasonalPromoDialog* dialog = w.Show(promo);
+    ASSERT_NE(dialog, nullptr);
+    const Engine::Ref<SeasonalPromoDialog> alive(dialog);
+    const DrawnCrateItems rewards = *dialog->promoView()->rewards();
+    dialog->OnBuyButtonPressed();
+    // Spent elsewhere before the crate dialog is ready.
+    w.wallet.held[int(UserDataCurrency::ZoltCoins)] = 100;
+    Engine::Testing::LogCapture log;
+    w.Frames();
+    EXPECT_TRUE(w.wallet.removals.empty());
+    EXPECT_TRUE(DialogWorld::Grants(rewards).empty());
+    EXPECT_NE(promo->state(), PromoRepoState::PURCHASED);
+    EXPECT_FALSE(log.entries(Engine::LogType::Error).empty());
+    ASSERT_NE(alive.Get(), nullptr) << "the promo dialog stays open";
+    EXPECT_TRUE(alive->buyButton->interactable());
+}
+
 TEST(PromoDialogTest, TheShortBalanceMessageNamesTheCurrencyAndItsOkLetsThePlayerBuyAgain) {
     DialogWorld w;
     w.wallet.held[int(UserDataCurrency::Cash)] = 10;
