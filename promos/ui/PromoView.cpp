@@ -310,7 +310,7 @@ const DrawnCrateItems& PromoView::EnsureRewards() {
     return *crateRewards;
 }
 
-std::vector<Engine::Node*> PromoView::MakeCardStacks(bool inGrid) {
+std::vector<Engine::Node*> PromoView::MakeCardStacks(bool inGrid, Engine::Node* holder) {
     std::vector<Engine::Node*> nodes;
     const auto& make = PromoDialogSources::Get().makeCardStack;
     const std::weak_ptr<PromoView> weak = Weak();
@@ -324,6 +324,8 @@ std::vector<Engine::Node*> PromoView::MakeCardStacks(bool inGrid) {
             if (const std::shared_ptr<PromoView> view = weak.lock())
                 view->OnBaseCardClick(card);
         }));
+        if (stack->node()->parent() == nullptr && holder != nullptr)
+            stack->node()->SetParent(holder);
         cardStackList.emplace_back(stack);
         if (inGrid) {
             stack->SetIsInGridLayout(true);
@@ -765,7 +767,7 @@ PromoCustomView& PromoCustomView::SetupCards(Utilities::UI::AspectRatioGridLayou
         Debug::LogError("AspectRatioGridLayout is null. Please assign in the Promo Dialog");
         return *this;
     }
-    grid->Display(MakeCardStacks(true));
+    grid->Display(MakeCardStacks(true, grid->node()));
     return *this;
 }
 
@@ -914,7 +916,7 @@ PromoLegacyView& PromoLegacyView::SetupTemplates(TemplateGroup* templates) {
         Debug::LogError("Template Group is null. Please assign to the promo dialog");
         return *this;
     }
-    templates->DisplayTemplate(MakeCardStacks(false));
+    templates->DisplayTemplate(MakeCardStacks(false, templates->node()));
     return *this;
 }
 

@@ -136,8 +136,10 @@ public:
     };
 
 protected:
-    // The cards: the rewards made once, a card stack each, listened to.
-    std::vector<Engine::Node*> MakeCardStacks(bool inGrid);
+    // The cards: the rewards made once, a card stack each, listened to; a
+    // stack the factory left without a parent goes under `holder` (the layout),
+    // so that it goes with the dialog whatever the layout does with it.
+    std::vector<Engine::Node*> MakeCardStacks(bool inGrid, Engine::Node* holder);
     // The store's product of an app-store promo; null for none.
     std::shared_ptr<PlatformProduct> StoreProduct() const;
     void SetBuyInteractable(bool interactable);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/cards/CardStack.h"
+#include "characters/cards/CharacterCardDisplay.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/records/DataTexts.h"
 #include "data/records/UILocalizationSettings.h"
@@ -408,6 +410,27 @@ TEST(PromoDialogTest, AGameCurrencyCostIsTakenOnlyFromABalanceThatCoversIt) {
     }
 }
 
+TEST(PromoDialogTest, ABalanceSpentBeforeTheCrateOpensTakesAndGrantsNothing) {
+    DialogWorld w;
+    w.wallet.held[int(UserDataCurrency::ZoltCoins)] = 250;
+    auto promo = Global(w, Offer("hardCurrency", 250));
+    SeasonalPromoDialog* dialog = w.Show(promo);
+    ASSERT_NE(dialog, nullptr);
+    const Engine::Ref<SeasonalPromoDialog> alive(dialog);
+    const DrawnCrateItems rewards = *dialog->promoView()->rewards();
+    dialog->OnBuyButtonPressed();
+    // Spent elsewhere before the crate dialog is ready.
+    w.wallet.held[int(UserDataCurrency::ZoltCoins)] = 100;
+    Engine::Testing::LogCapture log;
+    w.Frames();
+    EXPECT_TRUE(w.wallet.removals.empty());
+    EXPECT_TRUE(DialogWorld::Grants(rewards).empty());
+    EXPECT_NE(promo->state(), PromoRepoState::PURCHASED);
+    EXPECT_FALSE(log.entries(Engine::LogType::Error).empty());
+    ASSERT_NE(alive.Get(), nullptr) << "the promo dialog stays open";
+    EXPECT_TRUE(alive->buyButton->interactable());
+}
+
 TEST(PromoDialogTest, TheShortBalanceMessageNamesTheCurrencyAndItsOkLetsThePlayerBuyAgain) {
     DialogWorld w;
     w.wallet.held[int(UserDataCurrency::Cash)] = 10;
@@ -674,6 +697,53 @@ TEST(PromoDialogTest, TheLegacyCountdownShowsAGlobalPromosSubtitleUntilTheLastCh
     ASSERT_NE(seasonal, nullptr);
     EXPECT_EQ(seasonal->subtitleText->text(),
               FormattingUtilities::GetFormattedFriendlyTime(season->GetTimeRemaining()));
+}
+
+TEST(PromoDialogTest, EveryRewardGetsACardAndACharactersCardOpensItsInfo) {
+    struct Case {
+        bool character;
+        const char* opens;  // null: nothing
+    } cases[] = {{true, "CharacterInfoDialog"}, {false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.character ? "character card" : "currency card");
+        DialogWorld w;
+        w.scene.AddDialog("CharacterInfoDialog", ScreenTest::PlainDialogDocument("CharacterInfoDialog"));
+        std::vector<CardDisplayBase*> cards;
+        Features::Promos::PromoDialogSources::Get().makeCardStack = [&](const DrawnCrateItem&) {
+            Engine::Node* stackNode = Engine::Node::Create("Stack");
+            stackNode->AddComponent<Engine::RectTransform>();
+            auto* stack = stackNode->AddComponent<CardStack>();
+            Engine::Node* cardNode = Engine::Node::Create("Card", stackNode);
+            cardNode->AddComponent<Engine::RectTransform>();
+            CardDisplayBase* card =
+                c.character ? static_cast<CardDisplayBase*>(cardNode->AddComponent<CharacterCardDisplay>())
+                            : cardNode->AddComponent<CardDisplayBase>();
+            stack->InsertCard(card);
+            cards.push_back(card);
+            return stack;
+        };
+        auto offer = Offer("hardCurrency", 250).Items({Coins(50), Coins(20)});
+        auto promo = Global(w, offer, "SeasonalPromoDialog");
+        const_cast<Features::Promos::PromoResponse&>(promo->response()).mainItemCount = 2;
+        SeasonalPromoDialog* dialog = w.Show(promo);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(cards.size(), 2u);
+        EXPECT_EQ(dialog->promoView()->cardCount(), 2u);
+        cards[1]->HandleCardPressed();
+        w.Frames();
+        if (c.opens != nullptr) {
+            EXPECT_TRUE(w.IsOpen(c.opens));
+        } else {
+            EXPECT_EQ(w.scene.screens->openDialogs().size(), 1u);
+        }
+        // The cards go with the dialog, even where no template slot took them.
+        std::vector<Engine::Ref<CardDisplayBase>> held(cards.begin(), cards.end());
+        for (DialogBase* open : w.scene.screens->openDialogs())
+            open->Close();
+        w.Frames();
+        for (const auto& card : held)
+            EXPECT_EQ(card.Get(), nullptr);
+    }
 }
 
 TEST(PromoDialogTest, TheWebShopButtonShowsForAnAppStorePromoAndSaysSoOnce) {
