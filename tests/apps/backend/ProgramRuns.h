@@ -132,6 +132,8 @@ inline bool WaitForOutput(pid_t child, const std::filesystem::path& log,
 struct BackendProgram {
     std::string program;
     std::filesystem::path database, keyFile, adminKeyFile, folder;
+    // More arguments of every start ("--no-default-promos").
+    std::vector<std::string> extraArguments;
     int port = 0;  // 0 before the first start: a free one is taken, and kept
     Child child;
     int starts = 0;
@@ -145,6 +147,7 @@ struct BackendProgram {
             arguments.push_back("--admin-key-file");
             arguments.push_back(adminKeyFile.string());
         }
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         child = Spawn(arguments, log);
         if (child.pid <= 0 || !WaitForOutput(child.pid, log, [](const std::string& text) {
                 return text.find('\n') != std::string::npos;

@@ -122,8 +122,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         const fs::path log = folder / "server.log";
+        // Without the default promos: their dialogs would come over the map these sittings save on.
         server = Spawn({MOORFIELD_BACKEND_PROGRAM, "--port", "0", "--db", (folder / "backend.db").string(),
-                        "--key-file", MOORFIELD_CREDENTIALS},
+                        "--key-file", MOORFIELD_CREDENTIALS, "--no-default-promos"},
                        log);
         ASSERT_GT(server, 0);
         ASSERT_TRUE(WaitForOutput(

@@ -55,6 +55,8 @@ protected:
         server.keyFile = MOORFIELD_CREDENTIALS;
         server.adminKeyFile = folder / "admin.key";
         server.folder = folder;
+        // The promos' dialogs would come over the map these sessions play on.
+        server.extraArguments = {"--no-default-promos"};
         ASSERT_TRUE(server.Start()) << "the backend did not start";
     }
     void TearDown() override {
