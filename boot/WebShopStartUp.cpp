@@ -14,6 +14,7 @@
 #include "assets/AssetManager.h"
 #include "assets/BootAssets.h"
 #include "backend/BackendClient.h"
+#include "boot/PromoStartUp.h"
 #include "boot/StoreReceiptRoutes.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
@@ -30,7 +31,10 @@
 #include "player/UserDataService.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
+#include "promos/PromoController.h"
+#include "promos/PromoStoreLinks.h"
 #include "rewards/GameRewardGrants.h"
+#include "rewards/RewardParserUtility.h"
 #include "rewards/credits/CreditService.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/ports/LootExplosion.h"
@@ -142,7 +146,42 @@ std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* s
     hooks->isSeasonPassActive = [] { return false; };
     hooks->hasPremiumPass = [] { return false; };
     hooks->claimPremiumPass = [] {};
-    hooks->promosFetched = [] { return false; };
+    // The promotions' two controllers: both fetched, the promo of a product, its mark, its crate.
+    hooks->promosFetched = [] {
+        return Features::Promos::PromosFetched(Features::Promos::PromoControllers::Global(),
+                                               Features::Promos::PromoControllers::Season());
+    };
+    hooks->findPromo = [](const std::string& productId) -> std::optional<ExternalFulfillmentHooks::Promo> {
+        const auto found =
+            Features::Promos::FindPromoForProduct(Features::Promos::PromoControllers::Global(),
+                                                  Features::Promos::PromoControllers::Season(), productId);
+        if (!found)
+            return std::nullopt;
+        return ExternalFulfillmentHooks::Promo{found->type, found->referenceId, found->contents,
+                                               found->mainItemCount};
+    };
+    hooks->markPromoPurchased = [](PromoPurchaseMarks::PromoType type, const std::string& referenceId) {
+        Features::Promos::PromoController& owner = type == PromoPurchaseMarks::PromoType::Global
+                                                       ? static_cast<Features::Promos::PromoController&>(
+                                                             Features::Promos::PromoControllers::Global())
+                                                       : Features::Promos::PromoControllers::Season();
+        owner.TrySetAsPurchased(referenceId);
+    };
+    hooks->grantPromoCrate = [](const PromoCrate& crate) {
+        PromoStartUp::CrateGrant grant;
+        grant.content = crate.fromRewards
+                            ? RewardParserUtility::ParseCrateData(crate.rewards, crate.contentMode, nullptr,
+                                                                  crate.mainItemCount)
+                            : RewardParserUtility::ParseCrateData(crate.items, crate.contentMode, nullptr,
+                                                                  crate.mainItemCount);
+        grant.contentMode = crate.contentMode;
+        grant.source = crate.telvar.source;
+        grant.subSource = crate.telvar.subSource;
+        grant.itemType = crate.telvar.itemType;
+        grant.itemName = crate.telvar.itemName;
+        if (!PromoStartUp::GrantCrate(grant))
+            throw std::runtime_error("#Xsolla# the promo crate " + crate.telvar.itemName + " holds nothing");
+    };
     hooks->contentMode = [players] {
         UserDataService* player = players ? players() : nullptr;
         return player != nullptr ? player->contentMode() : UserDataContent::Permanent;

@@ -351,22 +351,22 @@ json DefaultGlobal(std::int64_t now) {
 }
 
 json DefaultSeason() {
-    return json{{"title", "Brewer's Bargain"},
-                {"subtitle", "Your new brewery deserves a brewer"},
+    return json{{"title", "Miller's Bargain"},
+                {"subtitle", "Your new mill deserves a miller"},
                 {"promoUniqueId", kDefaultSeasonId},
                 {"purchaseCost", kDefaultSeasonCost},
                 {"purchaseType", kHardCurrency},
                 {"priceMultiplier", 2},
                 {"mainItemCount", 1},
-                {"contentsList", json::array({Item("Card", "Character", "brewer", "Brewer Hobb", 15),
+                {"contentsList", json::array({Item("Card", "Character", "miller", "Miller Rusk", 15),
                                               Item("SoftCurrency", "None", "liquor", "Liquor", 1000)})},
                 {"colour", "#7A4E2D"},
                 {"valueTag", "2x VALUE"},
                 {"valueTagColor", "#F2C14E"},
-                {"heroImage", "Hero/Brewer"},
+                {"heroImage", "Hero/Miller"},
                 {"promoTemplate", "SeasonalPromoDialog"},
                 {"timerColor", "#FFFFFF"},
-                {"internalTitle", "brewers_bargain"},
+                {"internalTitle", "millers_bargain"},
                 {"duration", 48 * 60 * 60},
                 {"triggers",
                  json::array({{{"triggerType", kBuildBusiness}, {"triggerValue", kDefaultSeasonTrigger}}})}};

@@ -58,18 +58,19 @@ inline constexpr std::int64_t kDefaultGlobalId = 1001;
 inline constexpr const char* kDefaultGlobalProductId = "spring_market_pack";
 inline constexpr const char* kDefaultGlobalSku = "promo_spring_market_pack";
 inline constexpr std::int64_t kDefaultGlobalDays = 30;
-inline constexpr std::int64_t kDefaultSeasonIndex = 1;
+// The first season: a new player's progress record counts seasons from 0.
+inline constexpr std::int64_t kDefaultSeasonIndex = 0;
 inline constexpr std::int64_t kDefaultSeasonId = 2001;
-inline constexpr const char* kDefaultSeasonTrigger = "Brewery";
+inline constexpr const char* kDefaultSeasonTrigger = "Mill";
 inline constexpr double kDefaultSeasonCost = 150;
 inline constexpr std::int64_t kDefaultFreeId = 2002;
 inline constexpr const char* kDefaultFreeTrigger = "Bakery";
 
 // Stores the default promos once (the setting "promosSeeded" marks it): the
 // global promo of the permanent game, sold through the app store and running
-// `kDefaultGlobalDays` from `now`; a season promo of season 1 bought with
-// premium currency when the Brewery is built; a free one of season 1 when the
-// Bakery is built. Later starts keep what the admin changed. Throws
+// `kDefaultGlobalDays` from `now`; a season promo of the first season bought
+// with premium currency when the Mill is built; a free one of the first season
+// when the Bakery is built. Later starts keep what the admin changed. Throws
 // DatabaseError when the write fails.
 void EnsureDefaults(Database& writer, std::int64_t now);
 

@@ -365,7 +365,8 @@ Server::Server(ServerOptions options)
     webShopUrl_ = options_.webShopUrl;
     // The default promos at the first start; later starts keep what is stored.
     try {
-        Promos::EnsureDefaults(writer_, Now());
+        if (options_.defaultPromos)
+            Promos::EnsureDefaults(writer_, Now());
     } catch (const DatabaseError& e) {
         if (!e.Full())
             throw;

@@ -78,6 +78,8 @@ struct ServerOptions {
     // The text of the promo file (Promos::ApplyFile), applied at every start;
     // empty: none. A refused file stops the start (the constructor throws).
     std::string promoFile;
+    // Whether a new database gets the default promos (Promos::EnsureDefaults).
+    bool defaultPromos = true;
 };
 
 // One scripted fault: it applies to the next `count` requests of the route ("*"

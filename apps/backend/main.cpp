@@ -4,7 +4,7 @@
 //                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
 //                     [--request-seconds N] [--store-key-file FILE] [--webshop-key-file FILE]
-//                     [--webshop-url URL] [--promo-file FILE] [--quiet]
+//                     [--webshop-url URL] [--promo-file FILE] [--no-default-promos] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
@@ -17,7 +17,9 @@
 // server makes at its first start and keeps in its database; --webshop-url
 // gives its root as the game reaches it (by default http://HOST:PORT/webshop).
 // --promo-file names a JSON file of promos (Promos.h) set at every start; a
-// file that is refused stops the start with the reason.
+// file that is refused stops the start with the reason. --no-default-promos
+// starts a new database without the default promos (the promo file and the
+// admin routes still set theirs).
 // The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
@@ -44,7 +46,8 @@ int Usage(const std::string& problem) {
            "(--key-file FILE | --key-variable NAME) [--environment DEV|STAGE|PROD] "
            "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
            "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] "
-           "[--webshop-key-file FILE] [--webshop-url URL] [--promo-file FILE] [--quiet]\n"
+           "[--webshop-key-file FILE] [--webshop-url URL] [--promo-file FILE] [--no-default-promos] "
+           "[--quiet]\n"
         << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
         << "                         without it every receipt is refused as not verified\n"
         << "  --webshop-key-file FILE  the web shop's token key (its first line, 32 bytes or more);\n"
@@ -52,7 +55,8 @@ int Usage(const std::string& problem) {
         << "  --webshop-url URL      the web shop's root as the game reaches it\n"
         << "  --promo-file FILE      promos set at every start: {\"promos\": [{\"global\" | \"seasonIndex\" "
            "|\n"
-        << "                         \"eventId\", \"promo\"}, ...]}, at most 1 MiB\n";
+        << "                         \"eventId\", \"promo\"}, ...]}, at most 1 MiB\n"
+        << "  --no-default-promos    a new database gets no default promos\n";
     return 2;
 }
 
@@ -213,6 +217,8 @@ int main(int argc, char** argv) {
                 options.webShopUrl = next();
             else if (arg == "--promo-file")
                 promoFile = next();
+            else if (arg == "--no-default-promos")
+                options.defaultPromos = false;
             else if (arg == "--quiet")
                 quiet = true;
             else

@@ -60,6 +60,7 @@
 #include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
+#include "boot/PromoStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
 #include "boot/StoreScreenSetUp.h"
@@ -156,6 +157,7 @@ GameProgram::~GameProgram() {
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
+    PromoStartUp::Clear();
     SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
@@ -330,6 +332,21 @@ void GameProgram::InstallStandIns() {
          .featureEnabled =
              [] {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
+             }});
+    // The promotions: the global and season offers our server announces, sold through the store.
+    PromoStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .store = [] { return StoreStartUp::Service(); },
+         .clock = [] { return TimerService::instance(); },
+         .save =
+             [] {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [](const Moorfield::GenericStore::GSErrorOpt&,
+                        const Moorfield::GenericStore::GSErrorOpt&) {},
+                     Moorfield::GenericStore::StoreServiceType::Both);
              }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
@@ -598,6 +615,11 @@ void GameProgram::SetUpConsole() {
         // The store subscription's state: its repeater, cycle, saved progress and report.
         if (line == "subscription")
             return "[Subscription] " + SubscriptionStartUp::Describe();
+        // The promotions the two controllers hold; "promos-fetch" fetches both at once.
+        if (line == "promos")
+            return "[Promos] " + PromoStartUp::Describe();
+        if (line == "promos-fetch")
+            return "[Promos] " + PromoStartUp::FetchNow();
         // The web shop's state: up or not, its pending records.
         if (line == "webshop")
             return "[WebShop] " + WebShopStartUp::Describe();
@@ -723,6 +745,8 @@ void GameProgram::RegisterScenes() {
         StoreStartUp::AddService(services);
         // The store subscription's services, which wait for the store.
         SubscriptionStartUp::AddServices(services);
+        // The promo fetch services, which wait for the game and the store.
+        PromoStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // A fresh web shop for this boot: it starts once the player has answered the tracking question.

@@ -27,6 +27,7 @@
 #include "events/ui/EventUiTexts.h"
 #include "goals/GoalTexts.h"
 #include "map/MapTexts.h"
+#include "promos/ui/PromoTexts.h"
 #include "rewards/RewardTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
@@ -57,6 +58,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("goals", GoalTexts::fields),
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
+            List("promos", PromoTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),

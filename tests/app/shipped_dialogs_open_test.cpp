@@ -138,11 +138,17 @@
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
+#include "promos/Promo.h"
+#include "promos/PromoSources.h"
+#include "promos/PromosSetUp.h"
+#include "promos/ui/PromoDialogSources.h"
+#include "promos/ui/SeasonalPromoDialog.h"
 #include "rewards/crates/CrateGachaUtilities.h"
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/DropRateRow.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/GachaOddsDialog.h"
+#include "rewards/crates/GameCrates.h"
 #include "rewards/crates/UnlockCrateItems.h"
 #include "rewards/crates/dialogs/CrateContentsDialog.h"
 #include "rewards/crates/dialogs/CrateDialog.h"
@@ -571,9 +577,89 @@ std::shared_ptr<Testing::FakeUnlockableProduct> ShownSubscriptionProduct() {
     return product;
 }
 
+// The promo dialogs' world: the shipped texts and core configuration, the
+// screens, the player's balances and a store that sells the shown pack for
+// $4.99. A promo is made for the form shown: an app-store pack, a ZoltCoins
+// pack or a free one, each of three ZoltCoins and a character's cards.
+struct ShownPromos {
+    Testing::FakeStorePurchasing store;
+    std::shared_ptr<PromoStatusRepository> statuses = std::make_shared<PromoStatusRepository>();
+
+    ShownPromos() {
+        auto product = std::make_shared<Testing::FakePlatformProduct>("pack", "com.moorfield.promo.spring");
+        product->meta.localizedPriceString = "$4.99";
+        product->meta.localizedPrice = 4.99;
+        product->meta.isoCurrencyCode = "USD";
+        store.Add("pack", product);
+        Install(&store);
+    }
+    ~ShownPromos() { Install(nullptr); }
+
+    // The dialogs' sources over the running game, with that store (none: no app
+    // store); the game's crates make the promo's items, as the boot installs them.
+    static void Install(StorePurchasing* store) {
+        GameCrates::Install({.wallet = []() -> Wallet* { return UserDataService::instance(); },
+                             .cards = []() -> PlayerCards* { return UserDataService::instance(); },
+                             .owned = []() -> const OwnedItems* { return UserDataService::instance(); },
+                             .data = []() -> const DataManager* { return DataManager::instance(); },
+                             .contentMode = [] { return UserDataContent::Permanent; }});
+        auto& sources = Features::Promos::PromoDialogSources::Get();
+        sources = {};
+        sources.store = [store] { return store; };
+        sources.wallet = [] { return Wallet::instance(); };
+        sources.screens = []() -> ScreenManager* { return GameScreenManager::instance(); };
+        sources.texts = [] { return DataManager::instance()->uiLocalizationSettings(); };
+        sources.core = [] { return DataManager::instance()->coreConfigurationData(); };
+        Features::Promos::PromoSources::Get().dialogExists = [](const std::string& name) {
+            return name == "SeasonalPromoDialog" || name == "CustomPromoDialog";
+        };
+    }
+
+    static std::shared_ptr<Features::Promos::GlobalPromo> Make(
+        const std::string& templateName, const std::string& purchaseType, double cost,
+        std::shared_ptr<PromoStatusRepository> statuses) {
+        auto record = std::make_shared<Features::Promos::GlobalPromoResponse>();
+        record->title = "Spring Fair Pack";
+        record->subtitle = "A bundle for the fair";
+        record->description2 = "Three days only";
+        record->description3 = "Cards and ZoltCoins";
+        record->valueTag = "BEST VALUE";
+        record->valueTagColor = {0.85f, 0.2f, 0.15f, 1};
+        record->timerColor = {0.3f, 0.3f, 0.35f, 1};
+        record->color = {0.96f, 0.93f, 0.85f, 1};
+        record->promoUniqueId = 11;
+        record->productId = "pack";
+        record->sku = "com.moorfield.promo.spring";
+        record->purchaseType = purchaseType;
+        record->purchaseCost = cost;
+        record->priceMultiplier = 4;
+        record->promoTemplate = templateName;
+        record->contentsList = {ItemResponseData("HardCurrency", "", "main", "ZoltCoins", "ZoltCoins", 3)};
+        if (auto character = FirstCharacter())
+            record->contentsList.emplace_back("Card", "Character", "main",
+                                              character->abstractCharacterData()->GetDataName(), "", 5);
+        record->startDate = Engine::DateTime::UtcNow().AddDays(-1);
+        record->endDate = Engine::DateTime::UtcNow().AddDays(2);
+        auto promo = std::make_shared<Features::Promos::GlobalPromo>(record, std::move(statuses));
+        promo->SetState(PromoRepoState::ACTIVATED);
+        return promo;
+    }
+};
+
+// The promo dialog of a blueprint set up with a ZoltCoins pack, as the map's promo button opens it.
+Fill PromoOpener(const std::string& templateName) {
+    return As<SeasonalPromoDialog>([templateName](SeasonalPromoDialog* d) {
+        ShownPromos::Install(nullptr);
+        d->Setup(
+            ShownPromos::Make(templateName, "hardCurrency", 250, std::make_shared<PromoStatusRepository>()));
+    });
+}
+
 const std::map<std::string, Fill>& Openers() {
     static const std::map<std::string, Fill> openers = {
         {"ActivityIndicatorDialog", Nothing},
+        {"SeasonalPromoDialog", PromoOpener("SeasonalPromoDialog")},
+        {"CustomPromoDialog", PromoOpener("CustomPromoDialog")},
         {"EventStartDialog", As<EventStartDialog>([](EventStartDialog* d) {
              ShippedEvent::Use();
              d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{LeaderboardCoins()});
@@ -1294,6 +1380,8 @@ protected:
     ShippedDialogs() {
         ResetQueue::RunResetSteps();
         SetUpModules();
+        // The promo dialogs' module, until the boot's module list sets it up.
+        SetUpPromos();
         // The store's crate screens, as the boot registers them with the store screen.
         RegisterStoreCrateTypes();
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
@@ -1322,6 +1410,8 @@ protected:
         });
     }
     ~ShippedDialogs() override {
+        // The promo dialogs' crates, when a promo was shown.
+        GameCrates::Uninstall();
         StoreSectionServices::Install(nullptr);
         ShippedEvent::End();
         StoreCrateSources::Installed() = {};
@@ -1873,6 +1963,13 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"FreeRewardDialog",
          "opened by the web shop when a purchase is verified or a free reward's credit arrives, not by a "
          "tap (tests/scenarios/game-webshop plays both)"},
+        {"SeasonalPromoDialog",
+         "the map's promo slots and the HUD's promo button open it for a fetched promo; the boot does not "
+         "fetch promos yet (ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms presses its "
+         "buttons)"},
+        {"CustomPromoDialog",
+         "the map's promo slots and the HUD's promo button open it for a fetched promo of that template; the "
+         "boot does not fetch promos yet (its forms' own test presses its buttons)"},
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
         {"FTUEDialog", "the tutorial opens it on its own steps"},
@@ -3525,6 +3622,89 @@ TEST_F(ShippedDialogs, TheStoreShowsTheSubscriptionBannerBelowThePremiumCurrency
     Engine::Testing::UiInput input(driver);
     ASSERT_TRUE(input.Tap(banner->subscriptionButton.Get()->node()));
     EXPECT_EQ(shown.connectionErrors, 1);
+}
+
+// Both promo blueprints in each form a promo takes: every button labelled, no
+// text clipped, nothing logged; then each button the form shows, pressed on a
+// fresh dialog, does its work (a purchase asked for, a dialog of its answer,
+// or the dialog closed).
+TEST_F(ShippedDialogs, ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms) {
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NO_FATAL_FAILURE(BootReadingTheScreen());
+    ShownPromos shown;
+    if (Wallet* wallet = Wallet::instance())
+        wallet->AddCurrency(UserDataCurrency::ZoltCoins, 1000, {}, UserDataContent::Permanent);
+    struct Form {
+        const char* key;
+        const char* shot;
+        const char* purchaseType;
+        double cost;
+    } forms[] = {
+        {"SeasonalPromoDialog", "promo-legacy-app-store", "iap", 0},
+        {"SeasonalPromoDialog", "promo-legacy-zoltcoins", "hardCurrency", 250},
+        {"SeasonalPromoDialog", "promo-legacy-free", "hardCurrency", 0.5},
+        {"CustomPromoDialog", "promo-custom-app-store", "iap", 0},
+        {"CustomPromoDialog", "promo-custom-zoltcoins", "hardCurrency", 250},
+        {"CustomPromoDialog", "promo-custom-free", "hardCurrency", 0.5},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.shot);
+        const auto make = [&] {
+            return ShownPromos::Make(form.key, form.purchaseType, form.cost,
+                                     std::make_shared<PromoStatusRepository>());
+        };
+        const Fill fill = As<SeasonalPromoDialog>([&](SeasonalPromoDialog* d) { d->Setup(make()); });
+        for (const std::string& fault : OpenAndCheck(form.key, fill, nullptr, form.shot))
+            ADD_FAILURE() << fault;
+
+        std::vector<std::string> buttons;
+        SeasonalPromoDialog* dialog = nullptr;
+        const auto open = [&] {
+            dialog = nullptr;
+            screens->ShowDialogAsync(
+                form.key, true, false,
+                [&](Engine::Component* component) {
+                    dialog = dynamic_cast<SeasonalPromoDialog*>(component);
+                    if (dialog != nullptr)
+                        dialog->Setup(make());
+                },
+                -1);
+            for (int i = 0; i < 20; ++i)
+                driver.Step();
+        };
+        open();
+        ASSERT_NE(dialog, nullptr);
+        std::function<void(Engine::Node*)> walk = [&](Engine::Node* node) {
+            if (!node->activeInHierarchy())
+                return;
+            if (node->GetComponent<Engine::Button>() != nullptr)
+                buttons.push_back(node->name());
+            for (Engine::Node* child : node->children())
+                walk(child);
+        };
+        walk(dialog->node());
+        CloseAll();
+        EXPECT_FALSE(buttons.empty());
+        for (const std::string& name : buttons) {
+            open();
+            ASSERT_NE(dialog, nullptr) << name;
+            Engine::Testing::LogCapture log;
+            const size_t purchases = shown.store.purchases.size();
+            const size_t dialogsBefore = screens->openDialogs().size();
+            const Engine::Ref<SeasonalPromoDialog> alive(dialog);
+            Engine::Testing::UiInput input(driver);
+            ASSERT_TRUE(input.Tap(FindBelow(dialog->node(), name))) << name << " takes no tap";
+            for (int i = 0; i < 10; ++i)
+                driver.Step();
+            const bool closed = alive.Get() == nullptr || alive.Get()->isClosed();
+            const bool worked = closed || shown.store.purchases.size() > purchases ||
+                                screens->openDialogs().size() > dialogsBefore;
+            EXPECT_TRUE(worked) << name << " does nothing";
+            for (const auto& entry : log.entries(Engine::LogType::Error))
+                ADD_FAILURE() << name << " logged: " << entry.message;
+            CloseAll();
+        }
+    }
 }
 
 }  // namespace

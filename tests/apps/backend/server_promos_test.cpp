@@ -173,15 +173,14 @@ TEST_F(PromoServerTest, TheFirstStartOffersTheDefaultPromosInTheFormTheGameReads
         listed = listed || (product["id"] == main["sku"] && product["kind"] == "consumable");
     EXPECT_TRUE(listed) << "the catalogue has no " << main["sku"];
 
-    json season = Season("MainGame", "1");
+    json season = Season("MainGame", "0");
     ASSERT_EQ(season["promos"].size(), 2u) << season;
     for (const auto& promo : season["promos"])
         ExpectTheGameReadsIt(promo, false);
     json& paid = season["promos"][0];
     EXPECT_EQ(paid["purchaseType"], "hardCurrency");
     EXPECT_GT(paid["purchaseCost"].get<double>(), 1);
-    EXPECT_EQ(paid["triggers"],
-              json::array({{{"triggerType", "Build Business"}, {"triggerValue", "Brewery"}}}));
+    EXPECT_EQ(paid["triggers"], json::array({{{"triggerType", "Build Business"}, {"triggerValue", "Mill"}}}));
     // Free as the game counts it: game currency, a cost below 1.
     json& gift = season["promos"][1];
     EXPECT_EQ(gift["purchaseType"], "hardCurrency");
@@ -189,7 +188,7 @@ TEST_F(PromoServerTest, TheFirstStartOffersTheDefaultPromosInTheFormTheGameReads
 
     // Other seasons, the event and a season index that is not a number hold none.
     for (const auto& [contentId, index] :
-         std::vector<std::pair<std::string, std::string>>{{"MainGame", "2"},
+         std::vector<std::pair<std::string, std::string>>{{"MainGame", "1"},
                                                           {"MainGame", "x"},
                                                           {"MainGame", "-1"},
                                                           {"MainGame", ""},
@@ -205,7 +204,23 @@ TEST_F(PromoServerTest, TheDefaultsAreMadeOnceAndAnAdminsRemovalIsKept) {
     Admin("removePromo", {{"promoUniqueId", Backend::Promos::kDefaultFreeId}});
     Restart();
     EXPECT_TRUE(Global()["main"].is_null());
-    EXPECT_EQ(SeasonIds("MainGame", "1"), std::vector<std::int64_t>{Backend::Promos::kDefaultSeasonId});
+    EXPECT_EQ(SeasonIds("MainGame", "0"), std::vector<std::int64_t>{Backend::Promos::kDefaultSeasonId});
+}
+
+TEST_F(PromoServerTest, ANewDatabaseStartedWithoutDefaultsOffersNoneButTakesTheFile) {
+    const std::string season =
+        json{{"promos", json::array({{{"seasonIndex", 0}, {"promo", SeasonPromo(77)}}})}}.dump();
+    Configure([&](Backend::ServerOptions& options) {
+        options.defaultPromos = false;
+        options.promoFile = season;
+    });
+    Restart();  // the new settings; then a new database
+    server().Stop();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(databasePath() + suffix);
+    Restart();
+    EXPECT_TRUE(Global()["main"].is_null());
+    EXPECT_EQ(SeasonIds("MainGame", "0"), std::vector<std::int64_t>{77});
 }
 
 TEST_F(PromoServerTest, AGlobalPromoIsSentFromItsStartUntilItsEnd) {
