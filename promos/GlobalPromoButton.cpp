@@ -20,6 +20,11 @@ using ::FormattingUtilities;
 
 }  // namespace
 
+// Idle until Start finds no screen manager yet (Update then asks for it every frame).
+GlobalPromoButton::GlobalPromoButton() {
+    SetUpdateEnabled(false);
+}
+
 void GlobalPromoButton::RegisterType() {
     Engine::Fields::Register<GlobalPromoButton, Engine::SerializableComponent>(
         "GlobalPromoButton",

@@ -52,6 +52,7 @@ public:
     // The tap.
     Engine::ComponentReference<Engine::Button> button;
 
+    GlobalPromoButton();
     static void RegisterType();
 
     // The controller followed; before the button starts. None: PromoControllers::Global().

@@ -47,12 +47,8 @@ bool PromoAttract::Gone() const {
 }
 
 PromoSlotValues PromoAttract::Settings() const {
-    if (_remote && _remote->isEnabled)
-        return PromoHud::Clamped(_remote->values);
-    if (!_initialized)
-        return PromoHud::SlotSettings();
-    const auto& core = PromoHudHooks::Get().coreSlotSettings;
-    return PromoHud::Clamped(core ? core() : PromoSlotValues{});
+    // Read once at the initialisation (a bad value is logged once, not at every move).
+    return _settings ? *_settings : PromoHud::SlotSettings();
 }
 
 float PromoAttract::PositionY(int32_t position) const {
@@ -104,8 +100,7 @@ Engine::Routine PromoAttract::DelayInitialization() {
         co_yield nullptr;
     while (hooks.configurationReady && !hooks.configurationReady())
         co_yield nullptr;
-    if (hooks.remoteSlotSettings)
-        _remote = hooks.remoteSlotSettings();
+    _settings = PromoHud::SlotSettings();
     _slotBlueprint = hooks.slotBlueprint ? hooks.slotBlueprint() : nullptr;
     _promoSprite = hooks.slotSprite ? hooks.slotSprite() : nullptr;
     if (!hooks.slotBlueprint)

@@ -57,7 +57,7 @@ public:
     // The controller followed; before the bar starts. None: PromoControllers::Season().
     void SetController(PromoController* controller) { _controller = controller; }
 
-    // --- settings ---
+    // --- settings: read once when the bar has started (PromoHud::SlotSettings) ---
     int32_t PromoSlotCount() const { return Settings().count; }
     float PromoSlotSpace() const { return Settings().space; }
     float PromoSlotMoveAnimationDuration() const { return Settings().moveDuration; }
@@ -137,7 +137,7 @@ private:
     PromoController* _controller = nullptr;
     std::shared_ptr<const Engine::Blueprint> _slotBlueprint;
     std::shared_ptr<const Engine::Sprite> _promoSprite;
-    std::optional<RemotePromoSlotSettings> _remote;
+    std::optional<PromoSlotValues> _settings;
     std::vector<Engine::Ref<PromoSlot>> _hidden;
     std::vector<Engine::Ref<PromoSlot>> _displaying;
     Engine::Ref<PromoSlot> _plotPointPromoSlot;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ResetQueue.h"
 #include "boot/GameController.h"
@@ -221,9 +222,11 @@ TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
     };
     const Engine::Rect whole = bounds(screen);
     std::vector<std::pair<std::string, Engine::Rect>> others;
-    for (Engine::Node* other : {hud->cashBar->node(), hud->zoltCoinBar->node(), hud->liquorBar->node(),
-                                hud->settingsButton->node(), hud->characterScreenButton->node(),
-                                hud->businessScreenButton->node(), hud->storeScreenButton->node()})
+    const std::vector<Engine::Node*> wired{
+        hud->cashBar->node(),          hud->zoltCoinBar->node(),           hud->liquorBar->node(),
+        hud->settingsButton->node(),   hud->characterScreenButton->node(), hud->businessScreenButton->node(),
+        hud->storeScreenButton->node()};
+    for (Engine::Node* other : wired)
         others.emplace_back(other->name(), bounds(other));
     const auto overlaps = [](const Engine::Rect& a, const Engine::Rect& b) {
         return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();

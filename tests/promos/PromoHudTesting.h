@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Documents.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
@@ -131,6 +132,33 @@ inline std::shared_ptr<SeasonPromo> Activated(PromoTesting::PromoWorld& world, c
     promo->SetState(PromoRepoState::ACTIVATED);
     promo->SetHadTriggered(triggered);
     return promo;
+}
+
+// An animator machine of the two looks: any state goes to "Attract" or "Idle"
+// on the trigger of that name.
+inline std::shared_ptr<Engine::AnimatorController> AttractIdleMachine() {
+    auto machine = std::make_shared<Engine::AnimatorController>();
+    for (const char* name : {"Idle", "Attract"}) {
+        Engine::AnimatorParameter trigger;
+        trigger.name = name;
+        trigger.type = Engine::AnimatorParameter::Type::Trigger;
+        machine->parameters.push_back(trigger);
+        Engine::AnimatorState state;
+        state.name = name;
+        machine->states.push_back(state);
+        Engine::AnimatorTransition to;
+        to.to = name;
+        Engine::AnimatorCondition when;
+        when.parameter = name;
+        to.conditions.push_back(when);
+        machine->transitions.push_back(to);
+    }
+    machine->defaultState = "Idle";
+    return machine;
+}
+
+inline bool InState(const Engine::Animator& animator, const char* state) {
+    return animator.GetCurrentAnimatorStateInfo().IsName(state);
 }
 
 }  // namespace PromoHudTesting

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Bundles.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -52,6 +53,9 @@ struct Button {
         button->promoForeground.Set(Child("Foreground", box)->AddComponent<Engine::Image>());
         button->timerText.Set(Child("Timer", box)->AddComponent<Engine::RichText>());
         button->mainGameColor = Engine::Color{1, 0, 0, 1};
+        auto* look = box->AddComponent<Engine::Animator>();
+        look->runtimeAnimatorController = PromoHudTesting::AttractIdleMachine();
+        button->animator.Set(look);
         button->SetController(&controller);
         driver.Step(2);
     }
@@ -93,8 +97,10 @@ TEST(GlobalPromoButton, AnActivationWhileBlockedOpensOnceAllowedThenAttractsForS
     EXPECT_TRUE(button.button->timerRunning());
     EXPECT_EQ(button.button->timerText->text(), "1h0m0s");
     EXPECT_TRUE(button.button->forcedViewPending()) << "still attracting";
+    EXPECT_TRUE(PromoHudTesting::InState(*button.button->animator.Get(), "Attract"));
     button.driver.Advance(6.1);
     EXPECT_FALSE(button.button->forcedViewPending()) << "back to idle after six seconds";
+    EXPECT_TRUE(PromoHudTesting::InState(*button.button->animator.Get(), "Idle"));
     EXPECT_EQ(button.hooks.dialogs.size(), 1u);
 }
 

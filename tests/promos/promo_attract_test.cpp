@@ -396,6 +396,31 @@ TEST(PromoAttract, AGlowingSlotStopsGlowingOnThePress) {
     EXPECT_EQ(stops, 1) << "the stop callback left with the glow";
 }
 
+// The story action's own flow: its stop callback, raised from onClick, takes
+// the glow back (unsubscribing itself during the call) and ends the scene's lock.
+TEST(PromoAttract, AStopCallbackThatEndsTheGlowFromInsideThePressIsSafe) {
+    Bar bar({2, 0, 1});
+    bar.Update({bar.Promo("A", 10, 0), bar.Promo("B", 10, 5)});
+    bar.driver.Step(2);
+    PromoSlot* slot = bar.bar->GetPlotPointPromoSlot();
+    ASSERT_NE(slot, nullptr);
+    bar.bar->HideSlotsForPlotPoint();
+    ASSERT_FALSE(bar.SlotOf("A")->interactable());
+    int stops = 0;
+    PromoAttract* owner = bar.bar;
+    slot->Glow(true, [&stops, slot, owner] {
+        ++stops;
+        slot->Glow(false, nullptr);
+        owner->ShowSlotsForPlotPoint();
+    });
+    bar.bar->OnButtonPressed();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(slot->isGlowing());
+    EXPECT_TRUE(bar.SlotOf("A")->interactable());
+    bar.bar->OnButtonPressed();
+    EXPECT_EQ(stops, 1);
+}
+
 // --- presses --------------------------------------------------------------------------------------
 
 struct PressCase {
