@@ -121,11 +121,10 @@ protected:
             key << "credit-session-admin\n";
         }
         const fs::path log = folder / "server.log";
-        server =
-            Spawn({MOORFIELD_BACKEND_PROGRAM, "--port", "0", "--db", (folder / "backend.db").string(),
-                   "--key-file", MOORFIELD_CREDENTIALS, "--admin-key-file", (folder / "admin.key").string(),
-                   "--no-default-promos"},
-                  log);
+        server = Spawn({MOORFIELD_BACKEND_PROGRAM, "--port", "0", "--db", (folder / "backend.db").string(),
+                        "--key-file", MOORFIELD_CREDENTIALS, "--admin-key-file",
+                        (folder / "admin.key").string(), "--no-default-promos"},
+                       log);
         ASSERT_GT(server, 0);
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (ReadFile(log).find('\n') == std::string::npos && std::chrono::steady_clock::now() < limit)

@@ -283,7 +283,7 @@ TEST_F(PromoServerTest, AVerifiedPurchaseOfAPromoAnswersItsContentsFromThePromoT
     EXPECT_EQ(reply["productType"], "promo");
     EXPECT_EQ(reply["gameType"], "main");
     EXPECT_EQ(reply["promoType"], "global");
-    EXPECT_EQ(reply["promoMainItemCount"], 1);
+    EXPECT_EQ(reply["promoMainItemCount"], Global()["main"]["mainItemCount"]);
     EXPECT_EQ(reply["contentsList"], Global()["main"]["contentsList"]);
 
     // An app-store promo of an event's season list belongs to that event's content.
