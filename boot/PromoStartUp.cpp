@@ -389,10 +389,11 @@ void InstallHudHooks(const PromoStartUp::Parts& parts) {
         const GameScreenManager* manager = shown();
         return manager == nullptr || manager->inBusinessSparkleSequence;
     };
-    hooks.mapScreenExists = [] { return GameMapScreen::instance() != nullptr; };
-    hooks.mapBusinessSparkleActive = [] {
-        const GameMapScreen* map = GameMapScreen::instance();
-        return map == nullptr || map->businessSmokeAnimatorActive;
+    const auto map = parts.map;
+    hooks.mapScreenExists = [map] { return map && map() != nullptr; };
+    hooks.mapBusinessSparkleActive = [map] {
+        const GameMapScreen* shownMap = map ? map() : nullptr;
+        return shownMap == nullptr || shownMap->businessSmokeAnimatorActive;
     };
     hooks.canShowPermanentDialogOnMap = [shown] {
         const GameScreenManager* manager = shown();

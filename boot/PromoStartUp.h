@@ -15,6 +15,7 @@
 
 class BackendClient;
 class DataManager;
+class GameMapScreen;
 class GameScreenManager;
 class StoreService;
 class TimerService;
@@ -43,6 +44,8 @@ struct Parts {
     std::function<GameScreenManager*()> screens;
     std::function<UserDataService*()> player;
     std::function<StoreService*()> store;
+    // The map screen; null while none is shown.
+    std::function<GameMapScreen*()> map;
     // The game clock; null: the engine's UTC clock.
     std::function<TimerService*()> clock;
     // Saves the player's records (local and remote); the promos' states go with them.

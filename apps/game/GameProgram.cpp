@@ -340,6 +340,7 @@ void GameProgram::InstallStandIns() {
          .screens = [] { return GameScreenManager::instance(); },
          .player = [] { return UserDataService::instance(); },
          .store = [] { return StoreStartUp::Service(); },
+         .map = [] { return GameMapScreen::instance(); },
          .clock = [] { return TimerService::instance(); },
          .save =
              [] {
