@@ -710,6 +710,35 @@ void PromoView::OnBaseCardClick(CardDisplayBase& card) {
     }
 }
 
+std::string PromoView::ProductValueText(const std::shared_ptr<PlatformProduct>& product) const {
+    if (product == nullptr || promo == nullptr)
+        return Text(PromoTexts::seasonPromoPriceNotAvailable);
+    return GetLocalizedPriceValueText(product->metadata().localizedPriceString,
+                                      product->metadata().localizedPrice, promo->GetPurchaseValueMultiplier(),
+                                      product->metadata().isoCurrencyCode);
+}
+
+void PromoView::SetUpGameCurrencyPrice(Engine::RichText* cancelLabel, Engine::RichText* buyLabel,
+                                       Engine::Image* currencyIcon, bool preserveIconAspect) {
+    const bool free = promo->IsFreePromo();
+    if (Engine::Button* cancel = cancelButton.Get())
+        cancel->node()->SetActive(!free);
+    else if (cancelLabel != nullptr)
+        FrameOf(cancelLabel)->SetActive(!free);
+    SetLabel(buyLabel,
+             free ? Text(PromoTexts::promoFreeButton) : Engine::Format("{0}", promo->GetCurrencyCost()));
+    if (currencyIcon == nullptr)
+        return;
+    currencyIcon->node()->SetActive(!free);
+    const CoreConfigurationData* core = PromoDialogSources::Get().Core();
+    if (free || core == nullptr)
+        return;
+    currencyIcon->SetSprite(
+        core->GetCurrencySpriteFromCurrency(promo->GetPurchaseCurrencyType(), CurrentContent(), nullptr));
+    if (preserveIconAspect)
+        currencyIcon->preserveAspect = true;
+}
+
 // --- PromoCustomView -------------------------------------------------------------
 
 PromoView& PromoCustomView::SetupBottomBanner(Engine::RichText* cancelLabel, Engine::RichText* buyLabel,
@@ -726,33 +755,13 @@ PromoView& PromoCustomView::SetupBottomBanner(Engine::RichText* cancelLabel, Eng
         if (valueLabel != nullptr) {
             std::string value = promo->Description4();
             if (value.empty())
-                value = product != nullptr
-                            ? GetLocalizedPriceValueText(product->metadata().localizedPriceString,
-                                                         product->metadata().localizedPrice,
-                                                         promo->GetPurchaseValueMultiplier(),
-                                                         product->metadata().isoCurrencyCode)
-                            : Text(PromoTexts::seasonPromoPriceNotAvailable);
+                value = ProductValueText(product);
             valueLabel->SetText(value);
         }
         ShowNode(banner, true);
         return *this;
     }
-    const bool free = promo->IsFreePromo();
-    if (Engine::Button* cancel = cancelButton.Get())
-        cancel->node()->SetActive(!free);
-    else if (cancelLabel != nullptr)
-        FrameOf(cancelLabel)->SetActive(!free);
-    SetLabel(buyLabel,
-             free ? Text(PromoTexts::promoFreeButton) : Engine::Format("{0}", promo->GetCurrencyCost()));
-    if (currencyIcon != nullptr) {
-        currencyIcon->node()->SetActive(!free);
-        const CoreConfigurationData* core = PromoDialogSources::Get().Core();
-        if (!free && core != nullptr) {
-            currencyIcon->SetSprite(core->GetCurrencySpriteFromCurrency(promo->GetPurchaseCurrencyType(),
-                                                                        CurrentContent(), nullptr));
-            currencyIcon->preserveAspect = true;
-        }
-    }
+    SetUpGameCurrencyPrice(cancelLabel, buyLabel, currencyIcon, true);
     const std::string description = promo->Description4();
     ShowNode(banner, !description.empty());
     if (valueLabel != nullptr) {
@@ -884,29 +893,11 @@ PromoView& PromoLegacyView::SetupBottomBanner(Engine::RichText* cancelLabel, Eng
         const std::shared_ptr<PlatformProduct> product = StoreProduct();
         SetLabel(buyLabel, product != nullptr ? product->metadata().localizedPriceString
                                               : Text(PromoTexts::promoBuyButton));
-        SetLabel(valueLabel, product != nullptr
-                                 ? GetLocalizedPriceValueText(product->metadata().localizedPriceString,
-                                                              product->metadata().localizedPrice,
-                                                              promo->GetPurchaseValueMultiplier(),
-                                                              product->metadata().isoCurrencyCode)
-                                 : Text(PromoTexts::seasonPromoPriceNotAvailable));
+        SetLabel(valueLabel, ProductValueText(product));
         ShowNode(banner, true);
         return *this;
     }
-    const bool free = promo->IsFreePromo();
-    if (Engine::Button* cancel = cancelButton.Get())
-        cancel->node()->SetActive(!free);
-    else if (cancelLabel != nullptr)
-        FrameOf(cancelLabel)->SetActive(!free);
-    SetLabel(buyLabel,
-             free ? Text(PromoTexts::promoFreeButton) : Engine::Format("{0}", promo->GetCurrencyCost()));
-    if (currencyIcon != nullptr) {
-        currencyIcon->node()->SetActive(!free);
-        const CoreConfigurationData* core = PromoDialogSources::Get().Core();
-        if (!free && core != nullptr)
-            currencyIcon->SetSprite(core->GetCurrencySpriteFromCurrency(promo->GetPurchaseCurrencyType(),
-                                                                        CurrentContent(), nullptr));
-    }
+    SetUpGameCurrencyPrice(cancelLabel, buyLabel, currencyIcon, false);
     ShowNode(banner, false);
     return *this;
 }

@@ -142,6 +142,12 @@ protected:
     std::vector<Engine::Node*> MakeCardStacks(bool inGrid, Engine::Node* holder);
     // The store's product of an app-store promo; null for none.
     std::shared_ptr<PlatformProduct> StoreProduct() const;
+    // The value text of the promo's store product ("price not available" without one).
+    std::string ProductValueText(const std::shared_ptr<PlatformProduct>& product) const;
+    // A promo priced in a game currency: the cancel button (hidden for a free
+    // promo), the buy label (the free text or the cost) and the currency icon.
+    void SetUpGameCurrencyPrice(Engine::RichText* cancelLabel, Engine::RichText* buyLabel,
+                                Engine::Image* currencyIcon, bool preserveIconAspect);
     void SetBuyInteractable(bool interactable);
     PromoController& ControllerOfPromo() const;
     // The promo's rewards with their drawn quantities (made once).
