@@ -228,6 +228,43 @@ TEST_F(SeasonPassServerTest, TheDefaultPassIsSeededOnce) {
     EXPECT_EQ(Passes(), json::array());
 }
 
+TEST_F(SeasonPassServerTest, ANewDatabaseCanStartWithoutTheDefaultPassAndTheFileIsSetAtStart) {
+    const std::string fresh = databasePath() + "-fresh";
+    Configure([fresh](Backend::ServerOptions& options) {
+        options.databasePath = fresh;
+        options.defaultSeasonPass = false;
+    });
+    Restart();
+    EXPECT_EQ(Passes(), json::array());
+    EXPECT_FALSE(Current().contains("seasonPass"));
+
+    // The file's pass beside the default one, and current for being the later start.
+    const std::int64_t base = kStart * 1000;
+    const json filed = Pass("filed", base + 1000, base + kDayMs);
+    Configure([filed](Backend::ServerOptions& options) {
+        options.seasonPassFile = json{{"seasonPasses", json::array({filed})}}.dump();
+    });
+    now_ = kStart + 1;
+    Restart();
+    EXPECT_EQ(Passes().size(), 2u);
+    EXPECT_EQ(CurrentId(), "filed");
+
+    // A refused file stops the start with its reason.
+    json broken = filed;
+    broken["featuredRewardTier"] = 0;
+    Configure([broken](Backend::ServerOptions& options) {
+        options.seasonPassFile = json{{"seasonPasses", json::array({broken})}}.dump();
+    });
+    try {
+        Restart();
+        ADD_FAILURE() << "a refused season pass file let the server start";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("entry 0: \"featuredRewardTier\" must be from 1"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 TEST_F(SeasonPassServerTest, TheCurrentPassIsTheLiveOneThatStartedLast) {
     RemoveDefault();
     const std::int64_t base = kStart * 1000;
