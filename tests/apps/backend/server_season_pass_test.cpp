@@ -321,6 +321,13 @@ TEST_F(SeasonPassServerTest, APassByItsIdWhateverItsDatesAndNoneForAnIdNotKept) 
     const json missing = Post("getSeasonPassByIdConfig", Full("device-a", ""));
     EXPECT_EQ(missing["success"], 1);
     EXPECT_FALSE(missing.contains("seasonPass")) << missing;
+    // Neither route answers a canned reply any more.
+    for (const char* route : {"getSeasonPassConfig", "getSeasonPassByIdConfig"}) {
+        const auto [status, reply] =
+            AdminRaw("setting", {{"key", std::string("reply:") + route}, {"value", {{"seasonPass", 1}}}});
+        EXPECT_EQ(status, 400) << route;
+        EXPECT_NE(reply.value("error", "").find("has no canned reply"), std::string::npos) << reply;
+    }
 }
 
 TEST_F(SeasonPassServerTest, EveryWrongBodyIsRefusedWithItsReasonAndChangesNothing) {
