@@ -115,6 +115,17 @@ CREATE TABLE IF NOT EXISTS promos (
     document TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS promos_by_list ON promos (list, removed, position);
 CREATE INDEX IF NOT EXISTS promos_by_sku ON promos (sku);
+-- The season passes: the settings document the game reads, with its id, the
+-- store product of its premium and its dates (Unix milliseconds) to find it by;
+-- position orders the passes set over one another.
+CREATE TABLE IF NOT EXISTS season_passes (
+    challenge_id TEXT PRIMARY KEY,
+    product_id TEXT NOT NULL,
+    start_ms INTEGER NOT NULL,
+    end_ms INTEGER NOT NULL,
+    position INTEGER NOT NULL,
+    document TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS season_passes_by_date ON season_passes (start_ms, end_ms);
 -- The web shop's catalogue: paid items ("virtual_item") and packages
 -- ("virtual_currency_package", the free rewards among them), with their price
 -- in whole cents of their currency, contents and attributes as JSON texts.

@@ -14,6 +14,7 @@
 #include "apps/backend/Jwt.h"
 #include "apps/backend/Promos.h"
 #include "apps/backend/Repeaters.h"
+#include "apps/backend/SeasonPass.h"
 #include "apps/backend/WebShop.h"
 #include "apps/backend/Wire.h"
 
@@ -65,9 +66,7 @@ const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
                                              "getNews",
                                              "getOfferWallMapScreen",
                                              "updateConsumedRewards",
-                                             "getDeeplinkReward",
-                                             "getSeasonPassConfig",
-                                             "getSeasonPassByIdConfig"};
+                                             "getDeeplinkReward"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -91,7 +90,6 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"getSeasonPromo", {"contentId", "seasonIndex"}},
     {"verifyReceipt", {"receipt", "sku", "productIdentifier", "transactionIdentifier", "payload", "level"}},
     {"getDeeplinkReward", {"offerId"}},
-    {"getSeasonPassByIdConfig", {"seasonPassId"}},
     {"updateConsumedRewards", {"tapjoyIds"}},
     {"getProductOfferList", {"offerSource"}},
 };
@@ -383,6 +381,27 @@ Server::Server(ServerOptions options)
                 throw;
             // The promos stored before stay on offer.
             Log("[Backend] the database is full: the promo file is not set until a start with room");
+        }
+    }
+    // The default season pass at the first start, then the season pass file.
+    try {
+        if (options_.defaultSeasonPass)
+            SeasonPass::EnsureDefaults(writer_, Now());
+    } catch (const DatabaseError& e) {
+        if (!e.Full())
+            throw;
+        Log("[Backend] the database is full: no default season pass until a start with room");
+    }
+    if (!options_.seasonPassFile.empty()) {
+        try {
+            const std::size_t count = SeasonPass::ApplyFile(writer_, options_.seasonPassFile);
+            Log("[Backend] the season pass file set " + std::to_string(count) + " season passes");
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(std::string("the season pass file is refused: ") + e.what());
+        } catch (const DatabaseError& e) {
+            if (!e.Full())
+                throw;
+            Log("[Backend] the database is full: the season pass file is not set until a start with room");
         }
     }
     // The repeater's default row; a stored configuration is kept.
@@ -817,6 +836,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getProductOfferList",
                                  "getGlobalPromo",
                                  "getSeasonPromo",
+                                 "getSeasonPassConfig",
+                                 "getSeasonPassByIdConfig",
                                  "xsollaLogin"})
             names.insert(name);
         return names;
@@ -925,6 +946,11 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Promos::GlobalReply(db, request.now);
     } else if (route == "getSeasonPromo") {
         reply = Promos::SeasonReply(db, request.Field("contentId"), request.Field("seasonIndex"));
+    } else if (route == "getSeasonPassConfig") {
+        reply = SeasonPass::CurrentReply(db, request.now);
+    } else if (route == "getSeasonPassByIdConfig") {
+        // A missing or unknown id answers without settings, which the game reads as none.
+        reply = SeasonPass::ByIdReply(db, request.Field("seasonPassId"));
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
         const std::vector<std::string> ids = Receipts::PromoProductIds(db);
@@ -1438,6 +1464,15 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         Promos::RemovePromo(writer_, body);
     } else if (action == "promos") {
         return json{{"ok", true}, {"promos", Promos::List(writer_)}};
+    } else if (action == "seasonPass") {
+        // A season pass made or replaced (SeasonPass::SetPass).
+        return json{{"ok", true}, {"seasonPass", SeasonPass::SetPass(writer_, body)}};
+    } else if (action == "moveSeasonPass") {
+        return json{{"ok", true}, {"seasonPass", SeasonPass::MovePass(writer_, body)}};
+    } else if (action == "removeSeasonPass") {
+        SeasonPass::RemovePass(writer_, body);
+    } else if (action == "seasonPasses") {
+        return json{{"ok", true}, {"seasonPasses", SeasonPass::List(writer_)}};
     } else if (action == "subscriptionFeature") {
         // {"on": false} kills the subscription feature: its route answers "FEATURE_KILLED".
         SetSetting(Repeaters::kFeatureSetting, flag("on") ? "1" : "0");

@@ -80,6 +80,11 @@ struct ServerOptions {
     std::string promoFile;
     // Whether a new database gets the default promos (Promos::EnsureDefaults).
     bool defaultPromos = true;
+    // The text of the season pass file (SeasonPass::ApplyFile), applied at every
+    // start; empty: none. A refused file stops the start (the constructor throws).
+    std::string seasonPassFile;
+    // Whether a new database gets the default season pass (SeasonPass::EnsureDefaults).
+    bool defaultSeasonPass = true;
 };
 
 // One scripted fault: it applies to the next `count` requests of the route ("*"

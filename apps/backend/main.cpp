@@ -4,7 +4,8 @@
 //                     [--environment DEV|STAGE|PROD] [--session-hours N] [--deletion-seconds N]
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
 //                     [--request-seconds N] [--store-key-file FILE] [--webshop-key-file FILE]
-//                     [--webshop-url URL] [--promo-file FILE] [--no-default-promos] [--quiet]
+//                     [--webshop-url URL] [--promo-file FILE] [--no-default-promos]
+//                     [--season-pass-file FILE] [--no-default-season-pass] [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
@@ -19,7 +20,8 @@
 // --promo-file names a JSON file of promos (Promos.h) set at every start; a
 // file that is refused stops the start with the reason. --no-default-promos
 // starts a new database without the default promos (the promo file and the
-// admin routes still set theirs).
+// admin routes still set theirs). --season-pass-file and
+// --no-default-season-pass do the same for the season passes (SeasonPass.h).
 // The first line printed is "listening on HOST:PORT".
 
 #include <pthread.h>
@@ -35,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/backend/Promos.h"
+#include "apps/backend/SeasonPass.h"
 #include "apps/backend/Server.h"
 
 namespace {
@@ -47,7 +50,7 @@ int Usage(const std::string& problem) {
            "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
            "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] "
            "[--webshop-key-file FILE] [--webshop-url URL] [--promo-file FILE] [--no-default-promos] "
-           "[--quiet]\n"
+           "[--season-pass-file FILE] [--no-default-season-pass] [--quiet]\n"
         << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
         << "                         without it every receipt is refused as not verified\n"
         << "  --webshop-key-file FILE  the web shop's token key (its first line, 32 bytes or more);\n"
@@ -56,7 +59,11 @@ int Usage(const std::string& problem) {
         << "  --promo-file FILE      promos set at every start: {\"promos\": [{\"global\" | \"seasonIndex\" "
            "|\n"
         << "                         \"eventId\", \"promo\"}, ...]}, at most 1 MiB\n"
-        << "  --no-default-promos    a new database gets no default promos\n";
+        << "  --no-default-promos    a new database gets no default promos\n"
+        << "  --season-pass-file FILE  season passes set at every start: {\"seasonPasses\": [document, "
+           "...]}, "
+           "at most 1 MiB\n"
+        << "  --no-default-season-pass  a new database gets no default season pass\n";
     return 2;
 }
 
@@ -129,20 +136,23 @@ std::shared_ptr<const Backend::Receipts::StoreKey> ReadStoreKey(const std::strin
     return key;
 }
 
-// The promo file's text, read no further than its bound.
-std::string ReadPromoFile(const std::string& path, std::string& problem) {
+// The text of a file read at start (the promo file, the season pass file), read no further than its
+// bound of `most` bytes.
+std::string ReadStartFile(const std::string& path, const std::string& what, std::size_t most,
+                          std::string& problem) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        problem = "cannot read the promo file " + path;
+        problem = "cannot read the " + what + " " + path;
         return {};
     }
-    std::string text(Backend::Promos::kMaxFileBytes + 1, '\0');
+    std::string text(most + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(file.gcount()));
-    if (text.size() > Backend::Promos::kMaxFileBytes)
-        problem = "the promo file " + path + " is larger than 1 MiB";
+    if (text.size() > most)
+        problem =
+            "the " + what + " " + path + " is larger than " + std::to_string(most / (1024 * 1024)) + " MiB";
     else if (text.empty())
-        problem = "the promo file " + path + " is empty";
+        problem = "the " + what + " " + path + " is empty";
     return text;
 }
 
@@ -172,7 +182,7 @@ void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
 
 int main(int argc, char** argv) {
     std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile,
-                storeKeyFile, webShopKeyFile, promoFile;
+                storeKeyFile, webShopKeyFile, promoFile, seasonPassFile;
     std::string environment = "DEV";
     int port = 0;
     bool quiet = false;
@@ -219,6 +229,10 @@ int main(int argc, char** argv) {
                 promoFile = next();
             else if (arg == "--no-default-promos")
                 options.defaultPromos = false;
+            else if (arg == "--season-pass-file")
+                seasonPassFile = next();
+            else if (arg == "--no-default-season-pass")
+                options.defaultSeasonPass = false;
             else if (arg == "--quiet")
                 quiet = true;
             else
@@ -269,7 +283,13 @@ int main(int argc, char** argv) {
         options.webShopUrl.rfind("https://", 0) != 0)
         return Usage("the web shop's address must be an http or https address");
     if (!promoFile.empty()) {
-        options.promoFile = ReadPromoFile(promoFile, problem);
+        options.promoFile = ReadStartFile(promoFile, "promo file", Backend::Promos::kMaxFileBytes, problem);
+        if (!problem.empty())
+            return Usage(problem);
+    }
+    if (!seasonPassFile.empty()) {
+        options.seasonPassFile =
+            ReadStartFile(seasonPassFile, "season pass file", Backend::SeasonPass::kMaxFileBytes, problem);
         if (!problem.empty())
             return Usage(problem);
     }

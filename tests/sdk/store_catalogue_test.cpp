@@ -202,10 +202,12 @@ TEST(StoreCatalogueTest, TheShippedCatalogueSellsThePacksTheGameNames) {
         }
         EXPECT_GT(product.price.micros, 0) << product.definition.id;
     }
-    // The packs, the global promo our server ships, the first-time-buyer pack and the subscription.
+    // The packs, the global promo and the season pass's premium our server ships, the first-time-buyer
+    // pack and the subscription.
     EXPECT_EQ(ids, (std::vector<std::string>{"zoltcoins_pack_1", "zoltcoins_pack_2", "zoltcoins_pack_3",
                                              "liquor_pack_1", "liquor_pack_2", "promo_spring_market_pack",
-                                             "first_time_buyer_pack", "subscription_repeater_weekly"}));
+                                             "sedge_pass_premium", "first_time_buyer_pack",
+                                             "subscription_repeater_weekly"}));
     // The repeater's subscription: a week a period, the first three days free.
     const CatalogueProduct& charm = reading.products->back();
     EXPECT_EQ(charm.definition.kind, ProductKind::Subscription);
