@@ -4,7 +4,8 @@
 // throw; a record that comes out keeps every list within its cap, milestone
 // ids and tiers from their positions, points, targets and counts finite and
 // not negative, a daily reset of at least the shortest interval, and its
-// reminders sorted by tier.
+// reminders sorted by tier; and its stored form reads back as the same
+// settings.
 
 #include <cmath>
 #include <cstddef>
@@ -80,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         settings = parser.Parse(*document);
     }
-    if (settings)
-        CheckRecord(*settings);
+    if (!settings)
+        return 0;
+    CheckRecord(*settings);
+    const Engine::Json stored = SeasonPassParser::ToJson(*settings);
+    const auto again = parser.Parse(stored);
+    Check(again != nullptr && SeasonPassParser::ToJson(*again) == stored);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/Debug.h"
 #include "core/collections/IDictionaryExtensions.h"
+#include "rewards/records/RewardTypes.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass {
 
@@ -22,7 +23,131 @@ float FloatOrZero(const OptionalText& text) {
     return float(*value);
 }
 
+void PutText(Json& object, const char* key, const OptionalText& text) {
+    if (text)
+        object[key] = *text;
+}
+
+std::string ContentName(UserDataContent content) {
+    switch (content) {
+        case UserDataContent::None:
+            return "None";
+        case UserDataContent::Permanent:
+            return "Permanent";
+        case UserDataContent::TimeLimitedEvent:
+            return "TimeLimitedEvent";
+        case UserDataContent::Both:
+            return "Both";
+    }
+    return std::to_string(int32_t(content));
+}
+
+Json RewardsJson(const std::vector<Reward>& rewards) {
+    Json list = Json::array();
+    for (const Reward& reward : rewards) {
+        Json entry = Json::object();
+        const auto type = RewardTypeName(reward.rewardType());
+        const auto card = CardTypeName(reward.cardType());
+        entry["rewardType"] = type ? std::string(*type) : std::to_string(int32_t(reward.rewardType()));
+        entry["contentMode"] = ContentName(reward.contentMode());
+        entry["dataId"] = reward.dataId().value_or(std::string());
+        entry["displayName"] = reward.displayName().value_or(std::string());
+        entry["count"] = reward.count();
+        entry["cardType"] = card ? std::string(*card) : std::to_string(int32_t(reward.cardType()));
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
 }  // namespace
+
+Json SeasonPassParser::ToJson(const SeasonPassChallengeSettings& settings) {
+    Json document = Json::object();
+    document["challengeId"] = settings.ChallengeID();
+    document["isChallengeActive"] = settings.IsChallengeActive();
+    Json tracks = Json::object();
+    for (const auto& [track, milestones] : settings.ChallengeProgressBarRewards()) {
+        Json list = Json::array();
+        for (const MilestoneRewardPtr& milestone : milestones)
+            list.push_back({{"type", std::string(RewardSettingTypeName(milestone->RewardSettingType()))},
+                            {"requiredPoints", milestone->RequiredPoints()},
+                            {"rewards", RewardsJson(milestone->Rewards())}});
+        tracks[track] = std::move(list);
+    }
+    document["challengeProgressBarRewards"] = std::move(tracks);
+    Json laneTypes = Json::object();
+    for (const auto& [laneType, goalSettings] : settings.GoalsSettings()) {
+        Json entry = Json::object();
+        entry["type"] = std::string(ChallengeGoalTypeName(goalSettings->Type()));
+        PutText(entry, "typeBgColor", goalSettings->TypeBgColor());
+        if (const auto* own = dynamic_cast<const DefaultChallengeGoalSettings*>(goalSettings.get()))
+            PutText(entry, "nextGoalLaneId", own->NextGoalLaneId());
+        Json lanes = Json::object();
+        for (const auto& [lane, goals] : goalSettings->GoalsLane()) {
+            Json list = Json::array();
+            for (const GoalDataPtr& goal : goals) {
+                Json item = Json::object();
+                item["goalTargetType"] =
+                    std::string(ChallengeGoals::ChallengeGoalTargetTypeName(goal->GoalTargetType()));
+                item["contentMode"] = ContentName(goal->TargetContentMode());
+                PutText(item, "id", goal->Id());
+                PutText(item, "dataId", goal->DataId());
+                PutText(item, "description", goal->Description());
+                item["targetQuantity"] = goal->TargetQuantity();
+                item["secondaryValues"] = goal->SecondaryValues();
+                item["rewards"] = RewardsJson(goal->Rewards());
+                if (const auto* own = dynamic_cast<const ChallengeGoalDataSettings*>(goal.get()))
+                    PutText(item, "cardTypeId", own->CardTypeId());
+                list.push_back(std::move(item));
+            }
+            lanes[lane] = std::move(list);
+        }
+        entry["goalsLane"] = std::move(lanes);
+        laneTypes[laneType] = std::move(entry);
+    }
+    document["goalSettings"] = std::move(laneTypes);
+    document["startingQuestIds"] = settings.StartingQuestIds();
+    Json screen = Json::object();
+    if (const PurchaseScreenPtr& data = settings.PurchaseScreenData()) {
+        PutText(screen, "productId", data->ProductId());
+        PutText(screen, "promoName", data->PromoName());
+        PutText(screen, "backgroundImageUrl", data->BackgroundImageUrl());
+        PutText(screen, "exclusiveRewardImageUrl", data->ExclusiveRewardImageUrl());
+        PutText(screen, "description", data->Description());
+        PutText(screen, "purchaseReminderDescription", data->PurchaseReminderDescription());
+        Json reminders = Json::array();
+        for (const SeasonPassPurchaseReminderPlotPoint& reminder : data->PurchaseReminderPlotpoints()) {
+            Json item = Json::object();
+            PutText(item, "plotpointName", reminder.PlotpointName);
+            item["tier"] = reminder.IsLastTier() ? -1 : reminder.Tier;
+            reminders.push_back(std::move(item));
+        }
+        screen["purchaseReminders"] = std::move(reminders);
+    }
+    document["purchaseScreenData"] = std::move(screen);
+    document["startDate"] = settings.ChallengeStartDate();
+    document["endDate"] = settings.ChallengeEndDate();
+    document["dailyResetTimeInMinutes"] = settings.DailyResetTimeInMinutes();
+    PutText(document, "gradientColor1", settings.GradientColor1);
+    PutText(document, "gradientColor2", settings.GradientColor2);
+    PutText(document, "questColor", settings.QuestColor);
+    PutText(document, "dailyColor", settings.DailyColor);
+    PutText(document, "defaultColor", settings.DefaultColor);
+    PutText(document, "mainBGImage", settings.MainBGImageURL);
+    PutText(document, "featuredReward", settings.FeaturedRewardURL());
+    document["featuredRewardTier"] = settings.FeaturedRewardTier();
+    PutText(document, "assetBundleVersion", settings.AssetBundleVersion());
+    PutText(document, "shortName", settings.ShortName);
+    PutText(document, "longName", settings.LongName);
+    PutText(document, "gradientOverlayColor", settings.GradientOverlayColor);
+    document["gradientOverlayAlpha"] = double(settings.GradientOverlayAlpha);
+    PutText(document, "backgroundImagePatternUrl", settings.BackgroundImagePatternUrl);
+    document["backgroundImagePatternScale"] = double(settings.BackgroundImagePatternScale);
+    PutText(document, "purchaseReminderPlotpoint", settings.PurchaseReminderPlotpoint());
+    PutText(document, "ftuePlotpoint", settings.FTUEPlotPoint());
+    PutText(document, "ftueDialogDescriptionText", settings.FTUEDialogDescriptionText());
+    return document;
+}
 
 std::shared_ptr<SeasonPassChallengeSettings> SeasonPassParser::ParseChallengeSettings(const Json& json) {
     const Json* settings = &json;

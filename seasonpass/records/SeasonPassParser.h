@@ -28,6 +28,12 @@ public:
     // The reminders that have a name and a whole tier, by ascending tier.
     std::vector<SeasonPassPurchaseReminderPlotPoint> ParsePurchaseReminderPlotPoints(
         const Engine::Json& json);
+
+    // The settings in the document's own form, under the document's keys (the
+    // local copy keeps them so): parsing it gives the same settings. Texts that
+    // are none are left out; milestone ids and tiers are not written, their
+    // positions give them again.
+    static Engine::Json ToJson(const SeasonPassChallengeSettings& settings);
 };
 
 }  // namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass

@@ -480,6 +480,30 @@ TEST(SeasonPassParser, ADeepDocumentBuiltInMemoryIsRefused) {
     EXPECT_TRUE(log.Contains(LogType::Error, "deeper"));
 }
 
+TEST(SeasonPassParser, TheStoredFormReadsBackAsTheSameSettings) {
+    Json document = Document();
+    // An entry typed apart from its track, and a reminder at the last milestone.
+    Milestone(document, "Free", 1)["type"] = "Paid";
+    const Settings first = ParseDocument(document);
+    ASSERT_NE(first, nullptr);
+    const Json stored = SeasonPassParser::ToJson(*first);
+    SeasonPassParser parser;
+    const Settings again = parser.Parse(Engine::WriteJson(stored));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(SeasonPassParser::ToJson(*again), stored);
+    EXPECT_EQ(stored.at("challengeId"), "sp_spring") << "the document's keys";
+    EXPECT_FALSE(stored.at("challengeProgressBarRewards").at("Free").at(0).contains("Id"));
+    EXPECT_EQ(again->TrackRewards(RewardSettingType::Free).at(1)->Id(), "Paid_1");
+    EXPECT_EQ(again->TrackRewards(RewardSettingType::Free).at(2)->Tier(), 3);
+    EXPECT_TRUE(again->PurchaseScreenData()->PurchaseReminderPlotpoints().at(1).IsLastTier());
+    EXPECT_EQ(again->StartingQuestIds(), first->StartingQuestIds());
+    EXPECT_FLOAT_EQ(again->GradientOverlayAlpha, 0.5f);
+    const IChallengeGoalData& goal = *(*again->GoalsSettings().Find("Daily"))->GoalsLane().Find("1")->at(0);
+    EXPECT_EQ(goal.SecondaryValues(), (std::vector<double>{1, 2.5}));
+    EXPECT_EQ(goal.Rewards().at(0),
+              (*first->GoalsSettings().Find("Daily"))->GoalsLane().Find("1")->at(0)->Rewards().at(0));
+}
+
 TEST(SeasonPassParser, TheEmptySettingsHoldNothing) {
     const SeasonPassChallengeSettings empty;
     EXPECT_EQ(empty.ChallengeID(), "");
