@@ -351,6 +351,22 @@ TEST(SeasonPassParser, HostileAndEdgeDocuments) {
              EXPECT_EQ(free[1]->RewardSettingType(), RewardSettingType::Paid);
              EXPECT_EQ(free[2]->Id(), "Free_2");
          }},
+        {"milestones that carry their own tiers out of order are numbered by position",
+         [](Json& d) {
+             for (size_t i = 0; i < 3; ++i) {
+                 Milestone(d, "Free", i)["tier"] = 3 - int(i);
+                 Milestone(d, "Free", i)["id"] = "Free_" + std::to_string(9 - i);
+             }
+         },
+         true, nullptr,
+         [](const SeasonPassChallengeSettings& s) {
+             const auto& free = s.TrackRewards(RewardSettingType::Free);
+             for (size_t i = 0; i < free.size(); ++i) {
+                 EXPECT_EQ(free[i]->Tier(), int32_t(i) + 1);
+                 EXPECT_EQ(free[i]->Id(), "Free_" + std::to_string(i));
+                 EXPECT_EQ(free[i]->RequiredPoints(), int32_t(i + 1) * 10) << "the document's order holds";
+             }
+         }},
         {"a track of another name without types fails",
          [](Json& d) {
              d["challengeProgressBarRewards"]["Gold"] =
