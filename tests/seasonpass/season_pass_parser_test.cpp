@@ -463,6 +463,18 @@ TEST(SeasonPassParser, HostileAndEdgeDocuments) {
     }
 }
 
+TEST(SeasonPassParser, AMissingRequiredKeyLogsTheKeyTheDocumentAndTheRefusal) {
+    Json document = Document();
+    document.erase("ftuePlotpoint");
+    Engine::Testing::LogCapture log;
+    EXPECT_EQ(ParseDocument(document), nullptr);
+    const auto errors = log.entries(LogType::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0].message, "#Challenge# JsonData doesn't contain key: ftuePlotpoint");
+    EXPECT_EQ(errors[1].message.rfind("#Challenge# JsonData: {\"challengeId\":\"sp_spring\"", 0), 0u);
+    EXPECT_EQ(errors[2].message, "#SeasonPassChallenge# JsonData doesn't contain each required keys");
+}
+
 TEST(SeasonPassParser, TextsThatDoNotReadGiveNoneWithALoggedError) {
     std::string deep(Engine::kMaxJsonDepth + 10, '[');
     deep += std::string(Engine::kMaxJsonDepth + 10, ']');
