@@ -23,6 +23,7 @@
 #include "player/records/NotificationState.h"
 #include "player/records/OneTimeOffersState.h"
 #include "player/records/PromoStatusRepository.h"
+#include "player/records/SeasonPassStatusRepo.h"
 #include "player/records/StoreState.h"
 #include "save/JSONParser.h"
 
@@ -132,6 +133,37 @@ void Exercise(NotificationState& state) {
     Guarded([&] { state.permissionRequested(); });
 }
 
+void Exercise(
+    Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence::SeasonPassStatusRepo& repo) {
+    using Repo =
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence::SeasonPassStatusRepo;
+    std::vector<std::string> names = {"", "missing"};
+    Guarded([&] {
+        for (const auto& status : repo.GetListProperty<Repo::GoalStatusPtr>(Repo::GOAL_STATUS_LIST_PROPERTY))
+            if (status)
+                names.push_back(status->referenceName());
+        for (const auto& status :
+             repo.GetListProperty<Repo::RewardStatusPtr>(Repo::REWARD_STATUS_LIST_PROPERTY))
+            if (status)
+                names.push_back(status->referenceName());
+    });
+    for (const std::string& name : names) {
+        Guarded([&] { repo.GetGoalState(name); });
+        Guarded([&] { repo.GetGoalProgress(name); });
+        Guarded([&] {
+            repo.HasEarnedReward(name) || repo.HasClaimedReward(name) || repo.HasClaimedFallback(name);
+        });
+    }
+    Guarded([&] { repo.GetUnclaimedRewardsID(); });
+    Guarded(
+        [&] { repo.challengePoints() + repo.currentMilestoneIndex() + repo.completedDefaultGoalsCounter(); });
+    Guarded([&] { repo.currentDailyGoalLaneIndex(); });
+    Guarded([&] { repo.activeQuests(); });
+    Guarded([&] { repo.resetDailyGoalsTime(); });
+    Guarded([&] { repo.IsDefault() || repo.IsFirstInitialization() || repo.hasPremium(); });
+    Guarded([&] { repo.Clean(); });
+}
+
 void Exercise(GSObject& record) {
     if (auto* goal = dynamic_cast<GoalState*>(&record))
         Exercise(*goal);
@@ -145,6 +177,9 @@ void Exercise(GSObject& record) {
         Guarded([&] { cache->utcStartDate() < cache->utcEndDate(); });
     else if (auto* repository = dynamic_cast<PromoStatusRepository*>(&record))
         Exercise(*repository);
+    else if (auto* seasonPass = dynamic_cast<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::
+                                                 Persistence::SeasonPassStatusRepo*>(&record))
+        Exercise(*seasonPass);
     else if (auto* campaign = dynamic_cast<GlobalPromoCampaignStatus*>(&record))
         Guarded([&] { campaign->Matches(kNow, kNow, campaign->promoId()); });
     else if (auto* notifications = dynamic_cast<NotificationState*>(&record))

@@ -16,6 +16,7 @@
 #include "player/records/PendingPurchaseRepository.h"
 #include "player/records/PlayerRecordSources.h"
 #include "player/records/PromoStatusRepository.h"
+#include "player/records/SeasonPassStatusRepo.h"
 #include "player/records/StoreState.h"
 
 MOORFIELD_GSOBJECT_TYPE(UserProgressData, Moorfield::GenericStore::GSObject, "UserProgressData");
@@ -176,6 +177,13 @@ std::shared_ptr<PromoStatusRepository> UserProgressData::globalPromoStatus() {
 }
 std::shared_ptr<GlobalPromoCampaignStatus> UserProgressData::globalPromoCampaignStatus() {
     return SubRecord<GlobalPromoCampaignStatus>("globalPromoCampaignStatus");
+}
+std::shared_ptr<
+    Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence::SeasonPassStatusRepo>
+UserProgressData::seasonPassStatus() {
+    return SubRecord<
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence::SeasonPassStatusRepo>(
+        "seasonPassStatus");
 }
 std::shared_ptr<PendingPurchaseRepository> UserProgressData::pendingPurchaseRepository() {
     return SubRecord<PendingPurchaseRepository>("pendingPurchaseRepository");

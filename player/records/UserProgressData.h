@@ -42,6 +42,9 @@ class GoalState;
 enum class GoalType : int32_t;
 class NotificationState;
 class PromoStatusRepository;
+namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence {
+class SeasonPassStatusRepo;
+}
 class PendingPurchaseRepository;
 class StoreState;
 class TradeState;
@@ -234,6 +237,10 @@ public:
     std::shared_ptr<PromoStatusRepository> userPromoStatus();
     std::shared_ptr<PromoStatusRepository> globalPromoStatus();
     std::shared_ptr<GlobalPromoCampaignStatus> globalPromoCampaignStatus();
+    // The season pass's progress; only the permanent record's is used.
+    std::shared_ptr<
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence::SeasonPassStatusRepo>
+    seasonPassStatus();
     // The store's purchases not yet confirmed. The store keeps them in the
     // permanent progress only, and a reset leaves them: they are paid for.
     std::shared_ptr<PendingPurchaseRepository> pendingPurchaseRepository();
