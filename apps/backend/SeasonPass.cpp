@@ -248,7 +248,9 @@ void CheckRewards(const json& object, const std::string& name, bool nonEmpty) {
 std::size_t CheckTracks(const json& tracks) {
     if (!tracks.is_object())
         Refuse("\"challengeProgressBarRewards\" must be an object of tracks");
-    for (const auto& [track, milestones] : tracks.items()) {
+    for (const auto& item : tracks.items()) {
+        const std::string& track = item.key();
+        const json& milestones = item.value();
         if (!OneOf(kTracks, track))
             Refuse("\"challengeProgressBarRewards\" has an unknown track " + Quoted(track.substr(0, 64)) +
                    ": the tracks are \"Free\", \"Paid\" and \"Bonus\"");
@@ -323,7 +325,9 @@ std::set<std::string> CheckGoalSettings(const json& settings) {
         Refuse("\"goalSettings\" must be an object of lane types");
     std::set<std::string> goalIds;
     std::set<std::string> quests;
-    for (const auto& [laneType, entry] : settings.items()) {
+    for (const auto& item : settings.items()) {
+        const std::string& laneType = item.key();
+        const json& entry = item.value();
         if (!OneOf(kLaneTypes, laneType))
             Refuse("\"goalSettings\" has an unknown lane type " + Quoted(laneType.substr(0, 64)) +
                    ": the types are \"Default\", \"Daily\" and \"Quest\"");
@@ -340,7 +344,9 @@ std::set<std::string> CheckGoalSettings(const json& settings) {
             if (!lanes.is_object() || lanes.empty() || lanes.size() > kMaxLanes)
                 Refuse("\"goalsLane\" must be an object of 1 to " + std::to_string(kMaxLanes) + " lanes");
             std::set<std::string> daily;
-            for (const auto& [laneId, goals] : lanes.items()) {
+            for (const auto& item : lanes.items()) {
+                const std::string& laneId = item.key();
+                const json& goals = item.value();
                 Within("lane " + Quoted(laneId.substr(0, 64)), [&] {
                     if (!IsPlainId(laneId))
                         Refuse("its id must be letters, digits, \"_\" or \"-\"");
