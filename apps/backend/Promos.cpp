@@ -1,5 +1,7 @@
 #include "apps/backend/Promos.h"
 
+#include "apps/backend/DocumentChecks.h"
+
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -15,16 +17,12 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+using DocumentChecks::OnlyMembers;
+using DocumentChecks::Quoted;
+using DocumentChecks::Refuse;
+
 // A stored promo is a flat object with lists of flat objects.
 constexpr int kMaxStoredDepth = 8;
-
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
-
-[[noreturn]] void Refuse(const std::string& why) {
-    throw std::invalid_argument(why);
-}
 
 // A text member within its length; none when absent.
 std::optional<std::string> TextMember(const json& object, const std::string& name, std::size_t most,
@@ -113,14 +111,6 @@ bool IsPlainId(const std::string& text) {
               c == '-'))
             return false;
     return true;
-}
-
-void OnlyMembers(const json& object, const std::set<std::string>& allowed, const std::string& what) {
-    for (const auto& [name, value] : object.items()) {
-        (void)value;
-        if (allowed.count(name) == 0)
-            Refuse(what + " has an unknown member " + Quoted(name));
-    }
 }
 
 json CheckedItem(const json& item, std::size_t index) {
@@ -608,17 +598,10 @@ json SetPromo(Database& writer, const json& body) {
 }
 
 std::size_t ApplyFile(Database& writer, const std::string& text) {
-    if (text.size() > kMaxFileBytes)
-        Refuse("the promo file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    const auto file = ParseBoundedJson(text, kMaxStoredDepth + 2);
-    if (!file || !file->is_object())
-        Refuse("the promo file is not a JSON object (or nests too deep)");
-    OnlyMembers(*file, {"promos"}, "the promo file");
-    const auto entries = file->find("promos");
-    if (entries == file->end() || !entries->is_array())
-        Refuse("the promo file needs \"promos\": a list of entries");
-    if (entries->size() > static_cast<std::size_t>(kMaxLivePromos))
-        Refuse("the promo file holds more than " + std::to_string(kMaxLivePromos) + " promos");
+    const json list =
+        DocumentChecks::FileEntries(text, "the promo file", "promos", kMaxFileBytes, kMaxStoredDepth + 2,
+                                    static_cast<std::size_t>(kMaxLivePromos), "promos");
+    const json* entries = &list;
     return InTransaction(writer, [&] {
         std::set<std::int64_t> seen;
         for (std::size_t i = 0; i < entries->size(); ++i) {

@@ -1,5 +1,7 @@
 #include "apps/backend/SeasonPass.h"
 
+#include "apps/backend/DocumentChecks.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +17,10 @@ namespace Backend::SeasonPass {
 using json = nlohmann::ordered_json;
 
 namespace {
+
+using DocumentChecks::OnlyMembers;
+using DocumentChecks::Quoted;
+using DocumentChecks::Refuse;
 
 // A document: settings, lanes of goals, goals, rewards; a little room above.
 constexpr int kMaxStoredDepth = 10;
@@ -99,14 +105,6 @@ bool OneOf(const std::array<std::string_view, N>& names, const std::string& text
     return false;
 }
 
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
-}
-
-[[noreturn]] void Refuse(const std::string& why) {
-    throw std::invalid_argument(why);
-}
-
 // Runs a check and puts `where` in front of its refusal.
 template <typename Check>
 auto Within(const std::string& where, Check check) {
@@ -114,14 +112,6 @@ auto Within(const std::string& where, Check check) {
         return check();
     } catch (const std::invalid_argument& e) {
         Refuse(where + ": " + e.what());
-    }
-}
-
-void OnlyMembers(const json& object, const std::set<std::string>& allowed, const std::string& what) {
-    for (const auto& [name, value] : object.items()) {
-        (void)value;
-        if (allowed.count(name) == 0)
-            Refuse(what + " has an unknown member " + Quoted(name.substr(0, 64)));
     }
 }
 
@@ -721,17 +711,10 @@ json List(Database& db) {
 }
 
 std::size_t ApplyFile(Database& writer, const std::string& text) {
-    if (text.size() > kMaxFileBytes)
-        Refuse("the season pass file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    const auto file = ParseBoundedJson(text, kMaxStoredDepth + 2);
-    if (!file || !file->is_object())
-        Refuse("the season pass file is not a JSON object (or nests too deep)");
-    OnlyMembers(*file, {"seasonPasses"}, "the season pass file");
-    const auto entries = file->find("seasonPasses");
-    if (entries == file->end() || !entries->is_array())
-        Refuse("the season pass file needs \"seasonPasses\": a list of season passes");
-    if (entries->size() > static_cast<std::size_t>(kMaxPasses))
-        Refuse("the season pass file holds more than " + std::to_string(kMaxPasses) + " passes");
+    const json list = DocumentChecks::FileEntries(text, "the season pass file", "seasonPasses", kMaxFileBytes,
+                                                  kMaxStoredDepth + 2, static_cast<std::size_t>(kMaxPasses),
+                                                  "season passes");
+    const json* entries = &list;
     return InTransaction(writer, [&] {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < entries->size(); ++i) {
