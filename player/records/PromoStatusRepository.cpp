@@ -40,16 +40,21 @@ PromoStatusRepository::PromoStatusRepository() = default;
 
 void PromoStatusRepository::RebuildLookup() {
     _lookup.clear();
+    // The store's walk that runs AfterLoad holds every record it found by plain
+    // pointer: what the list drops below (a repeated name, an entry of another
+    // kind, everything when it cannot be read) stays alive with the repository.
+    for (Moorfield::GenericStore::GSObject* record : GetAllGSObjects())
+        if (record != this)
+            _heldFromLoad.push_back(record->shared_from_this());
     // A status that repeats a name would never be found: the first one holds.
     RemoveDuplicatesFrom<PromoStatusPtr>(
         PROMO_LIST_PROPERTY,
         [](const PromoStatusPtr& earlier, const PromoStatusPtr& later) {
             return earlier && later && earlier->referenceName() == later->referenceName();
         },
-        [this](const PromoStatusPtr& dropped) {
+        [](const PromoStatusPtr& dropped) {
             Moorfield::Core::Debug::LogErrorFormat("[{0}] Dropped a second status of the promo \"{1}\".",
                                                    kArea, dropped->referenceName());
-            _droppedDuplicates.push_back(dropped);
         });
     for (const PromoStatusPtr& status : GetListProperty<PromoStatusPtr>(PROMO_LIST_PROPERTY))
         if (status)

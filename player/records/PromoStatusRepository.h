@@ -73,8 +73,7 @@ private:
     void RebuildLookup();
 
     bool _lookupBuilt = false;
-    // Statuses dropped from the list stay alive with the repository: the
-    // store's walk that runs AfterLoad still holds every record it found.
-    std::vector<PromoStatusPtr> _droppedDuplicates;
+    // The records the list held when the lookup was built (see RebuildLookup).
+    std::vector<Moorfield::GenericStore::GSObjectPtr> _heldFromLoad;
     std::unordered_map<std::string, PromoStatusPtr> _lookup;
 };

@@ -174,6 +174,12 @@ void SeasonPassStatusRepo::SetCompletedDefaultGoalsCounter(int32_t count) {
 // --- the lookups -----------------------------------------------------------------------
 
 void SeasonPassStatusRepo::RebuildLookups() {
+    // The store's walk that runs AfterLoad holds every record it found by plain
+    // pointer: what the lists drop below (a repeated name, an entry of another
+    // kind, everything when they cannot be read) stays alive with the repository.
+    for (GenericStore::GSObject* record : GetAllGSObjects())
+        if (record != this)
+            _heldFromLoad.push_back(record->shared_from_this());
     _goalStateLookup.clear();
     _rewardStateLookup.clear();
     // An entry that repeats a name would never be found: the first one holds.
@@ -182,20 +188,18 @@ void SeasonPassStatusRepo::RebuildLookups() {
         [](const GoalStatusPtr& earlier, const GoalStatusPtr& later) {
             return earlier && later && earlier->referenceName() == later->referenceName();
         },
-        [this](const GoalStatusPtr& dropped) {
+        [](const GoalStatusPtr& dropped) {
             Core::Debug::LogErrorFormat("{0} Dropped a second status of the goal \"{1}\".", kArea,
                                         dropped->referenceName());
-            _droppedDuplicates.push_back(dropped);
         });
     RemoveDuplicatesFrom<RewardStatusPtr>(
         REWARD_STATUS_LIST_PROPERTY,
         [](const RewardStatusPtr& earlier, const RewardStatusPtr& later) {
             return earlier && later && earlier->referenceName() == later->referenceName();
         },
-        [this](const RewardStatusPtr& dropped) {
+        [](const RewardStatusPtr& dropped) {
             Core::Debug::LogErrorFormat("{0} Dropped a second status of the reward \"{1}\".", kArea,
                                         dropped->referenceName());
-            _droppedDuplicates.push_back(dropped);
         });
     for (const GoalStatusPtr& status : GetListProperty<GoalStatusPtr>(GOAL_STATUS_LIST_PROPERTY))
         if (status)

@@ -187,9 +187,8 @@ private:
     bool _lookupsBuilt = false;
     std::unordered_map<std::string, GoalStatusPtr> _goalStateLookup;
     std::unordered_map<std::string, RewardStatusPtr> _rewardStateLookup;
-    // Entries dropped from a loaded list stay alive with the record: the
-    // store's walk that runs AfterLoad still holds every record it found.
-    std::vector<std::shared_ptr<GenericStore::GSObject>> _droppedDuplicates;
+    // The records the lists held when the lookups were built (see RebuildLookups).
+    std::vector<GenericStore::GSObjectPtr> _heldFromLoad;
 };
 
 }  // namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Data::Persistence
