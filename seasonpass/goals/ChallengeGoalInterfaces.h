@@ -43,8 +43,9 @@ class IChallengeGoalWatcher {
 public:
     virtual ~IChallengeGoalWatcher() = default;
     // Binds the goal, subscribes to the game unless the goal is Claimed, then
-    // adds onProgressUpdated to the watcher's progress callbacks.
-    virtual void Setup(IChallengeGoal& goal, std::function<void()> onProgressUpdated) = 0;
+    // adds onProgressUpdated to the watcher's progress callbacks; gives its
+    // handle, with which the goal removes it again.
+    virtual Engine::EventHandle Setup(IChallengeGoal& goal, std::function<void()> onProgressUpdated) = 0;
     virtual void SubscribeToUserDataUpdate() = 0;
     virtual void UnsubscribeFromUserDataUpdate() = 0;
     virtual Engine::Subscription SubscribeToOnProgressUpdated(std::function<void()> callback) = 0;

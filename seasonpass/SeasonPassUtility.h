@@ -1,0 +1,34 @@
+#pragma once
+// SeasonPassUtility: the small functions the season pass's parts share: the
+// running pass's id, the premium check of the player's record, which goals
+// count currency, and the analytics "action" events a goal sends. Stateless;
+// every function reads the season pass's sources (SeasonPassSources).
+//
+// Threading: main thread.
+
+#include <string>
+
+#include "seasonpass/records/ChallengeSettings.h"
+
+namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
+
+class SeasonPassUtility {
+public:
+    // Sent as the season-pass id while no pass runs.
+    static constexpr const char* NO_SEASON_PASS_ID = "N/A";
+    static constexpr const char* TASK_COMPLETE_ACTION = "seasonTaskComplete";
+
+    // The running settings' challenge id; "N/A" without settings or id.
+    static std::string GetSeasonPassId();
+    // The permanent record's hasPremium; false without a record.
+    static bool HasPremiumPass();
+    // "premium" with the premium pass, else "free".
+    static std::string GetSeasonPassTypeForEvent();
+    // The goal counts cash: CollectIdleCurrency, HaveIdleCurrency or CollectDynamicIdleCurrency.
+    static bool IsCurrencyGoal(const IChallengeGoalData& goalData);
+    // The action "seasonTaskComplete": source the id, sub-source the pass type, details the goal id.
+    static void SentSeasonPassTaskCompletedTelvarEvent(const std::string& seasonPassId,
+                                                       const std::string& goalId);
+};
+
+}  // namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features
