@@ -17,11 +17,6 @@ namespace Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::GoalWatche
 
 namespace {
 
-// The watcher kinds and sources already reported as missing.
-struct MissingSources {
-    std::set<std::pair<std::string, std::string>> reported;
-};
-
 // A cash amount as the goal cards show it: the player's form, its
 // denomination, one decimal, short.
 std::string CurrencyText(double value) {
@@ -36,7 +31,7 @@ std::string CurrencyText(double value) {
 }  // namespace
 
 void ReportMissingChallengeSource(const char* watcherName, const char* source) {
-    auto& missing = Engine::Wired<MissingSources>("seasonpass");
+    auto& missing = MissingChallengeSources::Get();
     if (!missing.reported.emplace(watcherName, source).second)
         return;
     Core::Debug::LogErrorFormat("#Challenge# {0} has no source for {1}: its goals do not progress.",
@@ -46,9 +41,12 @@ void ReportMissingChallengeSource(const char* watcherName, const char* source) {
 Engine::EventHandle ChallengeGoalWatcher::Setup(IChallengeGoal& goal,
                                                 std::function<void()> onProgressUpdated) {
     _goal = &goal;
+    // The goal hears the reports its subscribing may already make (an answer
+    // that comes at once).
+    const Engine::EventHandle handle = OnProgressUpdated.Subscribe(std::move(onProgressUpdated)).Release();
     if (!isGoalClaimed())
         SubscribeToUserDataUpdate();
-    return OnProgressUpdated.Subscribe(std::move(onProgressUpdated)).Release();
+    return handle;
 }
 
 Engine::Subscription ChallengeGoalWatcher::SubscribeToOnProgressUpdated(std::function<void()> callback) {

@@ -16,11 +16,14 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/records/UserDataContent.h"
 #include "engine/Event.h"
+#include "engine/Wiring.h"
 #include "seasonpass/goals/ChallengeGoalInterfaces.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::GoalWatchers {
@@ -96,7 +99,13 @@ private:
     Engine::Subscription _contentChanged;
 };
 
-// Logs that a watcher kind has no source for an event, once per kind and source.
+// Logs that a watcher kind has no source for an event, once per kind and
+// source: the pairs already told live in this table of the wiring.
+struct MissingChallengeSources {
+    std::set<std::pair<std::string, std::string>> reported;
+
+    static MissingChallengeSources& Get() { return Engine::Wired<MissingChallengeSources>("seasonpass"); }
+};
 void ReportMissingChallengeSource(const char* watcherName, const char* source);
 
 }  // namespace Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::GoalWatchers
