@@ -163,6 +163,7 @@ void SellStoreCard(UserDataService* player, const std::shared_ptr<IUpgradeable>&
     if (const auto record = player->currentUserDataProgress())
         if (const auto state = record->storeState())
             state->AddCardPurchase(*data);
+    player->RaiseStoreCardPurchased(1);
     PlayConfiguredSound(&AudioConfigurationData::purchase, 1);
 }
 

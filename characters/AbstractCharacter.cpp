@@ -8,6 +8,7 @@
 #include "data/records/DataLists.h"
 #include "economy/model/EconomyService.h"
 #include "economy/ports/CostTables.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/ports/PlayerCards.h"
 #include "economy/records/CostumeData.h"
 #include "engine/Format.h"
@@ -217,4 +218,9 @@ void AbstractCharacter::Upgrade(bool isFree) {
         upgrades->Upgrade(*this, isFree);
     else
         Debug::LogError("[Character] No character upgrade is installed; the upgrade is not done");
+}
+
+void AbstractCharacter::RaiseUpgraded() {
+    ItemActivity::Get().upgraded.Invoke(*this);
+    onUpgraded.Invoke(*this);
 }

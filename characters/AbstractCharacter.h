@@ -110,7 +110,7 @@ public:
     int32_t upgradeLevel() override { return level(); }
     void SetUpgradeLevel(int32_t value) override { SetLevel(value); }
     std::shared_ptr<const IUpgradeCost> NextUpgradeCost() override { return GetUpgradeCost(); }
-    void RaiseUpgraded() override { onUpgraded.Invoke(*this); }
+    void RaiseUpgraded() override;
     std::shared_ptr<const void> KeepAlive() override { return weak_from_this().lock(); }
 
 protected:

@@ -11,6 +11,7 @@
 #include "economy/business/Business.h"
 #include "economy/ports/CostTables.h"
 #include "economy/ports/GoalCounters.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/PlayerCards.h"
 #include "economy/ports/Wallet.h"
@@ -161,6 +162,7 @@ void Costume::Upgrade(bool isFree) {
                     {.source = kUpgradeSource, .subSource = assetName, .numPurchases = newLevel}, content);
         }
     }
+    ItemActivity::Get().upgraded.Invoke(*this);
     onUpgraded.Invoke(*this);
     if (GoalCounters* goals = GoalCounters::instance())
         goals->AddGoalCostumeUpgradesCompleted(1);

@@ -222,6 +222,12 @@ public:
     void RaiseSoftCurrencyPurchased(const StoreLiquorCardData& card) {
         wallet_.RaiseSoftCurrencyPurchased(card);
     }
+    // Raised after each time skip the player uses (the store's time-skip cards).
+    Engine::Subscribable<>& OnSkipTime() { return skipTime_; }
+    void RaiseSkipTime() { skipTime_.Invoke(); }
+    // Raised after each sale of a store card, with the number of cards bought.
+    Engine::Subscribable<int32_t>& OnStoreCardPurchased() { return storeCardPurchased_; }
+    void RaiseStoreCardPurchased(int32_t amount) { storeCardPurchased_.Invoke(amount); }
 
     // --- display offsets ----------------------------------------------------
     int32_t AddCurrencyOffset(UserDataCurrency currencyType, UserDataContent contentMode, double amount,
@@ -439,5 +445,7 @@ private:
     Engine::Event<> deactivated_;
     Engine::Event<> ascensionStarted_;
     Engine::Event<> ascensionFinished_;
+    Engine::Event<> skipTime_;
+    Engine::Event<int32_t> storeCardPurchased_;
     Engine::Lifetime lifetime_;
 };

@@ -8,6 +8,7 @@
 #include "economy/model/EconomyService.h"
 #include "economy/ports/CostTables.h"
 #include "economy/ports/GoalCounters.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/ports/OwnedItems.h"
 #include "economy/ports/PlayerBusinesses.h"
 #include "economy/ports/PlayerCards.h"
@@ -187,6 +188,7 @@ void AbstractBusiness::Upgrade(bool isFree) {
     UpdateUpgradeMultipliers();
     Moorfield::GenericStore::GenericStore::instance().SaveAsync(
         nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
+    ItemActivity::Get().upgraded.Invoke(*this);
     onUpgraded.Invoke(*this);
 }
 
@@ -271,6 +273,7 @@ void AbstractBusiness::Purchase() {
     wallet->RemoveCurrency(
         UserDataCurrency::Cash, cost,
         {.source = "Purchase Business", .subSource = _abstractBusinessDataCache->assetName()});
+    ItemActivity::Get().businessPurchased.Invoke(*this);
     onPurchased.Invoke(*this);
 }
 

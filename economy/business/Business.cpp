@@ -12,6 +12,7 @@
 #include "app/UnixTimerService.h"
 #include "core/Debug.h"
 #include "economy/business/BusinessClock.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/EconomyProviderType.h"
@@ -237,7 +238,8 @@ double Business::CollectProduction(bool addCash) {
             const bool booked = BookCash(amount);
             _lastCollectTime = now;
             if (booked)
-                onCollected.Invoke(*this, amount);
+                ItemActivity::Get().businessCollected.Invoke(*this, amount);
+            onCollected.Invoke(*this, amount);
             return booked ? amount : 0;
         }
         if (!HasProduction(cycle))
@@ -265,8 +267,10 @@ double Business::CollectProduction(bool addCash) {
         booked = BookCash(amount);
         _lastCollectTime = now;
     }
-    if (booked)
+    if (booked) {
+        ItemActivity::Get().businessCollected.Invoke(*this, amount);
         onCollected.Invoke(*this, amount);
+    }
     return addCash && booked ? amount : 0;
 }
 
@@ -298,8 +302,10 @@ void Business::OnCollectionTriggerComplete() {
     _cachedOnCollectedAmount = 0;
     if (hasAutoCollect())
         RegisterCollectionTrigger();
-    if (booked)
+    if (booked) {
+        ItemActivity::Get().businessCollected.Invoke(*this, amount);
         onCollected.Invoke(*this, amount);
+    }
 }
 
 bool Business::PurchaseAutoCollect() {
@@ -346,6 +352,7 @@ bool Business::PurchaseAutoCollect() {
         _timerCompletion->SetRepetitiveness(true);
     Moorfield::GenericStore::GenericStore::instance().SaveAsync(
         nullptr, Moorfield::GenericStore::StoreServiceType::Remote);
+    ItemActivity::Get().autoCollectPurchased.Invoke(*this);
     onAutoCollectPurchased.Invoke(*this);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "economy/ports/AdBonus.h"
 #include "economy/ports/BusinessBoosts.h"
 #include "economy/ports/GoalCounters.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/ports/SeasonEconomy.h"
 #include "economy/ports/Wallet.h"
 #include "economy/records/EconomyEquation.h"
@@ -69,6 +70,7 @@ void Business::AddCustomers(int32_t quantity, double cost) {
     if (GoalCounters* goals = GoalCounters::instance())
         goals->AddGoalCustomersPurchased(quantity);
     UpdateBreakpoints();
+    ItemActivity::Get().customersAdded.Invoke(*this, quantity);
     onCustomersAdded.Invoke(*this, quantity);
     if (!IsProducing())
         return;

@@ -9,6 +9,7 @@
 #include "economy/model/EconomyService.h"
 #include "economy/ports/CharacterUpgrades.h"
 #include "economy/ports/CostTables.h"
+#include "economy/ports/ItemActivity.h"
 #include "economy/records/EconomyProviderType.h"
 #include "economy/records/RepeaterData.h"
 #include "engine/Format.h"
@@ -189,7 +190,10 @@ void Repeater::Upgrade(bool isFree) {
         int32_t upgradeLevel() override { return repeater_.level(); }
         void SetUpgradeLevel(int32_t level) override { repeater_.SetLevel(level); }
         std::shared_ptr<const IUpgradeCost> NextUpgradeCost() override { return repeater_.GetUpgradeCost(); }
-        void RaiseUpgraded() override { repeater_.onUpgraded.Invoke(repeater_); }
+        void RaiseUpgraded() override {
+            ItemActivity::Get().upgraded.Invoke(repeater_);
+            repeater_.onUpgraded.Invoke(repeater_);
+        }
         void HandleUpgradeComplete() override { repeater_.HandleUpgradeComplete(); }
         // The progress record's list owns the repeater; a listener of its level
         // or of the upgrade may drop that list (a rebuild, a reset).

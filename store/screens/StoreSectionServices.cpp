@@ -34,8 +34,10 @@ StoreSectionServices StoreSectionServices::FromRunningGame(UserDataService* play
     };
     if (!services.skipTime)
         services.skipTime = [player](double hours) {
-            if (const auto record = player->userData())
+            if (const auto record = player->userData()) {
                 record->BusinessSkipTime(hours);
+                player->RaiseSkipTime();
+            }
         };
     services.softCurrencyPurchased = [player](const StoreLiquorCardData& pack) {
         player->RaiseSoftCurrencyPurchased(pack);
