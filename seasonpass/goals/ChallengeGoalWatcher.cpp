@@ -32,7 +32,7 @@ std::string CurrencyText(double value) {
 
 void ReportMissingChallengeSource(const char* watcherName, const char* source) {
     auto& missing = MissingChallengeSources::Get();
-    if (!missing.reported.emplace(watcherName, source).second)
+    if (!missing.reported.insert(watcherName).second)
         return;
     Core::Debug::LogErrorFormat("#Challenge# {0} has no source for {1}: its goals do not progress.",
                                 watcherName, source);

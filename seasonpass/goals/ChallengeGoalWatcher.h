@@ -99,10 +99,11 @@ private:
     Engine::Subscription _contentChanged;
 };
 
-// Logs that a watcher kind has no source for an event, once per kind and
-// source: the pairs already told live in this table of the wiring.
+// Logs that a watcher kind has no source for an event, once per kind (the
+// first source found missing): the kinds already told live in this table of
+// the wiring.
 struct MissingChallengeSources {
-    std::set<std::pair<std::string, std::string>> reported;
+    std::set<std::string> reported;
 
     static MissingChallengeSources& Get() { return Engine::Wired<MissingChallengeSources>("seasonpass"); }
 };
