@@ -1,6 +1,7 @@
 #include "seasonpass/goals/ChallengeGoalProgress.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/Debug.h"
 
@@ -32,6 +33,8 @@ void ChallengeGoalProgress::SetProgress(double progress) {
 
 void ChallengeGoalProgress::Save() {
     if (!_record) {
+        if (std::exchange(_toldNoRecord, true))
+            return;
         Core::Debug::LogErrorFormat(
             "#Challenge# No season-pass record to keep the progress of the goal \"{0}\" in.", _id);
         return;

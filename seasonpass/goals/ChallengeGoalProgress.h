@@ -3,7 +3,7 @@
 // season-pass status record keeps them. Made for one goal id, it reads both
 // from the record at once (a goal never stored gets its entry there); Save
 // writes both back. Without player data the mirror starts at 0, InProgress,
-// and Save logs that nothing could be kept.
+// and Save logs (once) that nothing could be kept.
 //
 // Threading: main thread.
 
@@ -33,6 +33,8 @@ private:
     std::string _id;
     double _progress = 0;
     ChallengeGoalState _state = ChallengeGoalState::InProgress;
+    // Whether the log was told once that there is no record to save in.
+    bool _toldNoRecord = false;
 };
 
 }  // namespace Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals

@@ -166,6 +166,20 @@ TEST(ChallengeGoal, BadProgressIsRefused) {
     EXPECT_EQ(log.Count(Engine::LogType::Error), 3u);
 }
 
+TEST(ChallengeGoal, WithoutPlayerDataTheGoalCountsAndSaysOnceThatNothingIsKept) {
+    FakeGame game;
+    game.record = nullptr;
+    Engine::Testing::LogCapture log;
+    const auto goal = game.Start({T::DoTrades, 5});
+    for (int i = 0; i < 3; ++i)
+        game.tradeCompleted.Invoke();
+    EXPECT_EQ(game.Progress(goal), 3);
+    size_t told = 0;
+    for (const auto& entry : log.entries(Engine::LogType::Error))
+        told += entry.message.find("No season-pass record") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1u);
+}
+
 TEST(ChallengeGoal, TheContentTest) {
     struct Case {
         UserDataContent goal;
