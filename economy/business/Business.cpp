@@ -237,9 +237,10 @@ double Business::CollectProduction(bool addCash) {
                 ++_collectionsAfterCached;
             const bool booked = BookCash(amount);
             _lastCollectTime = now;
-            if (booked)
+            if (booked) {
                 ItemActivity::Get().businessCollected.Invoke(*this, amount);
-            onCollected.Invoke(*this, amount);
+                onCollected.Invoke(*this, amount);
+            }
             return booked ? amount : 0;
         }
         if (!HasProduction(cycle))
