@@ -358,8 +358,9 @@ void SeasonPassGoalsManager::ClaimGoal(const ChallengeGoalPtr& goal) {
     }
     switch (found.first) {
         case ChallengeGoalType::Default:
+            // One claim per counted completion: each is credited once.
             if (StatusRepoPtr record = Record())
-                record->SetCompletedDefaultGoalsCounter(0);
+                record->SetCompletedDefaultGoalsCounter(record->completedDefaultGoalsCounter() - 1);
             break;
         case ChallengeGoalType::Daily:
             found.second->OnGoalClaimed();
@@ -386,6 +387,17 @@ void SeasonPassGoalsManager::ClaimGoal(const ChallengeGoalPtr& goal) {
                      [&](const LaneGoal& pair) { return pair.second == found.second; }))
         found.second->Dispose();
     SeasonPassEvents::RaiseOnAnyGoalsChanged();
+}
+
+bool SeasonPassGoalsManager::CanClaim(const ChallengeGoalPtr& goal) const {
+    const std::string id = GoalId(goal);
+    if (id.empty())
+        return false;
+    const auto same = [&](const LaneGoal& pair) { return GoalId(pair.second) == id; };
+    if (std::any_of(_unclaimedTasks.begin(), _unclaimedTasks.end(), same))
+        return true;
+    const LaneGoals defaults = GetAllCompletedDefaultGoals();
+    return std::any_of(defaults.begin(), defaults.end(), same);
 }
 
 LaneGoals SeasonPassGoalsManager::GetAllCompletedDefaultGoals() const {

@@ -71,8 +71,10 @@ public:
     // A goal reported its completion (SeasonPassEvents::OnGoalCompleted).
     void OnCompleteGoal(const ChallengeGoalPtr& goal);
     // Takes a completed goal out of the unclaimed tasks (or, for the default
-    // goal, all its counted completions) and marks it claimed.
+    // goal, one of its counted completions) and marks it claimed.
     void ClaimGoal(const ChallengeGoalPtr& goal);
+    // Whether ClaimGoal would find the goal (waiting, or a counted default completion).
+    bool CanClaim(const ChallengeGoalPtr& goal) const;
     void ResetUnClaimedTasks();
     void RemoveActiveGoal(const LaneGoal& pair);
     void AddToUnseenGoals();
