@@ -43,7 +43,7 @@ Engine::Async<> SeasonPassController::Initialize(
     _settings = settings;
     const std::shared_ptr<bool> alive = _alive;
     if (_hooks.isStoreInitialized)
-        co_await Engine::WaitUntil(_hooks.isStoreInitialized);
+        co_await Engine::WaitUntil([this] { return _hooks.isStoreInitialized(); });
     if (_hooks.addPremiumProduct) {
         try {
             co_await _hooks.addPremiumProduct(settings);
@@ -294,7 +294,7 @@ Engine::Async<> SeasonPassController::PrepareFtue(Engine::CancellationToken toke
         Debug::LogWarning("#Season Pass# This build shows no season-pass introduction.");
         co_return;
     }
-    co_await Engine::WaitUntil(_hooks.canPrepareFtue, token);
+    co_await Engine::WaitUntil([this] { return _hooks.canPrepareFtue(); }, token);
     const std::string name = _settings ? _settings->FTUEPlotPoint().value_or("") : std::string();
     if (name.empty()) {
         Debug::LogError("#Season Pass# FTUEPlotPoint name in settings Is Null Or Empty");
@@ -329,7 +329,7 @@ Engine::Async<> SeasonPassController::ShowFtue(std::function<void()> end, Engine
     };
     auto ender = std::make_shared<EndOnce>();
     ender->end = std::move(end);
-    co_await Engine::WaitUntil(_hooks.canShowFtue, token);
+    co_await Engine::WaitUntil([this] { return _hooks.canShowFtue(); }, token);
     const std::string name = _settings ? _settings->FTUEPlotPoint().value_or("") : std::string();
     const std::shared_ptr<bool> alive = _alive;
     _hooks.playPlotPoint(
