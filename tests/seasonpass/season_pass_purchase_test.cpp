@@ -13,6 +13,7 @@
 #include "engine/testing/LogCapture.h"
 #include "seasonpass/SeasonPassEvents.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassStorePurchases.h"
 #include "tests/seasonpass/SeasonPassTesting.h"
 #include "tests/support/FakeStorePurchasing.h"
 
@@ -178,6 +179,23 @@ TEST(SeasonPassPremium, AnAnswerAfterTheManagerIsGoneDoesNothing) {
     }
     shop.store.purchases[0].args.onPurchaseComplete("", nullptr, true);
     EXPECT_FALSE(called);
+}
+
+TEST(SeasonPassPremium, TheStoreSeesThePassSettingsTheProductOnSaleAndGrantsThroughTheController) {
+    Shop shop;
+    int claims = 0;
+    std::shared_ptr<const SeasonPassChallengeSettings> running;
+    SeasonPassStorePurchases port(
+        {[&] { return running; }, [&] { return &shop.products; }, [&] { claims++; }, nullptr});
+    EXPECT_FALSE(port.GetSettings().has_value());
+    EXPECT_FALSE(port.GetPremiumAbResourceProductId().has_value());
+    running = shop.settings;
+    ASSERT_TRUE(port.GetSettings() && port.GetSettings()->PurchaseScreenData);
+    EXPECT_EQ(port.GetSettings()->PurchaseScreenData->ProductId, "pass");
+    shop.ab["sp"] = "ab_sp";
+    EXPECT_EQ(port.GetPremiumAbResourceProductId(), "ab_sp");
+    port.ClaimPremiumPass();
+    EXPECT_EQ(claims, 1);
 }
 
 }  // namespace
