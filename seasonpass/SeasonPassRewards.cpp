@@ -191,6 +191,9 @@ SeasonPassRewarder::Generated SeasonPassRewarder::GenerateCrateReward(
         }
     }
     generated.quantity = item->GetRewardItemQuantity();
+    // A fallback worth nothing (its generator's amounts unset) is no item: the reward waits.
+    if (generated.isFallback && reward.RewardSettingType() != RewardSettingType::Bonus && !(generated.quantity > 0))
+        return Generated();
     generated.item = std::move(item);
     return generated;
 }
