@@ -192,7 +192,8 @@ SeasonPassRewarder::Generated SeasonPassRewarder::GenerateCrateReward(
     }
     generated.quantity = item->GetRewardItemQuantity();
     // A fallback worth nothing (its generator's amounts unset) is no item: the reward waits.
-    if (generated.isFallback && reward.RewardSettingType() != RewardSettingType::Bonus && !(generated.quantity > 0))
+    if (generated.isFallback && reward.RewardSettingType() != RewardSettingType::Bonus &&
+        !(generated.quantity > 0))
         return Generated();
     generated.item = std::move(item);
     return generated;
