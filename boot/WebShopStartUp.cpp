@@ -15,6 +15,7 @@
 #include "assets/BootAssets.h"
 #include "backend/BackendClient.h"
 #include "boot/PromoStartUp.h"
+#include "boot/SeasonPassRunStartUp.h"
 #include "boot/StoreReceiptRoutes.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
@@ -135,17 +136,16 @@ std::shared_ptr<ZoltCoinsCardData> StorePackOf(const std::function<const DataMan
 }
 
 // What the fulfilments grant through: the premium-currency cards and the
-// first-time-buyer pack of the store; the season pass and the promos through
-// their ports (none while their subsystems are not built: nothing is granted
-// and the record stays).
+// first-time-buyer pack of the store; the season pass through its start-up,
+// the promos through their controllers.
 std::shared_ptr<const ExternalFulfillmentHooks> FulfillmentHooks(WebShopParts* shop) {
     auto hooks = std::make_shared<ExternalFulfillmentHooks>();
     const auto data = shop->parts.data;
     const auto players = shop->parts.player;
     const auto screens = shop->parts.screens;
-    hooks->isSeasonPassActive = [] { return false; };
-    hooks->hasPremiumPass = [] { return false; };
-    hooks->claimPremiumPass = [] {};
+    hooks->isSeasonPassActive = [] { return SeasonPassRunStartUp::IsSeasonPassActive(); };
+    hooks->hasPremiumPass = [] { return SeasonPassRunStartUp::HasPremiumPass(); };
+    hooks->claimPremiumPass = [] { SeasonPassRunStartUp::ClaimPremiumPass(); };
     // The promotions' two controllers: both fetched, the promo of a product, its mark, its crate.
     hooks->promosFetched = [] {
         return Features::Promos::PromosFetched(Features::Promos::PromoControllers::Global(),

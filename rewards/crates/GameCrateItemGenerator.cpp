@@ -10,6 +10,7 @@
 #include "rewards/crates/CrateItemServices.h"
 #include "rewards/crates/FixedCrateItems.h"
 #include "rewards/crates/UnlockCrateItems.h"
+#include "rewards/ports/SeasonPassPointItems.h"
 #include "rewards/records/Reward.h"
 
 using Features::Crates::Reward;
@@ -133,8 +134,13 @@ std::shared_ptr<CrateItemDataBase> GameCrateItemGenerator::GenerateItem(const Re
             item = Make<GameCashCrateItem>(reward, count);
             break;
         case RewardType::SeasonPassPoints:
-            Moorfield::Core::Debug::LogError(name + ": season-pass points have no crate item yet");
-            return nullptr;
+            if (!SeasonPassPointItems::Get().make) {
+                Moorfield::Core::Debug::LogError(name +
+                                                 ": season-pass points have no crate item (no season pass)");
+                return nullptr;
+            }
+            item = SeasonPassPointItems::Get().make(count);
+            break;
         default:
             throw Engine::NotImplementedException(
                 "GameCrateItemGenerator: no crate item for reward type " +

@@ -29,7 +29,8 @@ public:
     // refused. Throws
     // Engine::NotImplementedException for None, Business, Avatar,
     // SeasonPassPremium and for card types outside the four; season-pass
-    // points have no item yet (null, logged).
+    // points are the season pass's item (rewards/ports/SeasonPassPointItems.h;
+    // null, logged, while none is installed).
     std::shared_ptr<CrateItemDataBase> GenerateItem(const Features::Crates::Reward& reward) override;
 
     // "GeneratedCrateItem_{type}_{dataId}_{count}x".
