@@ -28,10 +28,10 @@ namespace SeasonPassGameEvents {
 
 struct Parts {
     UserDataService* player = nullptr;
-    std::function<const DataManager*()> data;
-    std::function<TradeService*()> trades;
-    std::function<GoalService*()> goals;
-    std::function<SeasonService*()> seasons;
+    std::function<const DataManager*()> data{};
+    std::function<TradeService*()> trades{};
+    std::function<GoalService*()> goals{};
+    std::function<SeasonService*()> seasons{};
 };
 
 void FillChallengeGameEvents(Parts parts);
