@@ -90,6 +90,9 @@ public:
     SeasonPassChallengeSettingsDataManager& GetSettingsDataManager() {
         return *_challengeSettingsDataManager;
     }
+    const SeasonPassChallengeSettingsDataManager& GetSettingsDataManager() const {
+        return *_challengeSettingsDataManager;
+    }
     ChallengeType GetChallengeType() const override { return ChallengeType::SeasonPass; }
     std::shared_ptr<IChallengeProgressRepository> GetProgressRepository() const override;
     std::shared_ptr<Data::Persistence::SeasonPassStatusRepo> GetStatusRepository() const;
