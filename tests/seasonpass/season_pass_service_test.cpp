@@ -296,15 +296,17 @@ TEST(SeasonPassService, AnInactivePassIsNotRunButCountsAsActiveByItsDates) {
 
 TEST(SeasonPassService, ARunningPassFinishesWithinFiveSecondsOfItsEnd) {
     Machine game;
-    game.backend.current = PassReply("B", {NowMs() - kHourMs, NowMs() + 20 * 1000});
+    // The watch looks every 5 s from the start of the run: at 20 s the pass
+    // still runs, at 25 s it has ended.
+    game.backend.current = PassReply("B", {NowMs() - kHourMs, NowMs() + 22 * 1000});
     game.Start();
     ASSERT_EQ(game.State(), "RunSeasonPassServiceState");
-    game.driver.Advance(21);
-    if (game.State() == "RunSeasonPassServiceState") {
-        EXPECT_LT(game.service->GetTimeLeftInSeason().Ticks(), 0) << "ended, not yet noticed";
-    }
-    game.driver.Advance(5);
+    game.driver.Advance(23);
+    EXPECT_EQ(game.State(), "RunSeasonPassServiceState") << "ended, not yet noticed";
+    EXPECT_LT(game.service->GetTimeLeftInSeason().Ticks(), 0);
+    game.driver.Advance(3);
     EXPECT_EQ(game.State(), "FinishSeasonPassServiceState");
+    EXPECT_EQ(game.service->GetTimeLeftInSeason().Ticks(), 0);
     EXPECT_EQ(game.seasonEnded, std::vector<std::string>{"B"});
     EXPECT_EQ(game.run.claims, 1);
 }
