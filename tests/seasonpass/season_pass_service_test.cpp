@@ -469,6 +469,7 @@ TEST(SeasonPassService, AForcedNewPassFinishesTheRunningOneFirst) {
     game.driver.Advance(61);
     EXPECT_EQ(game.State(), "RunSeasonPassServiceState");
     EXPECT_EQ(game.record->challengeId(), "F") << "the forced settings, dated around now";
+    EXPECT_GE(game.Entered("CheckLocalSettingsSeasonPassState"), 1u) << "forced settings count as local";
     EXPECT_EQ(game.backend.currentCalls, 1) << "forced settings are not asked of the backend";
 }
 

@@ -114,6 +114,15 @@ TEST_F(SeasonPassSettingsTest, APassByItsIdLeavesTheCurrentSettingsAlone) {
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(manager.GetSettings(), applied);
     EXPECT_FALSE(manager.IsLocalDataUsed());
+
+    // An id given to the current-settings load asks by id, and keeps the copy.
+    manager.ResetSettings();
+    Await(manager.LoadDataTask(kDefaultPass));
+    ASSERT_NE(manager.GetSettings(), nullptr);
+    EXPECT_EQ(manager.GetSettings()->ChallengeID(), kDefaultPass);
+    EXPECT_EQ(Requests("getSeasonPassByIdConfig"), 4);
+    EXPECT_EQ(Requests("getSeasonPassConfig"), 0);
+    EXPECT_TRUE(std::filesystem::exists(manager.LocalCopyPath()));
 }
 
 TEST_F(SeasonPassSettingsTest, WithTheServerDownTheLocalCopyStandsIn) {
