@@ -61,6 +61,7 @@
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/PromoStartUp.h"
+#include "boot/SeasonPassStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
 #include "boot/StoreScreenSetUp.h"
@@ -158,6 +159,7 @@ GameProgram::~GameProgram() {
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
+    SeasonPassStartUp::Clear();
     SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
@@ -348,6 +350,19 @@ void GameProgram::InstallStandIns() {
                      [](const Moorfield::GenericStore::GSErrorOpt&,
                         const Moorfield::GenericStore::GSErrorOpt&) {},
                      Moorfield::GenericStore::StoreServiceType::Both);
+             }});
+    // The season pass's service: the pass our server announces, checked and run from season index 6 on.
+    SeasonPassStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .player = [] { return UserDataService::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .controller = [] { return BaseGameController::instance(); },
+         .features = [] { return &FeatureSettings::instance(); },
+         .fileSecret =
+             [] {
+                 const CredentialsInfo* credentials = CredentialsInfo::instance();
+                 return credentials ? credentials->encryptedFileSecretKey : std::string();
              }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
@@ -621,6 +636,12 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::Describe();
         if (line == "promos-fetch")
             return "[Promos] " + PromoStartUp::FetchNow();
+        // The season pass: the machine's state, the settings' id and dates, the record's points;
+        // "season-pass-fetch" starts the machine again, which fetches the settings at once.
+        if (line == "season-pass")
+            return "[SeasonPass] " + SeasonPassStartUp::Describe();
+        if (line == "season-pass-fetch")
+            return "[SeasonPass] " + SeasonPassStartUp::FetchNow();
         // The web shop's state: up or not, its pending records.
         if (line == "webshop")
             return "[WebShop] " + WebShopStartUp::Describe();
@@ -748,6 +769,8 @@ void GameProgram::RegisterScenes() {
         SubscriptionStartUp::AddServices(services);
         // The promo fetch services, which wait for the game and the store.
         PromoStartUp::AddServices(services);
+        // The season-pass service, which waits for the player's data and the feature flag.
+        SeasonPassStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // A fresh web shop for this boot: it starts once the player has answered the tracking question.
