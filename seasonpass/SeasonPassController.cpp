@@ -44,16 +44,9 @@ Engine::Async<> SeasonPassController::Initialize(
     const std::shared_ptr<bool> alive = _alive;
     if (_hooks.isStoreInitialized)
         co_await Engine::WaitUntil([this] { return _hooks.isStoreInitialized(); });
-    if (_hooks.addPremiumProduct) {
-        try {
-            co_await _hooks.addPremiumProduct(settings);
-        } catch (const Engine::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("#SeasonPassController# The premium product could not be added: ") +
-                            e.what());
-        }
-    }
+    // A failure here fails the start (the service starts again after its pause).
+    if (_hooks.addPremiumProduct)
+        co_await _hooks.addPremiumProduct(settings);
     if (!*alive)
         co_return;
     _goalsManager = std::make_unique<SeasonPassGoalsManager>(

@@ -8,6 +8,7 @@
 #include "core/Debug.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "seasonpass/SeasonPassRun.h"
 #include "seasonpass/SeasonPassServiceSources.h"
 #include "seasonpass/SeasonPassSources.h"
 
@@ -58,6 +59,10 @@ void SeasonPassService::OnDestroy() {
         if (RunningSlot() == this)
             RunningSlot() = nullptr;
         _registered = false;
+        // The running pass goes with its service (a game reset builds both anew).
+        if (Features::SeasonPassRun* run = Features::SeasonPassRun::Installed();
+            run != nullptr && run->IsInitialized())
+            run->Dispose();
     }
 }
 

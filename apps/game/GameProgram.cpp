@@ -61,6 +61,8 @@
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/PromoStartUp.h"
+#include "boot/SeasonPassGameEvents.h"
+#include "boot/SeasonPassRunStartUp.h"
 #include "boot/SeasonPassStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
@@ -118,6 +120,8 @@
 #include "sdk/attribution/AttributionClient.h"
 #include "sdk/crashreport/CrashReportClient.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
+#include "seasonpass/SeasonPassService.h"
+#include "seasonpass/goals/ChallengeGoalFactory.h"
 #include "store/StoreService.h"
 #include "ui/FBConnectionChecker.h"
 #include "ui/GameScreenManager.h"
@@ -159,7 +163,9 @@ GameProgram::~GameProgram() {
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
+    SeasonPassRunStartUp::Clear();
     SeasonPassStartUp::Clear();
+    SeasonPassGameEvents::ClearChallengeGameEvents();
     SubscriptionStartUp::Clear();
     StoreStartUp::Clear();
     BootGoals::RemovePanelRules();
@@ -363,6 +369,36 @@ void GameProgram::InstallStandIns() {
              [] {
                  const CredentialsInfo* credentials = CredentialsInfo::instance();
                  return credentials ? credentials->encryptedFileSecretKey : std::string();
+             }});
+    // The running season pass: its controller, the premium purchase and the rewards it gives.
+    SeasonPassRunStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .store = [] { return StoreStartUp::Service(); },
+         .player = [] { return UserDataService::instance(); },
+         .save =
+             [] {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [](const Moorfield::GenericStore::GSErrorOpt&,
+                        const Moorfield::GenericStore::GSErrorOpt&) {},
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
+         .settings = []() -> std::shared_ptr<const SeasonPassRunStartUp::Settings> {
+             const auto* service = SeasonPassStartUp::Service();
+             return service ? service->GetSettings() : nullptr;
+         },
+         .isSeasonPassActive =
+             [] {
+                 const auto* service = SeasonPassStartUp::Service();
+                 return service != nullptr && service->IsSeasonPassActive();
+             },
+         .timeLeftInSeason = []() -> std::optional<Engine::TimeSpan> {
+             const auto* service = SeasonPassStartUp::Service();
+             return service ? std::optional<Engine::TimeSpan>(service->GetTimeLeftInSeason()) : std::nullopt;
+         },
+         .makeGoal =
+             [](const Moorfield::SeasonPass::Scripts::Challenges::GoalDataPtr& data) {
+                 return Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::ChallengeGoalFactory::
+                     CreateChallengeGoal(data);
              }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
@@ -639,7 +675,8 @@ void GameProgram::SetUpConsole() {
         // The season pass: the machine's state, the settings' id and dates, the record's points;
         // "season-pass-fetch" starts the machine again, which fetches the settings at once.
         if (line == "season-pass")
-            return "[SeasonPass] " + SeasonPassStartUp::Describe();
+            return "[SeasonPass] " + SeasonPassStartUp::Describe() + "\n  " +
+                   SeasonPassRunStartUp::Describe();
         if (line == "season-pass-fetch")
             return "[SeasonPass] " + SeasonPassStartUp::FetchNow();
         // The web shop's state: up or not, its pending records.
@@ -756,9 +793,15 @@ void GameProgram::RegisterScenes() {
     parts.addLoadingBar = [](Engine::Node* node) -> LoadingBar* {
         return node->AddComponent<TerminalLoadingBar>();
     };
-    parts.addServices = [](Engine::Node* services) {
+    parts.addServices = [this](Engine::Node* services) {
         // The season's trade, offered over the map's repeater.
-        services->AddComponent<TradeService>();
+        TradeService* trades = services->AddComponent<TradeService>();
+        // What the season pass's goals watch, over this loading's services.
+        SeasonPassGameEvents::FillChallengeGameEvents({.player = player.get(),
+                                                       .data = [] { return DataManager::instance(); },
+                                                       .trades = [trades] { return trades; },
+                                                       .goals = [this] { return goals.get(); },
+                                                       .seasons = [] { return SeasonService::instance(); }});
         services->AddComponent<Services::RemoteConfig::RemoteConfigComponent>();
         services->AddComponent<Utilities::BugSnag::BugSnagService>();
         services->AddComponent<Services::Analytics::SingularService>();
