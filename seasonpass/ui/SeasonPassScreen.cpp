@@ -139,19 +139,19 @@ void SeasonPassScreen::Setup(std::shared_ptr<const IChallengeDataSettings> dataS
 
     if (_seasonPassSettings) {
         const MilestoneTracks& tracks = _seasonPassSettings->ChallengeProgressBarRewards();
-        const auto* free = tracks.Find(std::string(RewardSettingTypeName(RewardSettingType::Free)));
-        const auto* paid = tracks.Find(std::string(RewardSettingTypeName(RewardSettingType::Paid)));
-        if (free != nullptr && paid != nullptr) {
-            const Engine::Ref<SeasonPassScreen> self(this);
-            _subscriptions.push_back(SeasonPassProgressBar::OnTierReached().Subscribe([self](int32_t tier) {
-                if (SeasonPassScreen* screen = self.Get())
-                    screen->HandleTierReached(tier);
-            }));
-            if (SeasonPassProgressBar* bar = _progressBar.Get())
-                bar->Setup(*free, *paid);
-        } else {
+        // A track the document left out reads as an empty one: a missing Paid
+        // track leaves the rows their Free cards, a missing Free track no rows.
+        if (!tracks.Contains(std::string(RewardSettingTypeName(RewardSettingType::Free))) ||
+            !tracks.Contains(std::string(RewardSettingTypeName(RewardSettingType::Paid))))
             Debug::LogException(std::runtime_error("#SeasonPass# Rewards are missing"));
-        }
+        const Engine::Ref<SeasonPassScreen> self(this);
+        _subscriptions.push_back(SeasonPassProgressBar::OnTierReached().Subscribe([self](int32_t tier) {
+            if (SeasonPassScreen* screen = self.Get())
+                screen->HandleTierReached(tier);
+        }));
+        if (SeasonPassProgressBar* bar = _progressBar.Get())
+            bar->Setup(_seasonPassSettings->TrackRewards(RewardSettingType::Free),
+                       _seasonPassSettings->TrackRewards(RewardSettingType::Paid));
     }
 
     ReparentCurrencyHud();

@@ -297,6 +297,23 @@ TEST(SeasonPassScreen, AMilestoneWithoutAPaidPartnerShowsOnlyItsFreeCard) {
     EXPECT_EQ(Faults(world.screen->node()), std::vector<std::string>());
 }
 
+TEST(SeasonPassScreen, WithoutAPaidTrackTheRowsShowTheirFreeCardsAndTheGapIsLogged) {
+    ScreenWorld world;
+    world.repo->SetChallengePoints(100);
+    std::string tracks = Tracks({0, 10}, {});
+    tracks.replace(tracks.find(R"(, "Paid": [])"), std::string(R"(, "Paid": [])").size(), "");
+    ASSERT_NO_FATAL_FAILURE(world.Run(PassDocument(tracks)));
+    ASSERT_NE(world.Open(), nullptr);
+    EXPECT_TRUE(world.log.Contains(LogType::Exception, "Rewards are missing") ||
+                world.log.Contains(LogType::Error, "Rewards are missing"));
+    ASSERT_EQ(world.Bar()->milestoneDisplays().size(), 2u);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Shown(world.Card(i, RewardSettingType::Free)->node()));
+        EXPECT_FALSE(Shown(world.Card(i, RewardSettingType::Paid)->node()));
+    }
+    EXPECT_TRUE(Shown(world.Card(1, RewardSettingType::Free)->ClaimButton()));
+}
+
 TEST(SeasonPassScreen, TheScrollTargetBringsTheRowIntoViewWithinTheList) {
     EXPECT_FLOAT_EQ(SeasonPassScreen::ScrollTarget(1000, -250), 0.75f);
     EXPECT_FLOAT_EQ(SeasonPassScreen::ScrollTarget(1000, 500), 1.0f);
