@@ -24,9 +24,11 @@
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/SceneManager.h"
+#include "engine/render/TtfFonts.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/UiInput.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -161,10 +163,16 @@ struct ScreenWorld {
     std::vector<int32_t> reminders;
     Engine::Node* canvas = nullptr;
     Screen* screen = nullptr;
+    std::shared_ptr<Engine::TtfFonts> fonts;
 
     ScreenWorld() {
         Engine::Device::facts().screenWidth = 720;
         Engine::Device::facts().screenHeight = 1280;
+        // The texts are measured as the renderer draws them.
+        fonts = Engine::TtfFonts::Open();
+        EXPECT_NE(fonts, nullptr) << "the renderer's fonts";
+        if (fonts)
+            Engine::FontMetrics::Set(std::make_shared<Engine::TtfFontMetrics>(fonts));
         Engine::RegisterUiTypes();
         RegisterScreenTypes();
         UiOverlap::RegisterType();
@@ -247,6 +255,7 @@ struct ScreenWorld {
         if (canvas != nullptr)
             Engine::Node::Destroy(canvas);
         bundles.driver.Step();
+        Engine::FontMetrics::Set(nullptr);
         controller.reset();
         SeasonPassScreenSources::Get() = SeasonPassScreenSources();
         SeasonPassQuestClaimHooks::Get() = SeasonPassQuestClaimHooks();
