@@ -198,6 +198,61 @@ TEST(SeasonPassScreen, GoalCardsShowEachLanesLookAndACompletedDailyCardGoes) {
     EXPECT_NE(world.CardOf("def"), nullptr);
 }
 
+// A card of the shipped blueprint for a goal of that target, with the progress.
+struct LoneCard {
+    ScreenWorld& world;
+    std::shared_ptr<FakeGoal> goal;
+    SeasonPassScreen::GoalCard* card = nullptr;
+
+    LoneCard(ScreenWorld& in, double target, double progress) : world(in) {
+        auto data = std::make_shared<ChallengeGoalDataSettings>(
+            ChallengeGoals::ChallengeGoalTargetType::OpenCrate, UserDataContent::Permanent,
+            std::string("lone"), std::string(), std::string("Open crates"), target, std::vector<double>{},
+            std::vector<Reward>{::Features::Crates::Reward(::RewardType::SoftCurrency, ::CardType::None,
+                                                           UserDataContent::Permanent, "x", "lone liquor",
+                                                           7)});
+        goal = std::make_shared<FakeGoal>(data, world.repo);
+        goal->InitializeGoal();
+        goal->SetProgress(progress);
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference(
+            "Prefabs/SeasonPass/GoalCard.asset", "prefabs");
+        Engine::Node* made = Engine::Documents::Instantiate(*reference.asset(), world.canvas);
+        card = made != nullptr ? made->GetComponent<SeasonPassScreen::GoalCard>() : nullptr;
+    }
+};
+
+TEST(SeasonPassScreen, AGoalCardRoundsItsBarHalvesToEvenAndShowsThePlainNumbers) {
+    // (target, progress, text, bar maximum, bar value)
+    const struct {
+        double target, progress;
+        const char* text;
+        float maximum, value;
+    } cases[] = {{2.5, 1.5, "1.5/2.5", 2, 2}, {3, 1, "1/3", 3, 1}, {3.5, 2.5, "2.5/3.5", 4, 2}};
+    ScreenWorld world;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LoneCard lone(world, c.target, c.progress);
+        ASSERT_NE(lone.card, nullptr);
+        lone.card->Initialize(ChallengeGoalType::Daily, lone.goal);
+        EXPECT_EQ(TextOf(lone.card->_progressText), c.text);
+        EXPECT_FLOAT_EQ(lone.card->_progressSlider->maxValue, c.maximum);
+        EXPECT_FLOAT_EQ(lone.card->_progressSlider->value(), c.value);
+    }
+}
+
+TEST(SeasonPassScreen, AGoalCardSetUpTwiceKeepsItsRewardDisplaysAndTheClaimLookFillsIt) {
+    ScreenWorld world;
+    LoneCard lone(world, 3, 1);
+    ASSERT_NE(lone.card, nullptr);
+    lone.card->Initialize(ChallengeGoalType::Quest, lone.goal);
+    lone.card->Initialize(ChallengeGoalType::Quest, lone.goal);
+    EXPECT_EQ(lone.card->_rewardContainer.Get()->children().size(), 1u);
+    EXPECT_EQ(TextOf(lone.card->_progressText), "1/3");
+    lone.card->SetProgressComplete();
+    EXPECT_EQ(TextOf(lone.card->_progressText), "3/3");
+    EXPECT_FLOAT_EQ(lone.card->_progressSlider->value(), lone.card->_progressSlider->maxValue);
+}
+
 TEST(SeasonPassScreen, TheRowsAreEarnedNextAndFutureAndTheBarFillsAsThePointsSay) {
     ScreenWorld world;
     world.repo->SetChallengePoints(25);
