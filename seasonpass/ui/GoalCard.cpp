@@ -287,7 +287,12 @@ void GoalCard::SetSubText() {
                 timerNode->SetActive(false);
             break;
         default:
-            throw std::out_of_range("a goal lane outside Default, Daily and Quest");
+            // Only the three lanes read from the settings; anything else shows no sub-text.
+            show(_questInfoContainer, false);
+            if (timerNode)
+                timerNode->SetActive(false);
+            Debug::LogError("#SeasonPass# A goal card of a lane outside Default, Daily and Quest");
+            break;
     }
 }
 
