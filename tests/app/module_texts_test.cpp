@@ -29,6 +29,7 @@
 #include "map/MapTexts.h"
 #include "promos/ui/PromoTexts.h"
 #include "rewards/RewardTexts.h"
+#include "seasonpass/ui/SeasonPassScreenTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
 #include "ui/UiTexts.h"
@@ -59,6 +60,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
             List("promos", PromoTexts::fields),
+            List("seasonpass", SeasonPassScreenTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),
