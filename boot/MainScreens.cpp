@@ -417,6 +417,7 @@ GameScreenManager* BuildMainScreens() {
     manager->_characterScreenBlueprint = {"Prefabs/Screens/CharacterScreen.asset", "prefabs"};
     manager->_swagScreenBlueprint = {"Prefabs/Screens/SwagScreen.asset", "prefabs"};
     manager->_storeScreenBlueprint = {"Prefabs/Screens/StoreScreen.asset", "prefabs"};
+    manager->_seasonPassScreenBlueprint = {"Prefabs/Screens/SeasonPassScreen.asset", "prefabs"};
     HideUnbuiltScreenButtons(*manager);
     // The character that walks between the automated businesses.
     auto* traveller = Engine::Node::Create("AutomatedBusinessTraveller", root)

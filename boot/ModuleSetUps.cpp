@@ -13,6 +13,7 @@
 #include "platform/PlatformSetUp.h"
 #include "promos/PromosSetUp.h"
 #include "rewards/RewardsSetUp.h"
+#include "seasonpass/ui/SeasonPassScreenSetUp.h"
 #include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
 #include "ui/UiSetUp.h"
@@ -35,6 +36,7 @@ void SetUpModules() {
     SetUpPromos();
     SetUpMap();
     SetUpWebShop();
+    SetUpSeasonPassScreen();
 #if defined(MOORFIELD_DEV)
     // The developer tools' module is in development builds only.
     SetUpDevtools();

@@ -64,6 +64,8 @@
 #include "boot/SeasonPassGameEvents.h"
 #include "boot/SeasonPassRunStartUp.h"
 #include "boot/SeasonPassStartUp.h"
+#include "boot/SeasonPassUiStartUp.h"
+#include "map/HudManager.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
 #include "boot/StoreScreenSetUp.h"
@@ -163,6 +165,7 @@ GameProgram::~GameProgram() {
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
+    SeasonPassUiStartUp::Clear();
     SeasonPassRunStartUp::Clear();
     SeasonPassStartUp::Clear();
     SeasonPassGameEvents::ClearChallengeGameEvents();
@@ -400,6 +403,11 @@ void GameProgram::InstallStandIns() {
                  return Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::ChallengeGoalFactory::
                      CreateChallengeGoal(data);
              }});
+    // The season pass's screen and dialogs over the screen manager, the HUD and the design data.
+    SeasonPassUiStartUp::Install({.data = [] { return DataManager::instance(); },
+                                  .screens = [] { return GameScreenManager::instance(); },
+                                  .hud = [] { return HudManager::instance(); },
+                                  .service = [] { return SeasonPassStartUp::Service(); }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
         {.data = [] { return DataManager::instance(); },

@@ -1,0 +1,169 @@
+#include "boot/SeasonPassUiStartUp.h"
+
+#include <memory>
+
+#include "boot/SeasonPassRunStartUp.h"
+#include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
+#include "engine/Node.h"
+#include "engine/Wiring.h"
+#include "map/CurrencyBars.h"
+#include "map/HudManager.h"
+#include "rewards/presenters/RewardEffects.h"
+#include "seasonpass/SeasonPassService.h"
+#include "seasonpass/ui/SeasonPassScreenSources.h"
+#include "ui/ScreenBase.h"
+#include "ui/ports/DialogBase.h"
+#include "ui/GameScreenManager.h"
+
+namespace {
+
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassService;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassScreenSources;
+
+// Where the HUD's bars were before the screen borrowed them.
+struct BorrowedBars {
+    Engine::Node* zoltCoinsParent = nullptr;
+    Engine::Node* liquorParent = nullptr;
+};
+
+BorrowedBars& Borrowed() {
+    return Engine::Wired<BorrowedBars>("boot");
+}
+
+}  // namespace
+
+namespace SeasonPassUiStartUp {
+
+void Install(Parts parts) {
+    SeasonPassScreenSources& sources = SeasonPassScreenSources::Get();
+    sources = SeasonPassScreenSources();
+    sources.controller = [] { return SeasonPassRunStartUp::Controller(); };
+    const auto screens = parts.screens;
+    sources.currentScreen = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager ? manager->currentScreenID() : ScreenID::None;
+    };
+    sources.showScreen = [screens](ScreenID id) {
+        if (GameScreenManager* manager = screens ? screens() : nullptr)
+            manager->ShowScreen(id);
+    };
+    sources.existingScreen = [screens](ScreenID id) -> Engine::Component* {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager ? manager->ExistingScreen(id) : nullptr;
+    };
+    sources.destroySeasonPassScreen = [screens] {
+        if (GameScreenManager* manager = screens ? screens() : nullptr)
+            manager->DestroySeasonPassScreen();
+    };
+    const auto data = parts.data;
+    sources.hasDialog = [data](const std::string& key) {
+        const DataManager* game = data ? data() : nullptr;
+        return game && !key.empty() && game->GetDialogAssetReference(key) != nullptr;
+    };
+    sources.showDialog = [screens](const std::string& key, std::function<void(Engine::Component*)> onReady,
+                                   std::function<void()> onFailed) {
+        GameScreenManager* manager = screens ? screens() : nullptr;
+        if (!manager) {
+            if (onFailed)
+                onFailed();
+            return;
+        }
+        manager->ShowDialogSync(key, false, false, std::move(onReady), DialogBase::UNDEFINED_DIALOG_LAYER,
+                                std::move(onFailed));
+    };
+    sources.isPlotPointDialogOpen = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->isPlotpointDialogOpen();
+    };
+    sources.isPurchaseDialogOpen = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->GetDialog("SeasonPassPurchaseDialog") != nullptr;
+    };
+    sources.isLoadingAsyncDialog = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->isLoadingAsyncDialog();
+    };
+    sources.waitForDialog = [screens](const std::string& name, std::function<void(Engine::Node*)> onFound) {
+        if (GameScreenManager* manager = screens ? screens() : nullptr)
+            manager->WaitForDialog(name, [found = std::move(onFound)](DialogBase* dialog) {
+                found(dialog ? dialog->node() : nullptr);
+            });
+    };
+    sources.inCharacterRevealSequence = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->inCharacterRevealSequence;
+    };
+    sources.inBusinessSparkleSequence = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->inBusinessSparkleSequence;
+    };
+
+    const auto hud = parts.hud;
+    const auto service = parts.service;
+    sources.borrowCurrencyBars = [hud, service](Engine::Node* anchor) {
+        HudManager* manager = hud ? hud() : nullptr;
+        if (!manager || !anchor)
+            return;
+        const auto toStore = [service](RewardType type) {
+            return [service, type] {
+                if (SeasonPassService* running = service ? service() : nullptr)
+                    running->ToggleStoreScreenFromSeasonPass(type);
+            };
+        };
+        BorrowedBars& borrowed = Borrowed();
+        if (ZoltCoinBar* bar = manager->zoltCoinBar.Get()) {
+            borrowed.zoltCoinsParent = bar->node()->parent();
+            bar->node()->SetParent(anchor);
+            bar->SetInteractionOverride(toStore(RewardType::HardCurrency));
+        }
+        if (LiquorsBar* bar = manager->liquorBar.Get()) {
+            borrowed.liquorParent = bar->node()->parent();
+            bar->node()->SetParent(anchor);
+            bar->SetInteractionOverride(toStore(RewardType::SoftCurrency));
+        }
+    };
+    sources.returnCurrencyBars = [hud] {
+        HudManager* manager = hud ? hud() : nullptr;
+        BorrowedBars& borrowed = Borrowed();
+        if (manager) {
+            if (ZoltCoinBar* bar = manager->zoltCoinBar.Get()) {
+                if (borrowed.zoltCoinsParent)
+                    bar->node()->SetParent(borrowed.zoltCoinsParent);
+                bar->RemoveInteractionOverride();
+            }
+            if (LiquorsBar* bar = manager->liquorBar.Get()) {
+                if (borrowed.liquorParent)
+                    bar->node()->SetParent(borrowed.liquorParent);
+                bar->RemoveInteractionOverride();
+            }
+        }
+        borrowed = BorrowedBars();
+    };
+    sources.hideHud = [hud] {
+        if (HudManager* manager = hud ? hud() : nullptr) {
+            manager->HideTopHud();
+            manager->HideBottomHud();
+        }
+    };
+    sources.texts = [data]() -> const UILocalizationSettings* {
+        const DataManager* game = data ? data() : nullptr;
+        return game ? game->uiLocalizationSettings() : nullptr;
+    };
+    sources.art = [data]() -> const ArtConfigurationData* {
+        const DataManager* game = data ? data() : nullptr;
+        const CoreConfigurationData* core = game ? game->coreConfigurationData() : nullptr;
+        return core ? core->artConfigurationData().get() : nullptr;
+    };
+    sources.rewardIcon = [data](const CrateItemDataBase& item) -> std::shared_ptr<const Engine::Sprite> {
+        const DataManager* game = data ? data() : nullptr;
+        return RewardEffects::GetRewardIcon(item, game ? game->coreConfigurationData() : nullptr);
+    };
+}
+
+void Clear() {
+    SeasonPassScreenSources::Get() = SeasonPassScreenSources();
+    Borrowed() = BorrowedBars();
+}
+
+}  // namespace SeasonPassUiStartUp
