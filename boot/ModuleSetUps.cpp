@@ -13,6 +13,7 @@
 #include "platform/PlatformSetUp.h"
 #include "promos/PromosSetUp.h"
 #include "rewards/RewardsSetUp.h"
+#include "seasonpass/ui/SeasonPassHudSetUp.h"
 #include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
 #include "ui/UiSetUp.h"
@@ -33,6 +34,8 @@ void SetUpModules() {
     SetUpStory();
     SetUpStore();
     SetUpPromos();
+    // The season pass's map button and dialogs, before the map's HUD that holds the button.
+    SetUpSeasonPassHud();
     SetUpMap();
     SetUpWebShop();
 #if defined(MOORFIELD_DEV)

@@ -29,6 +29,7 @@
 #include "map/MapTexts.h"
 #include "promos/ui/PromoTexts.h"
 #include "rewards/RewardTexts.h"
+#include "seasonpass/ui/SeasonPassHudTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
 #include "ui/UiTexts.h"
@@ -59,6 +60,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
             List("promos", PromoTexts::fields),
+            List("seasonpass", SeasonPassHudTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),
@@ -69,7 +71,6 @@ std::vector<ModuleList> EveryModulesList() {
 // show empty, as they always did. A text leaves this list when the asset gets it.
 const std::set<std::string_view> kNotInTheAssetYet = {
     "_clockOutOfSync",
-    "_seasonPassTimerFinishedText",
     "_buyCards",
     "_buyTrunks",
     "_appliesToAllBusiness",
