@@ -2062,6 +2062,18 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"FreeRewardDialog",
          "opened by the web shop when a purchase is verified or a free reward's credit arrives, not by a "
          "tap (tests/scenarios/game-webshop plays both)"},
+        {"SeasonPassForceRewardDialog",
+         "the map's season-pass button opens it once a pass has ended with rewards unclaimed; the boot runs "
+         "no "
+         "season pass yet (tests/seasonpass plays it from the button)"},
+        {"SeasonPassPurchaseDialog",
+         "the season-pass screen's premium button opens it through the season pass's UI controller; the boot "
+         "runs no season pass yet (tests/seasonpass buys through it)"},
+        {"GoalClaimOverlay_SeasonPass",
+         "the season-pass screen opens it with the goals waiting to be claimed; the boot runs no season pass "
+         "yet"},
+        {"SeasonPassFTUEDialog",
+         "the season pass's introduction opens it from its story step; the boot runs no season pass yet"},
         {"SeasonalPromoDialog",
          "the map's promo slots and the HUD's promo button open it for a fetched promo; the boot does not "
          "fetch promos yet (ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms presses its "

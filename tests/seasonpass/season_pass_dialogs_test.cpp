@@ -143,6 +143,19 @@ TEST(SeasonPassForceRewardDialog, TheBackKeyCollectsTooAndNothingIsGivenTwice) {
     EXPECT_EQ(world.given.size(), 2u);
 }
 
+TEST(SeasonPassForceRewardDialog, AClosingThatIsNotCollectGivesTheRewardsToo) {
+    Dialogs world;
+    world.repo->SetChallengePoints(100);
+    world.Start(Document("", Tracks({{"free0"}}, {})));
+    auto* dialog = world.OpenSync<SeasonPassForceRewardDialog>("SeasonPassForceRewardDialog", true);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Setup(world.settings, {"Free_0"});
+    world.scene.screens->ForceCloseAllDialog();
+    world.scene.driver.Step(2);
+    ASSERT_EQ(world.given.size(), 1u);
+    EXPECT_EQ(world.given[0].subSource, "Free_0");
+}
+
 TEST(SeasonPassForceRewardDialog, AnEmptyListShowsTheMilestonesReachedAndCollectOnlySaves) {
     Dialogs world;
     world.repo->SetCurrentMilestoneIndex(4);
@@ -203,6 +216,20 @@ TEST(SeasonPassPurchaseDialog, ItBuysThroughTheStoreOnceAndShowsTheCompletedForm
     // With premium the purchase screen no longer opens.
     SeasonPassUIController::Get().OpenSeasonPassBuyScreen();
     EXPECT_EQ(world.scene.screens->GetDialog<SeasonPassPurchaseDialog>(), nullptr);
+}
+
+TEST(SeasonPassPurchaseDialog, TheCornerButtonClosesWithoutBuying) {
+    Dialogs world;
+    world.Start();
+    auto* dialog = world.OpenSync<SeasonPassPurchaseDialog>("SeasonPassPurchaseDialog");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Setup(false, false);
+    world.scene.driver.Step(2);
+    ASSERT_NE(dialog->_closebutton.Get(), nullptr);
+    dialog->_closebutton->onClick.Invoke();
+    world.scene.driver.Step(2);
+    EXPECT_EQ(world.scene.screens->GetDialog<SeasonPassPurchaseDialog>(), nullptr);
+    EXPECT_TRUE(world.store.purchases.empty());
 }
 
 TEST(SeasonPassPurchaseDialog, TheStoresRecoveredPurchaseShowsTheCompletedForm) {
@@ -382,6 +409,14 @@ TEST(SeasonPassFTUEDialog, AnEmptyDescriptionKeepsTheDesignedOneAndTheLongNameSh
     EXPECT_EQ(dialog->_endText->text(), "Spring Sedge Pass");
     world.ExpectLabelledAndUncut(dialog, "introduction");
     dialog->_greenButton->onClick.Invoke();
+    world.scene.driver.Step(2);
+    EXPECT_EQ(world.scene.screens->GetDialog<SeasonPassFTUEDialog>(), nullptr);
+
+    // The corner button closes it too.
+    auto* again = world.OpenSync<SeasonPassFTUEDialog>("SeasonPassFTUEDialog");
+    ASSERT_NE(again, nullptr);
+    again->Setup();
+    again->_closeButton->onClick.Invoke();
     world.scene.driver.Step(2);
     EXPECT_EQ(world.scene.screens->GetDialog<SeasonPassFTUEDialog>(), nullptr);
 }
