@@ -14,6 +14,7 @@
 #include "promos/PromosSetUp.h"
 #include "rewards/RewardsSetUp.h"
 #include "seasonpass/ui/SeasonPassScreenSetUp.h"
+#include "seasonpass/ui/SeasonPassHudSetUp.h"
 #include "store/StoreSetUp.h"
 #include "story/StorySetUp.h"
 #include "ui/UiSetUp.h"
@@ -34,6 +35,8 @@ void SetUpModules() {
     SetUpStory();
     SetUpStore();
     SetUpPromos();
+    // The season pass's map button and dialogs, before the map's HUD that holds the button.
+    SetUpSeasonPassHud();
     SetUpMap();
     SetUpWebShop();
     SetUpSeasonPassScreen();

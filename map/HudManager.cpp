@@ -23,6 +23,7 @@
 #include "player/ports/CurrencyOffsets.h"
 #include "promos/GlobalPromoButton.h"
 #include "promos/PromoAttract.h"
+#include "seasonpass/ui/SeasonPassButton.h"
 #include "ui/GameScreenManager.h"
 #include "ui/SettingsDialog.h"
 #include "ui/ports/AudioController.h"
@@ -95,7 +96,8 @@ void HudManager::RegisterType() {
                        Engine::Fields::Field("storeScreenButton", &HudManager::storeScreenButton),
                        Engine::Fields::Field("settingsButton", &HudManager::settingsButton),
                        Engine::Fields::Field("promoAttractButton", &HudManager::promoAttractButton),
-                       Engine::Fields::Field("GlobalPromoButton", &HudManager::GlobalPromoButton)});
+                       Engine::Fields::Field("GlobalPromoButton", &HudManager::GlobalPromoButton),
+                       Engine::Fields::Field("seasonPassButton", &HudManager::seasonPassButton)});
 }
 
 HudManager* HudManager::instance() {

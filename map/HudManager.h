@@ -8,7 +8,8 @@
 // own node.
 //
 // It also holds the season promos' slot bar and the global promo's button,
-// which follow the promo controllers themselves.
+// which follow the promo controllers themselves, and the season pass's
+// button, which follows the running pass.
 //
 // What the HUD needs of subsystems built later comes through its hooks: the
 // store's HUD-button rule, the store screen's scroll to a currency section,
@@ -39,6 +40,9 @@ namespace Features::Promos {
 class GlobalPromoButton;
 class PromoAttract;
 }  // namespace Features::Promos
+namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
+class SeasonPassButton;
+}
 namespace Engine {
 class Button;
 class CanvasGroup;
@@ -73,6 +77,10 @@ public:
     // The season promos' slot bar and the global promo's button (a deep link presses them).
     Engine::ComponentReference<Features::Promos::PromoAttract> promoAttractButton;
     Engine::ComponentReference<Features::Promos::GlobalPromoButton> GlobalPromoButton;
+    // The season pass's entry (the introduction waits for it, and clears its flag when it ends).
+    Engine::ComponentReference<
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassButton>
+        seasonPassButton;
 
     Hooks hooks;
 

@@ -6,6 +6,7 @@
 #include "map/SwagScreen.h"
 
 #include "data/records/MapPanelData.h"
+#include "engine/Fields.h"
 #include "map/BubbleStoreNotification.h"
 #include "map/BusinessUpgradeScreen.h"
 #include "map/BuyAutoCollectDialog.h"
@@ -32,6 +33,7 @@
 #include "promos/GlobalPromoButton.h"
 #include "promos/PromoAttract.h"
 #include "promos/PromoSlot.h"
+#include "seasonpass/ui/SeasonPassButton.h"
 
 void RegisterMapScreenTypes() {
     static const bool once = [] {
@@ -44,6 +46,10 @@ void RegisterMapScreenTypes() {
         Features::Promos::PromoAttract::RegisterType();
         Features::Promos::PromoSlot::RegisterType();
         Features::Promos::GlobalPromoButton::RegisterType();
+        // The season pass's button on the HUD; the season pass's set-up may have registered it first.
+        if (Engine::Fields::Find("SeasonPassButton") == nullptr)
+            Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassButton::
+                RegisterType();
         MapScreenPanelList::RegisterType();
         MapScreenPanelBGList::RegisterType();
         MapScreenTopCap::RegisterType();

@@ -35,6 +35,7 @@
 #include "promos/PromoAttract.h"
 #include "promos/PromoSlot.h"
 #include "save/GenericStore.h"
+#include "seasonpass/ui/SeasonPassButton.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -195,9 +196,9 @@ TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
     EXPECT_EQ(label->GetComponent<Engine::RichText>()->text(), "...");
 }
 
-// The promo bar and the global promo button on the shipped HUD: wired, the
-// button hidden until a promo comes, and neither covering another of the
-// HUD's buttons or bars on the 720 x 1280 screen (the 1080 x 1920 canvas the
+// The promo bar, the global promo button and the season pass's button on the
+// shipped HUD: wired, the buttons hidden until a promo or a pass comes, and
+// none covering another of the HUD's buttons or bars on the 720 x 1280 screen (the 1080 x 1920 canvas the
 // scaler draws at that size). The slot blueprint has its slot control.
 TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
     Engine::Testing::FrameDriver driver;
@@ -231,7 +232,9 @@ TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
     const auto overlaps = [](const Engine::Rect& a, const Engine::Rect& b) {
         return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
     };
-    for (Engine::Node* promo : {hud->promoAttractButton->node(), hud->GlobalPromoButton->node()}) {
+    ASSERT_NE(hud->seasonPassButton.Get(), nullptr) << "the season pass's button is on the HUD";
+    for (Engine::Node* promo :
+         {hud->promoAttractButton->node(), hud->GlobalPromoButton->node(), hud->seasonPassButton->node()}) {
         const Engine::Rect mine = bounds(promo);
         EXPECT_GE(mine.xMin(), whole.xMin()) << promo->name();
         EXPECT_LE(mine.xMax(), whole.xMax()) << promo->name();
@@ -241,6 +244,9 @@ TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
             EXPECT_FALSE(overlaps(mine, rect)) << promo->name() << " covers " << name;
     }
     EXPECT_FALSE(overlaps(bounds(hud->promoAttractButton->node()), bounds(hud->GlobalPromoButton->node())));
+    for (Engine::Node* promo : {hud->promoAttractButton->node(), hud->GlobalPromoButton->node()})
+        EXPECT_FALSE(overlaps(bounds(hud->seasonPassButton->node()), bounds(promo))) << promo->name();
+    EXPECT_FALSE(hud->seasonPassButton->isDisplayedOnScreen) << "hidden while no pass runs";
 
     const auto slotBytes = Engine::Files::ReadAll(prefabs + "Prefabs/Promos/PromoSlot.asset");
     ASSERT_TRUE(slotBytes.has_value());

@@ -30,6 +30,7 @@
 #include "promos/ui/PromoTexts.h"
 #include "rewards/RewardTexts.h"
 #include "seasonpass/ui/SeasonPassScreenTexts.h"
+#include "seasonpass/ui/SeasonPassHudTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
 #include "ui/UiTexts.h"
@@ -61,6 +62,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("map", MapTexts::fields),
             List("promos", PromoTexts::fields),
             List("seasonpass", SeasonPassScreenTexts::fields),
+            List("seasonpass", SeasonPassHudTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),
@@ -71,7 +73,6 @@ std::vector<ModuleList> EveryModulesList() {
 // show empty, as they always did. A text leaves this list when the asset gets it.
 const std::set<std::string_view> kNotInTheAssetYet = {
     "_clockOutOfSync",
-    "_seasonPassTimerFinishedText",
     "_buyCards",
     "_buyTrunks",
     "_appliesToAllBusiness",

@@ -160,6 +160,12 @@
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
+#include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/records/SeasonPassParser.h"
+#include "seasonpass/ui/SeasonPassForceRewardDialog.h"
+#include "seasonpass/ui/SeasonPassPurchaseDialog.h"
+#include "seasonpass/ui/SeasonPassQuestClaimDialog.h"
+#include "seasonpass/ui/SeasonPassUiHooks.h"
 #include "store/ports/StoreOfferwall.h"
 #include "store/ports/SubscriptionEvents.h"
 #include "store/records/PurchaseArgs.h"
@@ -646,6 +652,72 @@ struct ShownPromos {
     }
 };
 
+// The season pass's dialogs' world: a running pass of three milestones on
+// each track (ZoltCoins, cash, liquor) with its purchase screen, the player's
+// record at the second milestone, and the shipped UI texts.
+struct ShownSeasonPass {
+    static std::shared_ptr<
+        const Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassChallengeSettings>
+    Settings() {
+        auto reward = [](const char* type, const char* name, int count) {
+            return std::string(R"({"rewardType": ")") + type +
+                   R"(", "contentMode": "Permanent", "dataId": "", "displayName": ")" + name +
+                   R"(", "count": )" + std::to_string(count) + R"(, "cardType": "None"})";
+        };
+        auto track = [&](int scale) {
+            return std::string("[") + R"({"requiredPoints": 100, "rewards": [)" +
+                   reward("HardCurrency", "ZoltCoins", 5 * scale) +
+                   R"(]}, {"requiredPoints": 100, "rewards": [)" +
+                   reward("IdleCurrency", "Cash", 1000 * scale) +
+                   R"(]}, {"requiredPoints": 100, "rewards": [)" +
+                   reward("SoftCurrency", "Liquor", 3 * scale) + "]}]";
+        };
+        const std::string goal =
+            R"({"goalTargetType": "OpenCrates", "contentMode": "Permanent", "id": "g", "dataId": "", "description": "Open 3 crates", "targetQuantity": 3, "rewards": []})";
+        const std::string document =
+            std::string(
+                R"({"challengeId": "spring", "isChallengeActive": true, "startDate": 0, "endDate": 4102444800000,
+              "dailyResetTimeInMinutes": 1440, "challengeProgressBarRewards": {"Free": )") +
+            track(1) + R"(, "Paid": )" + track(2) + R"(},
+              "goalSettings": {"Default": {"type": "Default", "goalsLane": {"Default": [)" +
+            goal + R"(]}}, "Daily": {"type": "Daily", "goalsLane": {"1": [)" + goal +
+            R"(]}}, "Quest": {"type": "Quest", "goalsLane": {"q": [)" + goal +
+            R"(]}}}, "startingQuestIds": ["q"],
+              "purchaseScreenData": {"productId": "pass", "backgroundImageUrl": "", "exclusiveRewardImageUrl": "",
+                "description": "Unlock the premium track for twice the rewards.", "purchaseReminderDescription": ""},
+              "ftuePlotpoint": "", "gradientColor1": "#6B3FA0", "gradientColor2": "#2E1A4F", "gradientOverlayAlpha": "1",
+              "gradientOverlayColor": "", "backgroundImagePatternScale": "1", "backgroundImagePatternUrl": "",
+              "dailyColor": "", "defaultColor": "", "questColor": "", "featuredReward": "", "longName": "Spring Sedge Pass",
+              "shortName": "Spring", "mainBGImage": "", "featuredRewardTier": 1, "assetBundleVersion": "",
+              "ftueDialogDescriptionText": "Earn points from goals and climb the spring milestones.",
+              "purchaseReminderPlotpoint": ""})";
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassParser parser;
+        return parser.Parse(Engine::ParseJson(document));
+    }
+
+    static void Install() {
+        namespace Pass = Moorfield::SeasonPass::Scripts::Challenges;
+        auto settings = Settings();
+        auto record = std::make_shared<Pass::SeasonPass::Data::Persistence::SeasonPassStatusRepo>();
+        record->SetChallengePoints(200);
+        record->SetCurrentMilestoneIndex(1);
+        Pass::SeasonPassSources& sources = Pass::SeasonPassSources::Get();
+        sources = Pass::SeasonPassSources();
+        sources.currentSettings = [settings] { return settings; };
+        sources.seasonPassStatus = [record] { return record; };
+        auto& hooks = Pass::SeasonPass::Features::SeasonPassUiHooks::Get();
+        hooks = Pass::SeasonPass::Features::SeasonPassUiHooks();
+        hooks.serviceExists = [] { return true; };
+        hooks.texts = [] { return DataManager::instance()->uiLocalizationSettings(); };
+    }
+    static void Uninstall() {
+        namespace Pass = Moorfield::SeasonPass::Scripts::Challenges;
+        Pass::SeasonPassSources::Get() = Pass::SeasonPassSources();
+        Pass::SeasonPass::Features::SeasonPassUiHooks::Get() =
+            Pass::SeasonPass::Features::SeasonPassUiHooks();
+    }
+};
+
 // The promo dialog of a blueprint set up with a ZoltCoins pack, as the map's promo button opens it.
 Fill PromoOpener(const std::string& templateName) {
     return As<SeasonalPromoDialog>([templateName](SeasonalPromoDialog* d) {
@@ -660,6 +732,32 @@ const std::map<std::string, Fill>& Openers() {
         {"ActivityIndicatorDialog", Nothing},
         {"SeasonalPromoDialog", PromoOpener("SeasonalPromoDialog")},
         {"CustomPromoDialog", PromoOpener("CustomPromoDialog")},
+        // The season pass's dialogs, as the map button, the screen and the introduction open them.
+        {"SeasonPassForceRewardDialog",
+         As<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassForceRewardDialog>(
+             [](Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassForceRewardDialog* d) {
+                 ShownSeasonPass::Install();
+                 d->Setup(ShownSeasonPass::Settings(), {"Free_0", "Free_1", "Paid_0", "Paid_1"});
+             })},
+        {"SeasonPassPurchaseDialog",
+         As<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassPurchaseDialog>(
+             [](Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassPurchaseDialog* d) {
+                 ShownSeasonPass::Install();
+                 d->Setup(false, false);
+             })},
+        {"GoalClaimOverlay_SeasonPass",
+         As<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassQuestClaimDialog>(
+             [](Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassQuestClaimDialog*
+                    d) {
+                 ShownSeasonPass::Install();
+                 d->Setup({}, ShownSeasonPass::Settings(), [] {});
+             })},
+        {"SeasonPassFTUEDialog",
+         As<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassFTUEDialog>(
+             [](Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassFTUEDialog* d) {
+                 ShownSeasonPass::Install();
+                 d->Setup();
+             })},
         {"EventStartDialog", As<EventStartDialog>([](EventStartDialog* d) {
              ShippedEvent::Use();
              d->Initialize([] {}, std::vector<std::shared_ptr<CrateItemDataBase>>{LeaderboardCoins()});
@@ -1412,6 +1510,7 @@ protected:
     ~ShippedDialogs() override {
         // The promo dialogs' crates, when a promo was shown.
         GameCrates::Uninstall();
+        ShownSeasonPass::Uninstall();
         StoreSectionServices::Install(nullptr);
         ShippedEvent::End();
         StoreCrateSources::Installed() = {};
@@ -1963,6 +2062,18 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"FreeRewardDialog",
          "opened by the web shop when a purchase is verified or a free reward's credit arrives, not by a "
          "tap (tests/scenarios/game-webshop plays both)"},
+        {"SeasonPassForceRewardDialog",
+         "the map's season-pass button opens it once a pass has ended with rewards unclaimed; the boot runs "
+         "no "
+         "season pass yet (tests/seasonpass plays it from the button)"},
+        {"SeasonPassPurchaseDialog",
+         "the season-pass screen's premium button opens it through the season pass's UI controller; the boot "
+         "runs no season pass yet (tests/seasonpass buys through it)"},
+        {"GoalClaimOverlay_SeasonPass",
+         "the season-pass screen opens it with the goals waiting to be claimed; the boot runs no season pass "
+         "yet"},
+        {"SeasonPassFTUEDialog",
+         "the season pass's introduction opens it from its story step; the boot runs no season pass yet"},
         {"SeasonalPromoDialog",
          "the map's promo slots and the HUD's promo button open it for a fetched promo; the boot does not "
          "fetch promos yet (ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms presses its "

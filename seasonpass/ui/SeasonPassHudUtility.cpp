@@ -1,0 +1,200 @@
+#include "seasonpass/ui/SeasonPassHudUtility.h"
+
+#include <cctype>
+#include <utility>
+
+#include "core/Debug.h"
+#include "core/ui/LoadableImageWidget.h"
+#include "data/records/UILocalizationSettings.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "seasonpass/SeasonPassRewards.h"
+#include "seasonpass/SeasonPassSources.h"
+
+namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
+
+using Moorfield::Core::Debug;
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A walk over one track: true at the first milestone the points reach whose reward is not claimed.
+bool ReachedAndUnclaimed(const std::vector<MilestoneRewardPtr>& track, int32_t points,
+                         Data::Persistence::SeasonPassStatusRepo& record) {
+    int64_t required = 0;
+    for (const MilestoneRewardPtr& reward : track) {
+        if (!reward)
+            continue;
+        required += reward->RequiredPoints();
+        if (points >= required && !record.HasClaimedReward(reward->Id()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SeasonPassHudUtility::HasPremiumPass() {
+    const auto record = SeasonPassSources::Get().StatusRepo();
+    return record && record->hasPremium();
+}
+
+std::string SeasonPassHudUtility::GetSeasonPassId() {
+    const auto settings = SeasonPassSources::Get().Settings();
+    return settings && !settings->ChallengeID().empty() ? settings->ChallengeID() : std::string("N/A");
+}
+
+std::string SeasonPassHudUtility::GetSeasonPassTypeForEvent() {
+    return HasPremiumPass() ? "premium" : "free";
+}
+
+int32_t SeasonPassHudUtility::GetLastMilestoneIndex() {
+    const auto settings = SeasonPassSources::Get().Settings();
+    if (!settings)
+        return kNoMilestone;
+    return int32_t(settings->TrackRewards(RewardSettingType::Paid).size()) - 1;
+}
+
+bool SeasonPassHudUtility::HasUnclaimedRewards(const SeasonPassChallengeSettings* settings) {
+    std::shared_ptr<const SeasonPassChallengeSettings> running;
+    if (settings == nullptr) {
+        running = SeasonPassSources::Get().Settings();
+        settings = running.get();
+    }
+    const auto record = SeasonPassSources::Get().StatusRepo();
+    if (settings == nullptr || !record)
+        return false;
+    const int32_t points = GetSeasonPassPoints();
+    if (ReachedAndUnclaimed(settings->TrackRewards(RewardSettingType::Free), points, *record))
+        return true;
+    if (!record->hasPremium())
+        return false;
+    return ReachedAndUnclaimed(settings->TrackRewards(RewardSettingType::Paid), points, *record);
+}
+
+Engine::Color SeasonPassHudUtility::GetColor(const OptionalText& hex, Engine::Color fallback) {
+    if (!hex || hex->empty())
+        return fallback;
+    std::string digits = (*hex)[0] == '#' ? hex->substr(1) : *hex;
+    for (char c : digits)
+        if (HexDigit(c) < 0)
+            return fallback;
+    auto pair = [&](size_t at) {
+        return float(HexDigit(digits[at]) * 16 + HexDigit(digits[at + 1])) / 255.0f;
+    };
+    auto single = [&](size_t at) { return float(HexDigit(digits[at]) * 17) / 255.0f; };
+    switch (digits.size()) {
+        case 3:
+            return {single(0), single(1), single(2), 1};
+        case 4:
+            return {single(0), single(1), single(2), single(3)};
+        case 6:
+            return {pair(0), pair(2), pair(4), 1};
+        case 8:
+            return {pair(0), pair(2), pair(4), pair(6)};
+        default:
+            return fallback;
+    }
+}
+
+void SeasonPassHudUtility::UpdateTimerOnPause(bool paused, std::function<void()> callback) {
+    if (paused)
+        return;
+    const SeasonPassUiHooks& hooks = SeasonPassUiHooks::Get();
+    if (hooks.cacheProductionStartingTimes)
+        hooks.cacheProductionStartingTimes();
+    if (!hooks.isUsingUtc || !hooks.isUsingUtc() || !hooks.timeAway)
+        return;
+    hooks.timeAway([callback = std::move(callback)] {
+        if (callback)
+            callback();
+    });
+}
+
+void SeasonPassHudUtility::CheckForNull(bool assigned, const char* field, const char* owner) {
+    if (!assigned)
+        Debug::LogError(std::string(field) + " is null. Please assign " + field + " to " + owner + ".");
+}
+
+std::optional<std::string> SeasonPassHudUtility::Text(UiTextKey key) {
+    const UILocalizationSettings* texts = SeasonPassUiHooks::Get().Texts();
+    if (texts == nullptr)
+        return std::nullopt;
+    std::string text = texts->Get(key).GetLocalized();
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+bool SeasonPassHudUtility::IsWebPictureAddress(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos || scheme + 3 >= url.size())
+        return false;
+    std::string name = url.substr(0, scheme);
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name == "http" || name == "https";
+}
+
+Engine::Async<std::shared_ptr<const Engine::Sprite>> SeasonPassHudUtility::RequestPicture(std::string url) {
+    using Picture = std::shared_ptr<const Engine::Sprite>;
+    struct Outcome {
+        bool done = false;
+        Picture picture;
+    };
+    const auto& source = ::Features::Dialogs::LoadableImageWidget::pictureSource();
+    if (url.empty())
+        co_return Picture();
+    auto outcome = std::make_shared<Outcome>();
+    if (!source) {
+        outcome->done = true;
+    } else {
+        const std::weak_ptr<Outcome> answer = outcome;
+        source(
+            url,
+            [answer](const Picture& picture, const std::string&) {
+                if (const auto held = answer.lock()) {
+                    held->picture = picture;
+                    held->done = true;
+                }
+            },
+            [answer] {
+                if (const auto held = answer.lock())
+                    held->done = true;
+            },
+            false);
+    }
+    // The condition holds a plain pointer: the frame keeps the outcome alive.
+    const Outcome* waitedFor = outcome.get();
+    co_await Engine::WaitUntil([waitedFor] { return waitedFor->done; });
+    if (!outcome->picture)
+        Debug::LogWarning("Couldn't download " + url + " image");
+    co_return outcome->picture;
+}
+
+void SeasonPassHudUtility::ApplyGradient(Engine::Node* background, const SeasonPassGradientLook& look) {
+    if (background == nullptr)
+        return;
+    if (const auto& apply = SeasonPassUiHooks::Get().applyGradient) {
+        apply(background, look);
+        return;
+    }
+    if (auto* image = background->GetComponent<Engine::Image>())
+        image->color = look.colorA;
+}
+
+Engine::Color SeasonPassHudUtility::CurrentColor(Engine::Node* background) {
+    const auto* image = background != nullptr ? background->GetComponent<Engine::Image>() : nullptr;
+    return image != nullptr ? image->color : Engine::Color{1, 1, 1, 1};
+}
+
+}  // namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features
