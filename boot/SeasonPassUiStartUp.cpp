@@ -12,9 +12,9 @@
 #include "rewards/presenters/RewardEffects.h"
 #include "seasonpass/SeasonPassService.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
+#include "ui/GameScreenManager.h"
 #include "ui/ScreenBase.h"
 #include "ui/ports/DialogBase.h"
-#include "ui/GameScreenManager.h"
 
 namespace {
 

@@ -892,7 +892,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
     } else if (route == "getAssetVersion") {
         reply = {{"assetVersion", Setting("assetVersion").value_or("1.0.0.0")}};
     } else if (route == "getFeatureSettings") {
-        // The store subscription, the web shop and the season pass run unless the admin's flags say otherwise.
+        // The store subscription, the web shop and the season pass run unless the admin's flags say
+        // otherwise.
         const auto flags =
             ParseBounded(Setting("featureSettings")
                              .value_or(R"({"subscriptionEnabled": true, "xsollaIntegration": true, )"
