@@ -20,6 +20,7 @@
 #include "seasonpass/SeasonPassRewards.h"
 #include "seasonpass/SeasonPassSources.h"
 #include "seasonpass/SeasonPassStorePurchases.h"
+#include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "store/StoreService.h"
 #include "store/records/VerifiableProduct.h"
 
@@ -250,7 +251,7 @@ void Install(Parts parts) {
             else if (const auto record = SeasonPassSources::Get().StatusRepo())
                 record->SetHasPremium(true);
         },
-        nullptr});
+        [](Engine::Component* dialog) { SeasonPassPurchaseDialog::ShowPurchaseComplete(dialog); }});
     SeasonPassPurchases::Install(run->storePort.get());
     StoreStartUp::Fallbacks().push_back(PremiumFallback);
     Installed() = std::move(run);

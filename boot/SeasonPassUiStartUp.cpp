@@ -10,16 +10,28 @@
 #include "map/CurrencyBars.h"
 #include "map/HudManager.h"
 #include "rewards/presenters/RewardEffects.h"
+#include "seasonpass/SeasonPassController.h"
+#include "seasonpass/SeasonPassPurchase.h"
 #include "seasonpass/SeasonPassService.h"
+#include "seasonpass/ui/GoalCard.h"
+#include "seasonpass/ui/SeasonPassQuestClaimDialog.h"
+#include "seasonpass/ui/SeasonPassScreen.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
+#include "seasonpass/ui/SeasonPassUIController.h"
+#include "seasonpass/ui/SeasonPassUiHooks.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenBase.h"
 #include "ui/ports/DialogBase.h"
 
 namespace {
 
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassProduct;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassService;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassQuestClaimDialog;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassQuestClaimHooks;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassScreenSources;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassUIController;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassUiHooks;
 
 // Where the HUD's bars were before the screen borrowed them.
 struct BorrowedBars {
@@ -34,6 +46,8 @@ BorrowedBars& Borrowed() {
 }  // namespace
 
 namespace SeasonPassUiStartUp {
+
+void InstallUiHooks(const Parts& parts);
 
 void Install(Parts parts) {
     SeasonPassScreenSources& sources = SeasonPassScreenSources::Get();
@@ -159,10 +173,113 @@ void Install(Parts parts) {
         const DataManager* game = data ? data() : nullptr;
         return RewardEffects::GetRewardIcon(item, game ? game->coreConfigurationData() : nullptr);
     };
+    InstallUiHooks(parts);
+}
+
+// What the map button, its dialogs and the UI controller read of the game.
+void InstallUiHooks(const Parts& parts) {
+    SeasonPassUiHooks& hooks = SeasonPassUiHooks::Get();
+    hooks = SeasonPassUiHooks();
+    hooks.controller = [] { return SeasonPassRunStartUp::Controller(); };
+    const auto service = parts.service;
+    hooks.serviceExists = [service] { return service && service() != nullptr; };
+    hooks.isSettingsValid = [service] {
+        const SeasonPassService* running = service ? service() : nullptr;
+        return running && running->IsSeasonPassSettingsValid();
+    };
+    hooks.runningDelayBeforeNewSeasonPass = [service] {
+        const SeasonPassService* running = service ? service() : nullptr;
+        return running && running->RunningDelayBeforeStartingNewSeasonPass;
+    };
+    hooks.premiumAbResource =
+        [service]() -> Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::PremiumSettingPtr {
+        const SeasonPassService* running = service ? service() : nullptr;
+        auto* products = SeasonPassRunStartUp::Products();
+        return running && products ? products->GetPremiumAbResource(running->GetSettings().get()) : nullptr;
+    };
+    const auto screens = parts.screens;
+    hooks.currentScreen = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager ? manager->currentScreenID() : ScreenID::None;
+    };
+    hooks.screenTransitions = [screens]() -> Engine::Subscribable<ScreenID, ScreenID>* {
+        GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager ? &manager->onScreenTransitionFinished : nullptr;
+    };
+    hooks.showScreen = [screens](ScreenID id) {
+        if (GameScreenManager* manager = screens ? screens() : nullptr)
+            manager->ShowScreen(id);
+    };
+    hooks.showDialogSync = [screens](const std::string& key, bool overlay, bool fullScreen,
+                                     std::function<void(Engine::Component*)> ready) {
+        if (GameScreenManager* manager = screens ? screens() : nullptr)
+            manager->ShowDialogSync(key, overlay, fullScreen, std::move(ready));
+    };
+    hooks.isSafeForInterruption = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->IsSafeForInterruption();
+    };
+    hooks.isSafeForPlotPoint = [screens] {
+        const GameScreenManager* manager = screens ? screens() : nullptr;
+        return manager && manager->IsSafeForPlotPoint();
+    };
+    const auto data = parts.data;
+    hooks.texts = [data]() -> const UILocalizationSettings* {
+        const DataManager* game = data ? data() : nullptr;
+        return game ? game->uiLocalizationSettings() : nullptr;
+    };
+    hooks.itemIcon = [data](const CrateItemDataBase& item) -> std::shared_ptr<const Engine::Sprite> {
+        const DataManager* game = data ? data() : nullptr;
+        return RewardEffects::GetRewardIcon(item, game ? game->coreConfigurationData() : nullptr);
+    };
+    hooks.setUpGoalCard =
+        [](Engine::Node* card, Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoalType lane,
+           const Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::ChallengeGoalPtr& goal)
+        -> Engine::Async<> {
+        if (auto* shown = card ? card->GetComponent<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::
+                                                        Features::SeasonPassScreen::GoalCard>()
+                               : nullptr) {
+            shown->Initialize(lane, goal);
+            shown->SetProgressComplete();
+        }
+        co_return;
+    };
+    hooks.saveData = parts.save;
+    hooks.purchasePremium = [](std::shared_ptr<const SeasonPassProduct> product,
+                               std::function<void(bool)> finished) {
+        if (auto* purchases = SeasonPassRunStartUp::PurchaseManager())
+            purchases->PurchaseSeasonPassPremium(std::move(product), std::move(finished));
+        else if (finished)
+            finished(false);
+    };
+
+    // The screen's purchase and the quest-claim dialog are the map button's side.
+    SeasonPassScreenSources& screen = SeasonPassScreenSources::Get();
+    screen.openPurchaseDialog = [] { SeasonPassUIController::Get().OpenSeasonPassBuyScreen(); };
+    screen.showPurchaseReminder = [](int32_t milestone) {
+        SeasonPassUIController::Get().ShowPassPurchaseReminder(milestone);
+    };
+    SeasonPassQuestClaimHooks& claims = SeasonPassQuestClaimHooks::Get();
+    claims.setUp =
+        [](Engine::Component* dialog,
+           const Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::LaneGoals& goals,
+           const std::shared_ptr<
+               const Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassChallengeSettings>&
+               settings,
+           std::function<void()> closed) {
+            if (auto* claim = dynamic_cast<SeasonPassQuestClaimDialog*>(dialog))
+                claim->Setup(goals, settings, std::move(closed));
+        };
+    claims.close = [](Engine::Component* dialog) {
+        if (auto* claim = dynamic_cast<SeasonPassQuestClaimDialog*>(dialog))
+            claim->HandleCloseButtonPress();
+    };
 }
 
 void Clear() {
     SeasonPassScreenSources::Get() = SeasonPassScreenSources();
+    SeasonPassUiHooks::Get() = SeasonPassUiHooks();
+    SeasonPassQuestClaimHooks::Get() = SeasonPassQuestClaimHooks();
     Borrowed() = BorrowedBars();
 }
 

@@ -24,6 +24,8 @@ struct Parts {
     std::function<GameScreenManager*()> screens;
     std::function<HudManager*()> hud;
     std::function<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassService*()> service;
+    // Saves the player's records (local and remote).
+    std::function<void()> save;
 };
 
 void Install(Parts parts);

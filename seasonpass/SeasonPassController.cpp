@@ -285,16 +285,19 @@ Engine::Async<> SeasonPassController::PrepareFtue(Engine::CancellationToken toke
     if (!_hooks.canPrepareFtue || !_hooks.hasPlotPoint || !_hooks.queueSequence || !_hooks.canShowFtue ||
         !_hooks.playPlotPoint) {
         Debug::LogWarning("#Season Pass# This build shows no season-pass introduction.");
+        SkipFtue();
         co_return;
     }
     co_await Engine::WaitUntil([this] { return _hooks.canPrepareFtue(); }, token);
     const std::string name = _settings ? _settings->FTUEPlotPoint().value_or("") : std::string();
     if (name.empty()) {
         Debug::LogError("#Season Pass# FTUEPlotPoint name in settings Is Null Or Empty");
+        SkipFtue();
         co_return;
     }
     if (!_hooks.hasPlotPoint(name)) {
         Debug::LogError("#Season Pass# plot point with name: " + name + " is not found.");
+        SkipFtue();
         co_return;
     }
     const std::shared_ptr<bool> alive = _alive;
@@ -308,6 +311,14 @@ Engine::Async<> SeasonPassController::PrepareFtue(Engine::CancellationToken toke
         _ftueStatus = SeasonPassFtueStatus::SCHEDULED_TO_BE_SHOWN;
         ShowFtue(std::move(end), token).Forget();
     });
+}
+
+void SeasonPassController::SkipFtue() {
+    // An introduction that cannot play must not hide the pass: its button
+    // shows as after the introduction (the record keeps it unseen, so a later
+    // content that has the sequence plays it).
+    _ftueStatus = SeasonPassFtueStatus::SHOWN;
+    SeasonPassEvents::RaiseOnFtueStarted();
 }
 
 Engine::Async<> SeasonPassController::ShowFtue(std::function<void()> end, Engine::CancellationToken token) {

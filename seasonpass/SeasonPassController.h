@@ -121,6 +121,7 @@ public:
 private:
     Engine::Async<> PrepareFtue(Engine::CancellationToken token);
     Engine::Async<> ShowFtue(std::function<void()> end, Engine::CancellationToken token);
+    void SkipFtue();
     void Save() const;
 
     Hooks _hooks;

@@ -407,7 +407,14 @@ void GameProgram::InstallStandIns() {
     SeasonPassUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                   .screens = [] { return GameScreenManager::instance(); },
                                   .hud = [] { return HudManager::instance(); },
-                                  .service = [] { return SeasonPassStartUp::Service(); }});
+                                  .service = [] { return SeasonPassStartUp::Service(); },
+                                  .save =
+                                      [] {
+                                          Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                                              [](const Moorfield::GenericStore::GSErrorOpt&,
+                                                 const Moorfield::GenericStore::GSErrorOpt&) {},
+                                              Moorfield::GenericStore::StoreServiceType::Both);
+                                      }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
         {.data = [] { return DataManager::instance(); },
