@@ -292,6 +292,17 @@ TEST(SeasonPassController, PointsNeverFallBelowZeroAndTheChangeIsAnnounced) {
     EXPECT_EQ(game.repo->challengePoints(), 42);
 }
 
+TEST(SeasonPassController, AnIntroductionThatCannotPlayLeavesThePassReachable) {
+    Game game;
+    int started = 0;
+    auto listening = SeasonPassEvents::OnFtueStarted().Subscribe([&] { started++; });
+    game.Start(Document());
+    // No introduction in this build: the map button may show the pass at once.
+    EXPECT_EQ(game.controller->FtueStatus(), SeasonPassFtueStatus::SHOWN);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(game.repo->hasSeenSeasonPassFTUE());
+}
+
 TEST(SeasonPassController, AStartKeepsAFutureDailyResetAndDisposeLeavesANewController) {
     Game game;
     const Engine::DateTime later = game.now.AddMinutes(90);
