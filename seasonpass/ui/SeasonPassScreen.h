@@ -24,6 +24,7 @@
 #include "engine/Image.h"
 #include "engine/RichText.h"
 #include "engine/Routine.h"
+#include "engine/Wiring.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Tween.h"
