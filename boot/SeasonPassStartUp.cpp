@@ -13,6 +13,7 @@
 #include "core/Debug.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
@@ -25,6 +26,7 @@
 #include "seasonpass/SeasonPassService.h"
 #include "seasonpass/SeasonPassServiceSources.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/ServiceState/SeasonPassServiceStates.h"
 #include "store/screens/StoreScreen.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
@@ -170,6 +172,13 @@ void FillServiceSources(SeasonPassParts& owner) {
     sources.seasonIndex = [parts] {
         const auto user = User(parts);
         return user != nullptr ? user->seasonIndex() : 0;
+    };
+    sources.startSeasonIndex = [parts] {
+        const DataManager* game = parts.data ? parts.data() : nullptr;
+        const CoreConfigurationData* core = game ? game->coreConfigurationData() : nullptr;
+        return core ? core->seasonPassStartSeasonIndex()
+                    : Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::ServiceState::
+                          WaitCorrectEpisodeSeasonPassServiceState::SeasonPassStartIndex;
     };
     if (UserDataService* player = Player(parts))
         sources.ascensionFinished = &player->onAscensionFinished();

@@ -41,6 +41,9 @@ struct SeasonPassServiceSources {
     std::function<bool()> hasCurrentProgress;
     // UserData::seasonIndex; empty: 0.
     std::function<int32_t()> seasonIndex;
+    // The season index from which passes run (the core configuration's
+    // seasonPassStartSeasonIndex); empty: SeasonPassStartIndex (6).
+    std::function<int32_t()> startSeasonIndex;
     // UserDataService::onAscensionFinished; null: the season index is read
     // once a frame instead.
     Engine::Subscribable<>* ascensionFinished = nullptr;

@@ -160,6 +160,7 @@ class CoreConfigurationData : public Engine::Asset, public IDenominations {
     H(CostumeRef, _ftueCostumeData, )                                                                     \
     H(PlotPointRef, _costumesFTUEData, )                                                                  \
     F(int32_t, _minSeasonForCollectorsTutorial, minSeasonForCollectorsTutorial, 7)                          \
+    F(int32_t, _seasonPassStartSeasonIndex, seasonPassStartSeasonIndex, 6)                                  \
     F(bool, _isCollectorsTutorialEnabled, isCollectorsTutorialEnabled, false)                               \
     H(PlotPointRef, _collectorsFTUEData, )                                                                \
     H(PlotPointRef, _collectorsUnlockFTUEData, )                                                          \

@@ -279,19 +279,25 @@ Engine::Async<> DebugActivateSeasonPassServiceState::Run() {
 
 // ---- the season ---------------------------------------------------------------
 
+int32_t WaitCorrectEpisodeSeasonPassServiceState::StartIndex() {
+    const auto& configured = Sources().startSeasonIndex;
+    const int32_t index = configured ? configured() : SeasonPassStartIndex;
+    return index < 0 ? 0 : index;
+}
+
 Engine::Async<> WaitCorrectEpisodeSeasonPassServiceState::Run() {
     co_await Engine::WaitUntil([] { return HasUserData() && HasCurrentProgress(); }, Token());
-    if (SeasonIndex() >= SeasonPassStartIndex)
+    if (SeasonIndex() >= StartIndex())
         co_return;
     Engine::Subscribable<>* ascension = Sources().ascensionFinished;
     if (ascension != nullptr)
         _ascension = ascension->Subscribe([this] {
-            if (SeasonIndex() >= SeasonPassStartIndex)
+            if (SeasonIndex() >= StartIndex())
                 _episodeCompletion = true;
         });
     const bool polling = ascension == nullptr;
     co_await Engine::WaitUntil(
-        [this, polling] { return _episodeCompletion || (polling && SeasonIndex() >= SeasonPassStartIndex); },
+        [this, polling] { return _episodeCompletion || (polling && SeasonIndex() >= StartIndex()); },
         Token());
     _ascension = Engine::Subscription();
 }

@@ -108,6 +108,8 @@ protected:
 class WaitCorrectEpisodeSeasonPassServiceState final : public SeasonPassServiceStateBase {
 public:
     static constexpr int32_t SeasonPassStartIndex = 6;
+    // The configured start (design data), SeasonPassStartIndex without one; never below 0.
+    static int32_t StartIndex();
 
     const char* Name() const override { return "WaitCorrectEpisodeSeasonPassServiceState"; }
     void Reset() override;

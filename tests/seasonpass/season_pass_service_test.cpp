@@ -169,6 +169,21 @@ TEST(SeasonPassService, BelowSeasonSixNothingLoadsUntilTheAscensionIntoSix) {
     EXPECT_EQ(game.State(), "RunSeasonPassServiceState");
 }
 
+TEST(SeasonPassService, TheDesignDataMayStartPassesInAnEarlierSeason) {
+    Machine game;
+    game.season = 0;
+    SeasonPassServiceSources::Get().startSeasonIndex = [] { return 1; };
+    game.backend.current = PassReply("B", Machine::Around());
+    game.Start();
+    game.driver.Advance(30);
+    EXPECT_EQ(game.backend.currentCalls, 0);
+    game.season = 1;
+    game.ascension();
+    game.driver.Step(3);
+    EXPECT_EQ(game.backend.currentCalls, 1);
+    EXPECT_EQ(game.State(), "RunSeasonPassServiceState");
+}
+
 TEST(SeasonPassService, TheFeatureFlagAndItsCachedCopy) {
     const auto ticksIn = [](double days) { return Engine::DateTime::UtcNow().AddDays(days).Ticks(); };
     const auto cachedFor = [&](bool active, double days) {
