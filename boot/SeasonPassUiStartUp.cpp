@@ -4,6 +4,7 @@
 
 #include "boot/SeasonPassRunStartUp.h"
 #include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
@@ -171,7 +172,13 @@ void Install(Parts parts) {
     };
     sources.rewardIcon = [data](const CrateItemDataBase& item) -> std::shared_ptr<const Engine::Sprite> {
         const DataManager* game = data ? data() : nullptr;
-        return RewardEffects::GetRewardIcon(item, game ? game->coreConfigurationData() : nullptr);
+        const CoreConfigurationData* core = game ? game->coreConfigurationData() : nullptr;
+        // The pass's own points show the art configuration's points icon.
+        if (item.GetCrateContentType() == CrateContentType::SeasonPassPoints) {
+            const auto art = core ? core->artConfigurationData() : nullptr;
+            return art ? art->seasonPassPointsIcon() : nullptr;
+        }
+        return RewardEffects::GetRewardIcon(item, core);
     };
     InstallUiHooks(parts);
 }
@@ -228,9 +235,9 @@ void InstallUiHooks(const Parts& parts) {
         const DataManager* game = data ? data() : nullptr;
         return game ? game->uiLocalizationSettings() : nullptr;
     };
-    hooks.itemIcon = [data](const CrateItemDataBase& item) -> std::shared_ptr<const Engine::Sprite> {
-        const DataManager* game = data ? data() : nullptr;
-        return RewardEffects::GetRewardIcon(item, game ? game->coreConfigurationData() : nullptr);
+    hooks.itemIcon = [](const CrateItemDataBase& item) -> std::shared_ptr<const Engine::Sprite> {
+        const auto& icon = SeasonPassScreenSources::Get().rewardIcon;
+        return icon ? icon(item) : nullptr;
     };
     hooks.setUpGoalCard =
         [](Engine::Node* card, Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoalType lane,
