@@ -7,6 +7,7 @@
 #include "core/Debug.h"
 #include "seasonpass/SeasonPassEvents.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
 
@@ -40,11 +41,6 @@ std::string GoalIdOf(const GoalDataPtr& data) {
 ChallengeGoalState StateOf(const ChallengeGoalPtr& goal) {
     const auto* progress = goal ? goal->GoalProgress() : nullptr;
     return progress ? progress->State() : ChallengeGoalState::InProgress;
-}
-
-std::string SeasonPassId() {
-    const auto settings = SeasonPassSources::Get().Settings();
-    return settings && !settings->ChallengeID().empty() ? settings->ChallengeID() : std::string("N/A");
 }
 
 int32_t LaneOrder(ChallengeGoalType lane) {
@@ -259,7 +255,8 @@ void SeasonPassGoalsManager::RaiseActiveGoalsChanged() {
 
 void SeasonPassGoalsManager::SendGoalViewEvent(const ChallengeGoalPtr& goal) const {
     const std::string id = GoalId(goal);
-    SeasonPassSources::Get().GameAction("seasonTaskView", SeasonPassId(), id.empty() ? "N/A" : id, "");
+    SeasonPassSources::Get().GameAction("seasonTaskView", SeasonPassUtility::GetSeasonPassId(),
+                                        id.empty() ? "N/A" : id, "");
 }
 
 void SeasonPassGoalsManager::OnCompleteGoal(const ChallengeGoalPtr& goal) {

@@ -22,6 +22,13 @@ std::string SeasonPassUtility::GetSeasonPassTypeForEvent() {
     return HasPremiumPass() ? "premium" : "free";
 }
 
+int32_t SeasonPassUtility::GetLastMilestoneIndex() {
+    const auto settings = SeasonPassSources::Get().Settings();
+    if (!settings)
+        return kNoMilestone;
+    return int32_t(settings->TrackRewards(RewardSettingType::Paid).size()) - 1;
+}
+
 bool SeasonPassUtility::IsCurrencyGoal(const IChallengeGoalData& goalData) {
     const ChallengeGoalTargetType type = goalData.GoalTargetType();
     return type == ChallengeGoalTargetType::CollectIdleCurrency ||

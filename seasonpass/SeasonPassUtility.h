@@ -1,11 +1,14 @@
 #pragma once
 // SeasonPassUtility: the small functions the season pass's parts share: the
-// running pass's id, the premium check of the player's record, which goals
-// count currency, and the analytics "action" events a goal sends. Stateless;
+// running pass's id, the premium check of the player's record, the last
+// milestone, which goals count currency, and the analytics "action" events a
+// goal sends. Stateless;
 // every function reads the season pass's sources (SeasonPassSources).
 //
 // Threading: main thread.
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "seasonpass/records/ChallengeSettings.h"
@@ -17,6 +20,8 @@ public:
     // Sent as the season-pass id while no pass runs.
     static constexpr const char* NO_SEASON_PASS_ID = "N/A";
     static constexpr const char* TASK_COMPLETE_ACTION = "seasonTaskComplete";
+    // GetLastMilestoneIndex without settings.
+    static constexpr int32_t kNoMilestone = std::numeric_limits<int32_t>::min();
 
     // The running settings' challenge id; "N/A" without settings or id.
     static std::string GetSeasonPassId();
@@ -24,6 +29,8 @@ public:
     static bool HasPremiumPass();
     // "premium" with the premium pass, else "free".
     static std::string GetSeasonPassTypeForEvent();
+    // The length of the settings' "Paid" list - 1; kNoMilestone without settings.
+    static int32_t GetLastMilestoneIndex();
     // The goal counts cash: CollectIdleCurrency, HaveIdleCurrency or CollectDynamicIdleCurrency.
     static bool IsCurrencyGoal(const IChallengeGoalData& goalData);
     // The action "seasonTaskComplete": source the id, sub-source the pass type, details the goal id.

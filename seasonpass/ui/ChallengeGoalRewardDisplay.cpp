@@ -14,6 +14,7 @@
 #include "engine/ui/UiFields.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassScreenTexts.h"
 #include "seasonpass/ui/SeasonPassScreenUtility.h"
@@ -232,7 +233,7 @@ bool ChallengeGoalRewardDisplay::IsBlockedByPaywall() const {
         case RewardSettingType::Free:
             return false;
         case RewardSettingType::Paid:
-            return !SeasonPassScreenUtility::HasPremiumPass();
+            return !SeasonPassUtility::HasPremiumPass();
         default:
             // A Bonus reward has no card on the bar.
             return true;

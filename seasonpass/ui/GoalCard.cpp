@@ -14,6 +14,7 @@
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassRewards.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassScreenTexts.h"
 #include "seasonpass/ui/SeasonPassScreenUtility.h"
@@ -200,7 +201,8 @@ void GoalCard::SetProgressText(double progress, double target) {
     Engine::RichText* text = _progressText.Get();
     if (text == nullptr || !_challengeGoal || !_challengeGoal->GoalData())
         return;
-    if (SeasonPassScreenUtility::IsCurrencyGoal(*_challengeGoal->GoalData()))
+    if (Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassUtility::IsCurrencyGoal(
+            *_challengeGoal->GoalData()))
         text->SetText(Compact(progress) + "/" + Compact(target));
     else
         text->SetText(Engine::Format("{0}/{1}", progress, std::isfinite(target) ? target : 0.0));

@@ -43,27 +43,6 @@ bool ReachedAndUnclaimed(const std::vector<MilestoneRewardPtr>& track, int32_t p
 
 }  // namespace
 
-bool SeasonPassHudUtility::HasPremiumPass() {
-    const auto record = SeasonPassSources::Get().StatusRepo();
-    return record && record->hasPremium();
-}
-
-std::string SeasonPassHudUtility::GetSeasonPassId() {
-    const auto settings = SeasonPassSources::Get().Settings();
-    return settings && !settings->ChallengeID().empty() ? settings->ChallengeID() : std::string("N/A");
-}
-
-std::string SeasonPassHudUtility::GetSeasonPassTypeForEvent() {
-    return HasPremiumPass() ? "premium" : "free";
-}
-
-int32_t SeasonPassHudUtility::GetLastMilestoneIndex() {
-    const auto settings = SeasonPassSources::Get().Settings();
-    if (!settings)
-        return kNoMilestone;
-    return int32_t(settings->TrackRewards(RewardSettingType::Paid).size()) - 1;
-}
-
 bool SeasonPassHudUtility::HasUnclaimedRewards(const SeasonPassChallengeSettings* settings) {
     std::shared_ptr<const SeasonPassChallengeSettings> running;
     if (settings == nullptr) {

@@ -30,16 +30,6 @@ namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
 
 class SeasonPassHudUtility {
 public:
-    static constexpr int32_t kNoMilestone = std::numeric_limits<int32_t>::min();
-
-    // The record's hasPremium; false without a record.
-    static bool HasPremiumPass();
-    // The running settings' challenge id; "N/A" without settings or id.
-    static std::string GetSeasonPassId();
-    // "premium" with the premium pass, else "free".
-    static std::string GetSeasonPassTypeForEvent();
-    // The length of the settings' "Paid" list − 1; kNoMilestone without settings.
-    static int32_t GetLastMilestoneIndex();
     // Whether a Free reward, or with premium a Paid reward, is reached by the
     // points and not claimed. Null settings: the running pass's; none: false.
     static bool HasUnclaimedRewards(const SeasonPassChallengeSettings* settings = nullptr);

@@ -15,6 +15,7 @@
 #include "engine/ui/UiFields.h"
 #include "seasonpass/SeasonPassEvents.h"
 #include "seasonpass/SeasonPassRewards.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/ChallengeGoalRewardDisplay.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassScreenUtility.h"
@@ -315,7 +316,7 @@ void SeasonPassProgressBar::Setup(std::vector<MilestoneRewardPtr> freeRewards,
     LayBarAlongRows();
     UpdateDisplayedPoints();
     _premiumStatusChange.Reset();
-    if (!SeasonPassScreenUtility::HasPremiumPass()) {
+    if (!SeasonPassUtility::HasPremiumPass()) {
         const Engine::Ref<SeasonPassProgressBar> self(this);
         _premiumStatusChange = SeasonPassEvents::OnPremiumStatusChange().Subscribe([self](bool hasPremium) {
             SeasonPassProgressBar* bar = self.Get();
@@ -396,7 +397,7 @@ void SeasonPassProgressBar::SendNewMilestoneEvents(int32_t index) {
         return;
     SeasonPassScreenUtility::SetCurrentMilestoneIndex(index);
     if (_seasonPassId.empty())
-        _seasonPassId = SeasonPassScreenUtility::GetSeasonPassId();
+        _seasonPassId = SeasonPassUtility::GetSeasonPassId();
     SeasonPassScreenUtility::SentSeasonPassMilestoneTelvarEvent(_seasonPassId, index);
     Hub().tierReached.Invoke(index);
 }

@@ -20,6 +20,7 @@
 #include "rewards/records/Reward.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassHudTexts.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
@@ -402,7 +403,8 @@ Engine::Async<> SeasonPassPurchaseDialog::WaitForStoreToInitialize(Engine::Cance
             dialog->Close();
     };
     const auto& message = SeasonPassUiHooks::Get().showMessage;
-    if (SeasonPassHudUtility::HasPremiumPass()) {
+    if (Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassUtility::
+            HasPremiumPass()) {
         _storeWaitRunning = false;
         if (message)
             message(_seasonPassChallengeSettings->LongName.value_or(""), "You already purchased this.", "Ok",

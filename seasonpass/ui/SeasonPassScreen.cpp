@@ -17,6 +17,7 @@
 #include "seasonpass/SeasonPassEvents.h"
 #include "seasonpass/SeasonPassRewards.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassLootablePoints.h"
 #include "seasonpass/ui/SeasonPassProgressBar.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
@@ -170,7 +171,7 @@ void SeasonPassScreen::Setup(std::shared_ptr<const IChallengeDataSettings> dataS
         }
     }
 
-    UpdatePassActivationButton(SeasonPassScreenUtility::HasPremiumPass());
+    UpdatePassActivationButton(SeasonPassUtility::HasPremiumPass());
     const Engine::Ref<SeasonPassScreen> self(this);
     _subscriptions.push_back(SeasonPassEvents::OnPremiumStatusChange().Subscribe([self](bool hasPremium) {
         if (SeasonPassScreen* screen = self.Get())
@@ -309,7 +310,7 @@ void SeasonPassScreen::HandleTierReached(int32_t tier) {
     const SeasonPassScreenSources& sources = SeasonPassScreenSources::Get();
     if (sources.showPurchaseReminder)
         sources.showPurchaseReminder(tier);
-    if (tier == SeasonPassScreenUtility::GetLastMilestoneIndex())
+    if (tier == SeasonPassUtility::GetLastMilestoneIndex())
         SeasonPassScreenUtility::SentSeasonPassCompleteTelvarEvent();
 }
 
@@ -411,7 +412,7 @@ void SeasonPassScreen::OnCloseButtonPressed() {
 void SeasonPassScreen::HandleActivateButtonPressed() {
     PlayConfiguredSound(&AudioConfigurationData::closeMenu, 1);
     const SeasonPassScreenSources& sources = SeasonPassScreenSources::Get();
-    if (sources.openPurchaseDialog && !SeasonPassScreenUtility::HasPremiumPass())
+    if (sources.openPurchaseDialog && !SeasonPassUtility::HasPremiumPass())
         sources.openPurchaseDialog();
 }
 

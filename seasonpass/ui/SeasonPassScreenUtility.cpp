@@ -4,6 +4,7 @@
 
 #include "engine/Format.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
 
@@ -29,27 +30,6 @@ int32_t SeasonPassScreenUtility::GetCurrentMilestoneIndex() {
 void SeasonPassScreenUtility::SetCurrentMilestoneIndex(int32_t index) {
     if (const auto record = SeasonPassSources::Get().StatusRepo())
         record->SetCurrentMilestoneIndex(index);
-}
-
-int32_t SeasonPassScreenUtility::GetLastMilestoneIndex() {
-    const auto settings = SeasonPassSources::Get().Settings();
-    if (!settings)
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(settings->TrackRewards(RewardSettingType::Paid).size()) - 1;
-}
-
-bool SeasonPassScreenUtility::HasPremiumPass() {
-    const auto record = SeasonPassSources::Get().StatusRepo();
-    return record && record->hasPremium();
-}
-
-std::string SeasonPassScreenUtility::GetSeasonPassId() {
-    const auto settings = SeasonPassSources::Get().Settings();
-    return settings && !settings->ChallengeID().empty() ? settings->ChallengeID() : std::string("N/A");
-}
-
-std::string SeasonPassScreenUtility::GetSeasonPassTypeForEvent() {
-    return HasPremiumPass() ? "premium" : "free";
 }
 
 std::optional<Engine::Color> SeasonPassScreenUtility::ParseHtmlColour(const std::string& text) {
@@ -79,24 +59,16 @@ Engine::Color SeasonPassScreenUtility::GetColor(const std::optional<std::string>
     return ParseHtmlColour(text).value_or(fallback);
 }
 
-bool SeasonPassScreenUtility::IsCurrencyGoal(const IChallengeGoalData& goal) {
-    using ChallengeGoals::ChallengeGoalTargetType;
-    const ChallengeGoalTargetType type = goal.GoalTargetType();
-    return type == ChallengeGoalTargetType::CollectIdleCurrency ||
-           type == ChallengeGoalTargetType::HaveIdleCurrency ||
-           type == ChallengeGoalTargetType::CollectDynamicIdleCurrency;
-}
-
 void SeasonPassScreenUtility::SentSeasonPassMilestoneTelvarEvent(const std::string& seasonPassId,
                                                                  int32_t milestoneIndex) {
     SeasonPassSources::Get().GameAction("seasonMilestoneComplete", seasonPassId,
                                         Engine::Format("{0}", int64_t(milestoneIndex) + 1),
-                                        GetSeasonPassTypeForEvent());
+                                        SeasonPassUtility::GetSeasonPassTypeForEvent());
 }
 
 void SeasonPassScreenUtility::SentSeasonPassCompleteTelvarEvent() {
-    SeasonPassSources::Get().GameAction("seasonPassComplete", GetSeasonPassId(), GetSeasonPassTypeForEvent(),
-                                        "");
+    SeasonPassSources::Get().GameAction("seasonPassComplete", SeasonPassUtility::GetSeasonPassId(),
+                                        SeasonPassUtility::GetSeasonPassTypeForEvent(), "");
 }
 
 }  // namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features

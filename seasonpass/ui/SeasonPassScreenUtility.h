@@ -20,21 +20,12 @@ public:
     // The status record's current milestone index; -1 without a record.
     static int32_t GetCurrentMilestoneIndex();
     static void SetCurrentMilestoneIndex(int32_t index);
-    // The number of Paid milestones - 1; the smallest 32-bit integer without settings.
-    static int32_t GetLastMilestoneIndex();
-    static bool HasPremiumPass();
-    // The settings' challenge id; "N/A" without settings or id.
-    static std::string GetSeasonPassId();
-    // "premium" or "free".
-    static std::string GetSeasonPassTypeForEvent();
     // An HTML colour (3, 4, 6 or 8 hexadecimal digits, with or without the
     // leading "#"); the default when empty or not a colour.
     static Engine::Color GetColor(const std::optional<std::string>& hex,
                                   Engine::Color fallback = Engine::Color::White());
     // "#"-prefixed HTML colour text to a colour; none when it is not one.
     static std::optional<Engine::Color> ParseHtmlColour(const std::string& text);
-    // Goals on the idle currency show their numbers in the game's compact form.
-    static bool IsCurrencyGoal(const IChallengeGoalData& goal);
     // "seasonMilestoneComplete": the pass id, index + 1, free or premium.
     static void SentSeasonPassMilestoneTelvarEvent(const std::string& seasonPassId, int32_t milestoneIndex);
     // "seasonPassComplete": the pass id, free or premium.

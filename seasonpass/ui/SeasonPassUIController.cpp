@@ -7,6 +7,7 @@
 #include "engine/Wiring.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
@@ -51,7 +52,7 @@ std::string SeasonPassUIController::ReminderName(int32_t month, int32_t mileston
 
 void SeasonPassUIController::OpenSeasonScreen(std::function<void()> callback) {
     const SeasonPassUiHooks& hooks = SeasonPassUiHooks::Get();
-    SeasonPassSources::Get().GameAction("seasonPassOpen", SeasonPassHudUtility::GetSeasonPassId(), "", "");
+    SeasonPassSources::Get().GameAction("seasonPassOpen", SeasonPassUtility::GetSeasonPassId(), "", "");
     hooks.PlayOpenMenu();
     if (hooks.showScreen)
         hooks.showScreen(ScreenID::SeasonPass);
@@ -62,7 +63,7 @@ void SeasonPassUIController::OpenSeasonScreen(std::function<void()> callback) {
 }
 
 void SeasonPassUIController::OpenSeasonPassBuyScreen() {
-    if (SeasonPassHudUtility::HasPremiumPass())
+    if (SeasonPassUtility::HasPremiumPass())
         return;
     const auto& show = SeasonPassUiHooks::Get().showDialogSync;
     if (!show) {
@@ -99,7 +100,7 @@ void SeasonPassUIController::ShowPassPurchaseReminder(int32_t tier) {
             ++_tierCounter;
         return;
     }
-    if (SeasonPassHudUtility::HasPremiumPass())
+    if (SeasonPassUtility::HasPremiumPass())
         return;
     if (!SeasonPassUiHooks::Get().ServiceExists() || !SeasonPassSources::Get().Settings())
         return;
@@ -124,8 +125,8 @@ Engine::Async<> SeasonPassUIController::ReminderRoutine(int32_t tier, Engine::Ca
     co_await Engine::WaitUntil([] { return !SeasonPassUiHooks::Get().IsSequenceActive(); }, token);
     co_await Engine::WaitUntil([] { return SeasonPassUiHooks::Get().IsSafeForPlotPoint(); }, token);
     const auto settings = SeasonPassSources::Get().Settings();
-    const int32_t lastIndex = SeasonPassHudUtility::GetLastMilestoneIndex();
-    if (settings && lastIndex != SeasonPassHudUtility::kNoMilestone) {
+    const int32_t lastIndex = SeasonPassUtility::GetLastMilestoneIndex();
+    if (settings && lastIndex != SeasonPassUtility::kNoMilestone) {
         const auto& screen = settings->PurchaseScreenData();
         if (screen && !screen->PurchaseReminderPlotpoints().empty())
             ChooseFromList(tier, screen->PurchaseReminderPlotpoints(), lastIndex);
@@ -179,7 +180,7 @@ bool SeasonPassUIController::PlayByName(const std::string& name) {
         return false;
     return queue(name, kReminderTimeoutSeconds, [name](std::function<void()> end) {
         // Premium bought while the reminder waited in the queue: nothing shows.
-        if (SeasonPassHudUtility::HasPremiumPass()) {
+        if (SeasonPassUtility::HasPremiumPass()) {
             if (end)
                 end();
             return;
