@@ -144,17 +144,12 @@ void SeasonPassForceRewardDialog::Setup(std::shared_ptr<const SeasonPassChalleng
 
 Engine::Async<> SeasonPassForceRewardDialog::SetupBackground(std::string patternUrl, float patternScale,
                                                              Engine::Color colorA, Engine::Color colorB) {
-    const Engine::Ref<SeasonPassForceRewardDialog> self(this);
-    std::shared_ptr<const Engine::Sprite> pattern = co_await SeasonPassHudUtility::RequestPicture(patternUrl);
-    SeasonPassForceRewardDialog* dialog = self.Get();
-    if (dialog == nullptr)
-        co_return;
     Features::SeasonPassGradientLook look;
     look.colorA = colorA;
     look.colorB = colorB;
-    look.pattern = std::move(pattern);
     look.patternScale = patternScale;
-    SeasonPassHudUtility::ApplyGradient(dialog->_backgroundGradient.Get(), look);
+    return SeasonPassHudUtility::ApplyGradientWithPattern(
+        Engine::Ref<Engine::Node>(_backgroundGradient.Get()), std::move(patternUrl), look);
 }
 
 void SeasonPassForceRewardDialog::SetupRewards(const std::vector<std::string>& rewardIds) {

@@ -171,6 +171,13 @@ void SeasonPassHudUtility::ApplyGradient(Engine::Node* background, const SeasonP
         image->color = look.colorA;
 }
 
+Engine::Async<> SeasonPassHudUtility::ApplyGradientWithPattern(Engine::Ref<Engine::Node> background,
+                                                               std::string patternUrl,
+                                                               SeasonPassGradientLook look) {
+    look.pattern = co_await RequestPicture(std::move(patternUrl));
+    ApplyGradient(background.Get(), look);
+}
+
 Engine::Color SeasonPassHudUtility::CurrentColor(Engine::Node* background) {
     const auto* image = background != nullptr ? background->GetComponent<Engine::Image>() : nullptr;
     return image != nullptr ? image->color : Engine::Color{1, 1, 1, 1};

@@ -17,6 +17,7 @@
 #include "data/records/UiTextKey.h"
 #include "engine/Async.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "seasonpass/records/ChallengeSettings.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
 
@@ -57,6 +58,10 @@ public:
     static Engine::Async<std::shared_ptr<const Engine::Sprite>> RequestPicture(std::string url);
     // Draws the look on the gradient's node through the hook, else tints its image with colour A.
     static void ApplyGradient(Engine::Node* background, const SeasonPassGradientLook& look);
+    // Requests the pattern picture, then draws the look with it on the
+    // background; nothing when the background went meanwhile (its dialog closed).
+    static Engine::Async<> ApplyGradientWithPattern(Engine::Ref<Engine::Node> background,
+                                                    std::string patternUrl, SeasonPassGradientLook look);
     // The colour the gradient's node shows now (its image's), white without one.
     static Engine::Color CurrentColor(Engine::Node* background);
 };

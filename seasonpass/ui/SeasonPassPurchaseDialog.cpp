@@ -264,17 +264,12 @@ void SeasonPassPurchaseDialog::Setup(bool isPurchaseReminder, bool isPurchaseCom
 
 Engine::Async<> SeasonPassPurchaseDialog::SetupBackground(std::string patternUrl, float patternScale,
                                                           Engine::Color colorA, Engine::Color colorB) {
-    const Engine::Ref<SeasonPassPurchaseDialog> self(this);
-    std::shared_ptr<const Engine::Sprite> pattern = co_await SeasonPassHudUtility::RequestPicture(patternUrl);
-    SeasonPassPurchaseDialog* dialog = self.Get();
-    if (dialog == nullptr)
-        co_return;
     Features::SeasonPassGradientLook look;
     look.colorA = colorA;
     look.colorB = colorB;
-    look.pattern = std::move(pattern);
     look.patternScale = patternScale;
-    SeasonPassHudUtility::ApplyGradient(dialog->_backgroundGradient.Get(), look);
+    return SeasonPassHudUtility::ApplyGradientWithPattern(
+        Engine::Ref<Engine::Node>(_backgroundGradient.Get()), std::move(patternUrl), look);
 }
 
 // --- the purchase screen ---------------------------------------------------------------------------

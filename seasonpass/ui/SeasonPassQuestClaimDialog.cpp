@@ -132,7 +132,6 @@ void SeasonPassQuestClaimDialog::SetupAsScrollable(bool scrollable) {
 
 Engine::Async<> SeasonPassQuestClaimDialog::InitializeGradient(
     std::shared_ptr<const SeasonPassChallengeSettings> settings) {
-    const Engine::Ref<SeasonPassQuestClaimDialog> self(this);
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(_backgroundGradient.Get());
     SeasonPassGradientLook look;
     look.colorA = SeasonPassHudUtility::GetColor(settings->GradientColor1, current);
@@ -141,10 +140,9 @@ Engine::Async<> SeasonPassQuestClaimDialog::InitializeGradient(
     look.overlay = SeasonPassHudUtility::GetColor(settings->GradientOverlayColor);
     look.overlay.a = 0;
     look.patternScale = settings->BackgroundImagePatternScale;
-    look.pattern =
-        co_await SeasonPassHudUtility::RequestPicture(settings->BackgroundImagePatternUrl.value_or(""));
-    if (SeasonPassQuestClaimDialog* dialog = self.Get())
-        SeasonPassHudUtility::ApplyGradient(dialog->_backgroundGradient.Get(), look);
+    return SeasonPassHudUtility::ApplyGradientWithPattern(
+        Engine::Ref<Engine::Node>(_backgroundGradient.Get()),
+        settings->BackgroundImagePatternUrl.value_or(""), look);
 }
 
 Engine::Async<> SeasonPassQuestClaimDialog::SetupCards(Engine::CancellationToken token) {
@@ -292,16 +290,14 @@ void SeasonPassFTUEDialog::Setup() {
 
 Engine::Async<> SeasonPassFTUEDialog::SetGradient(
     std::shared_ptr<const SeasonPassChallengeSettings> settings) {
-    const Engine::Ref<SeasonPassFTUEDialog> self(this);
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(_backgroundGradient.Get());
     SeasonPassGradientLook look;
     look.colorA = SeasonPassHudUtility::GetColor(settings->GradientColor1, current);
     look.colorB = SeasonPassHudUtility::GetColor(settings->GradientColor2, current);
     look.patternScale = settings->BackgroundImagePatternScale;
-    look.pattern =
-        co_await SeasonPassHudUtility::RequestPicture(settings->BackgroundImagePatternUrl.value_or(""));
-    if (SeasonPassFTUEDialog* dialog = self.Get())
-        SeasonPassHudUtility::ApplyGradient(dialog->_backgroundGradient.Get(), look);
+    return SeasonPassHudUtility::ApplyGradientWithPattern(
+        Engine::Ref<Engine::Node>(_backgroundGradient.Get()),
+        settings->BackgroundImagePatternUrl.value_or(""), look);
 }
 
 Engine::Async<> SeasonPassFTUEDialog::LoadImage(std::string url, Engine::CancellationToken token) {
