@@ -1,7 +1,7 @@
 #pragma once
 // SeasonPassUtility: the small functions the season pass's parts share: the
 // running pass's id, the premium check of the player's record, the last
-// milestone, which goals count currency, and the analytics "action" events a
+// milestone, colours of the settings, which goals count currency, and the analytics "action" events a
 // goal sends. Stateless;
 // every function reads the season pass's sources (SeasonPassSources).
 //
@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
+#include "engine/Math.h"
 #include "seasonpass/records/ChallengeSettings.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features {
@@ -33,6 +35,10 @@ public:
     static int32_t GetLastMilestoneIndex();
     // The goal counts cash: CollectIdleCurrency, HaveIdleCurrency or CollectDynamicIdleCurrency.
     static bool IsCurrencyGoal(const IChallengeGoalData& goalData);
+    // An HTML colour of 3, 4, 6 or 8 hexadecimal digits, with or without the
+    // leading "#"; the fallback when empty, absent or not a colour.
+    static Engine::Color GetColor(const std::optional<std::string>& hex,
+                                  Engine::Color fallback = Engine::Color{1, 1, 1, 1});
     // The action "seasonTaskComplete": source the id, sub-source the pass type, details the goal id.
     static void SentSeasonPassTaskCompletedTelvarEvent(const std::string& seasonPassId,
                                                        const std::string& goalId);

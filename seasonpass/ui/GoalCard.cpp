@@ -218,8 +218,11 @@ void GoalCard::SetTabColour() {
         const OptionalText& text = _challengeGoalType == ChallengeGoalType::Quest   ? settings->QuestColor
                                    : _challengeGoalType == ChallengeGoalType::Daily ? settings->DailyColor
                                                                                     : settings->DefaultColor;
-        if (text && !text->empty())
-            colour = SeasonPassScreenUtility::ParseHtmlColour("#" + *text).value_or(colour);
+        // The text is read with a "#" put before it, so one that has its own reads as no colour.
+        if (text && !text->empty() && (*text)[0] != '#')
+            colour =
+                Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassUtility::GetColor(
+                    *text, colour);
     }
     tab->color = colour;
 }

@@ -11,6 +11,7 @@
 #include "engine/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassHudTexts.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
@@ -137,8 +138,8 @@ void SeasonPassForceRewardDialog::Setup(std::shared_ptr<const SeasonPassChalleng
     Engine::Node* background = _backgroundGradient.Get();
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(background);
     SetupBackground(settings->BackgroundImagePatternUrl.value_or(""), settings->BackgroundImagePatternScale,
-                    SeasonPassHudUtility::GetColor(settings->GradientColor1, current),
-                    SeasonPassHudUtility::GetColor(settings->GradientColor2, current))
+                    Features::SeasonPassUtility::GetColor(settings->GradientColor1, current),
+                    Features::SeasonPassUtility::GetColor(settings->GradientColor2, current))
         .Forget();
 }
 

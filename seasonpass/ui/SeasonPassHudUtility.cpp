@@ -17,16 +17,6 @@ using Moorfield::Core::Debug;
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A walk over one track: true at the first milestone the points reach whose reward is not claimed.
 bool ReachedAndUnclaimed(const std::vector<MilestoneRewardPtr>& track, int32_t points,
                          Data::Persistence::SeasonPassStatusRepo& record) {
@@ -58,31 +48,6 @@ bool SeasonPassHudUtility::HasUnclaimedRewards(const SeasonPassChallengeSettings
     if (!record->hasPremium())
         return false;
     return ReachedAndUnclaimed(settings->TrackRewards(RewardSettingType::Paid), points, *record);
-}
-
-Engine::Color SeasonPassHudUtility::GetColor(const OptionalText& hex, Engine::Color fallback) {
-    if (!hex || hex->empty())
-        return fallback;
-    std::string digits = (*hex)[0] == '#' ? hex->substr(1) : *hex;
-    for (char c : digits)
-        if (HexDigit(c) < 0)
-            return fallback;
-    auto pair = [&](size_t at) {
-        return float(HexDigit(digits[at]) * 16 + HexDigit(digits[at + 1])) / 255.0f;
-    };
-    auto single = [&](size_t at) { return float(HexDigit(digits[at]) * 17) / 255.0f; };
-    switch (digits.size()) {
-        case 3:
-            return {single(0), single(1), single(2), 1};
-        case 4:
-            return {single(0), single(1), single(2), single(3)};
-        case 6:
-            return {pair(0), pair(2), pair(4), 1};
-        case 8:
-            return {pair(0), pair(2), pair(4), pair(6)};
-        default:
-            return fallback;
-    }
 }
 
 void SeasonPassHudUtility::UpdateTimerOnPause(bool paused, std::function<void()> callback) {

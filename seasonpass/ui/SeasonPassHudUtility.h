@@ -34,12 +34,6 @@ public:
     // Whether a Free reward, or with premium a Paid reward, is reached by the
     // points and not claimed. Null settings: the running pass's; none: false.
     static bool HasUnclaimedRewards(const SeasonPassChallengeSettings* settings = nullptr);
-    // The colour of a hexadecimal text ("#" optional; 3, 4, 6 or 8 digits);
-    // the default for an empty, absent or unreadable text.
-    static Engine::Color GetColor(const OptionalText& hex, Engine::Color fallback);
-    static Engine::Color GetColor(const OptionalText& hex) {
-        return GetColor(hex, Engine::Color{1, 1, 1, 1});
-    }
     // The map button's pause handler: on resume, the production times are
     // cached, and with the server clock in use `callback` runs once the time
     // away is known.

@@ -248,8 +248,8 @@ void SeasonPassPurchaseDialog::Setup(bool isPurchaseReminder, bool isPurchaseCom
     Engine::Node* background = _backgroundGradient.Get();
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(background);
     SetupBackground(settings->BackgroundImagePatternUrl.value_or(""), settings->BackgroundImagePatternScale,
-                    SeasonPassHudUtility::GetColor(settings->GradientColor1, current),
-                    SeasonPassHudUtility::GetColor(settings->GradientColor2, current))
+                    Features::SeasonPassUtility::GetColor(settings->GradientColor1, current),
+                    Features::SeasonPassUtility::GetColor(settings->GradientColor2, current))
         .Forget();
     if (isPurchaseComplete) {
         if (Engine::Node* purchase = _purchaseScreen.Get())

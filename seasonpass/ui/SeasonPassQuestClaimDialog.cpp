@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
 
@@ -134,10 +135,10 @@ Engine::Async<> SeasonPassQuestClaimDialog::InitializeGradient(
     std::shared_ptr<const SeasonPassChallengeSettings> settings) {
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(_backgroundGradient.Get());
     SeasonPassGradientLook look;
-    look.colorA = SeasonPassHudUtility::GetColor(settings->GradientColor1, current);
-    look.colorB = SeasonPassHudUtility::GetColor(settings->GradientColor2, current);
+    look.colorA = SeasonPassUtility::GetColor(settings->GradientColor1, current);
+    look.colorB = SeasonPassUtility::GetColor(settings->GradientColor2, current);
     look.colorA.a = look.colorB.a = _gradientTransparency;
-    look.overlay = SeasonPassHudUtility::GetColor(settings->GradientOverlayColor);
+    look.overlay = SeasonPassUtility::GetColor(settings->GradientOverlayColor);
     look.overlay.a = 0;
     look.patternScale = settings->BackgroundImagePatternScale;
     return SeasonPassHudUtility::ApplyGradientWithPattern(
@@ -292,8 +293,8 @@ Engine::Async<> SeasonPassFTUEDialog::SetGradient(
     std::shared_ptr<const SeasonPassChallengeSettings> settings) {
     const Engine::Color current = SeasonPassHudUtility::CurrentColor(_backgroundGradient.Get());
     SeasonPassGradientLook look;
-    look.colorA = SeasonPassHudUtility::GetColor(settings->GradientColor1, current);
-    look.colorB = SeasonPassHudUtility::GetColor(settings->GradientColor2, current);
+    look.colorA = SeasonPassUtility::GetColor(settings->GradientColor1, current);
+    look.colorB = SeasonPassUtility::GetColor(settings->GradientColor2, current);
     look.patternScale = settings->BackgroundImagePatternScale;
     return SeasonPassHudUtility::ApplyGradientWithPattern(
         Engine::Ref<Engine::Node>(_backgroundGradient.Get()),

@@ -328,10 +328,10 @@ void SeasonPassScreen::InitializeGradient() {
         return;
     Utility::GradientWithPatternController* gradient = _backgroundGradient.Get();
     const Engine::Color first =
-        SeasonPassScreenUtility::GetColor(_seasonPassSettings->GradientColor1, gradient->ColorA());
+        SeasonPassUtility::GetColor(_seasonPassSettings->GradientColor1, gradient->ColorA());
     const Engine::Color second =
-        SeasonPassScreenUtility::GetColor(_seasonPassSettings->GradientColor2, gradient->ColorB());
-    Engine::Color overlay = SeasonPassScreenUtility::GetColor(_seasonPassSettings->GradientOverlayColor);
+        SeasonPassUtility::GetColor(_seasonPassSettings->GradientColor2, gradient->ColorB());
+    Engine::Color overlay = SeasonPassUtility::GetColor(_seasonPassSettings->GradientOverlayColor);
     overlay.a = std::clamp(_seasonPassSettings->GradientOverlayAlpha, 0.0f, 1.0f);
     const float scale = _seasonPassSettings->BackgroundImagePatternScale;
     const Engine::Ref<Utility::GradientWithPatternController> held(gradient);

@@ -19,6 +19,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "seasonpass/SeasonPassPurchase.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassForceRewardDialog.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassPurchaseDialog.h"
@@ -424,13 +425,13 @@ TEST(SeasonPassFTUEDialog, AnEmptyDescriptionKeepsTheDesignedOneAndTheLongNameSh
 TEST(SeasonPassHudUtility, ColoursReadSixDigitsWithOrWithoutTheHashAndFallBackOtherwise) {
     const Engine::Color fallback{0.1f, 0.2f, 0.3f, 1};
     const Engine::Color red{1, 0, 0, 1};
-    EXPECT_EQ(SeasonPassHudUtility::GetColor(std::string("#FF0000"), fallback), red);
-    EXPECT_EQ(SeasonPassHudUtility::GetColor(std::string("FF0000"), fallback), red);
-    EXPECT_EQ(SeasonPassHudUtility::GetColor(std::string("F00"), fallback), red);
-    EXPECT_EQ(SeasonPassHudUtility::GetColor(std::string("FF000080"), fallback).a, 128.0f / 255.0f);
+    EXPECT_EQ(SeasonPassUtility::GetColor(std::string("#FF0000"), fallback), red);
+    EXPECT_EQ(SeasonPassUtility::GetColor(std::string("FF0000"), fallback), red);
+    EXPECT_EQ(SeasonPassUtility::GetColor(std::string("F00"), fallback), red);
+    EXPECT_EQ(SeasonPassUtility::GetColor(std::string("FF000080"), fallback).a, 128.0f / 255.0f);
     for (const char* bad : {"", "#", "red", "#12345", "#GG0000"})
-        EXPECT_EQ(SeasonPassHudUtility::GetColor(std::string(bad), fallback), fallback) << bad;
-    EXPECT_EQ(SeasonPassHudUtility::GetColor(std::nullopt, fallback), fallback);
+        EXPECT_EQ(SeasonPassUtility::GetColor(std::string(bad), fallback), fallback) << bad;
+    EXPECT_EQ(SeasonPassUtility::GetColor(std::nullopt, fallback), fallback);
     EXPECT_TRUE(SeasonPassHudUtility::IsWebPictureAddress("https://cdn.example/p.png"));
     EXPECT_TRUE(SeasonPassHudUtility::IsWebPictureAddress("HTTP://cdn.example/p.png"));
     for (const char* bad : {"ftp://cdn.example/p.png", "pictures/p.png", "", "https://"})
