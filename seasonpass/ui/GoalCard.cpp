@@ -17,7 +17,6 @@
 #include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassScreenTexts.h"
-#include "seasonpass/ui/SeasonPassScreenUtility.h"
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::Features::Screens::DaysChallenge {
 
