@@ -25,7 +25,6 @@ namespace {
 using ChallengeGoals::ChallengeGoalState;
 using Challenges::SeasonPass::Features::SeasonPassRewardSources;
 using Challenges::SeasonPass::Features::SeasonPassScreenSources;
-using Challenges::SeasonPass::Features::SeasonPassScreenUtility;
 using Core::Debug;
 
 bool HasCompletedBit(ChallengeGoalState state) {
