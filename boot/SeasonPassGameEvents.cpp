@@ -164,8 +164,12 @@ void FillChallengeGameEvents(Parts parts) {
             std::vector<ChallengeBusinessState> states;
             for (const auto& business : player->GetBusinesses(content)) {
                 if (business)
-                    states.push_back({business->dataName(), business->GetDisplayName(), business->isBuilt(),
-                                      business->level(), business->hasAutoCollect()});
+                    states.push_back({.dataName = business->dataName(),
+                                      .displayName = business->GetDisplayName(),
+                                      .isPurchased = business->purchased(),
+                                      .isBuilt = business->isBuilt(),
+                                      .level = business->level(),
+                                      .hasAutoCollect = business->hasAutoCollect()});
             }
             return states;
         };

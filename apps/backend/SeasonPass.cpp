@@ -491,7 +491,7 @@ json DefaultPass(std::int64_t now) {
             points, tier % 2 == 0 ? Reward("HardCurrency", "None", "zoltCoins", "ZoltCoins", 5 * tier)
                                   : Reward("SoftCurrency", "None", "liquor", "Liquor", 200 * tier)));
         paid.push_back(Milestone(
-            points, tier == 10 ? Reward("Card", "Character", "miller", "Miller Rusk", 25)
+            points, tier == 10 ? Reward("Card", "Character", "potter", "Potter Clay", 25)
                                : Reward("HardCurrency", "None", "zoltCoins", "ZoltCoins", 15 * tier)));
     }
     const json bonus =
@@ -509,26 +509,27 @@ json DefaultPass(std::int64_t now) {
          {{"Default",
            lane("Default", {{"Default", json::array({Goal("default_collect", "CollectIdleCurrency", "",
                                                           "Collect {0} cash", 100000, 20)})}})},
-          {"Daily", lane("Daily", {{"1", json::array({Goal("daily_1_collect", "CollectFromBusiness", "Bakery",
-                                                           "Collect from the Bakery {0} times", 20, 40)})},
-                                   {"2", json::array({Goal("daily_2_upgrade", "UpgradeBusinesses", "",
-                                                           "Upgrade any business {0} times", 5, 40)})},
-                                   {"3", json::array({Goal("daily_3_customers", "PurchaseCustomers", "",
-                                                           "Buy {0} customers", 10, 40)})}})},
+          {"Daily",
+           lane("Daily", {{"1", json::array({Goal("daily_1_collect", "CollectFromBusiness", "Chandlery",
+                                                  "Collect from the Chandlery {0} times", 20, 40)})},
+                          {"2", json::array({Goal("daily_2_upgrade", "UpgradeBusinesses", "",
+                                                  "Upgrade any business {0} times", 5, 40)})},
+                          {"3", json::array({Goal("daily_3_customers", "PurchaseCustomers", "",
+                                                  "Buy {0} customers", 10, 40)})}})},
           {"Quest",
            lane("Quest",
-                {{"miller",
+                {{"fair",
                   json::array(
-                      {Goal("miller_build", "OwnBusiness", "Mill", "Build the Mill", 1, 60),
-                       Goal("miller_upgrade", "UpgradeBusiness", "Mill", "Upgrade the Mill {0} times", 3, 80),
-                       Goal("miller_crates", "OpenCrates", "", "Open {0} crates", 3, 100)})}})}}},
-        {"startingQuestIds", json::array({"miller"})},
+                      {Goal("fair_chandlery", "OwnBusiness", "Chandlery", "Build the Chandlery", 1, 60),
+                       Goal("fair_pottery", "OwnBusiness", "Pottery", "Build the Pottery", 1, 80),
+                       Goal("fair_crates", "OpenCrates", "", "Open {0} crates", 3, 100)})}})}}},
+        {"startingQuestIds", json::array({"fair"})},
         {"purchaseScreenData",
          {{"productId", kDefaultProductId},
           {"backgroundImageUrl", "SeasonPass/purchase_background"},
           {"exclusiveRewardImageUrl", "SeasonPass/exclusive_reward"},
           {"description",
-           "Unlock the premium track: more ZoltCoins at every milestone and Miller Rusk at the last"},
+           "Unlock the premium track: more ZoltCoins at every milestone and Potter Clay at the last"},
           {"promoName", "Sedge Pass"},
           {"purchaseReminderDescription", "The premium rewards you earned are waiting"},
           {"purchaseReminders", json::array({{{"plotpointName", "SeasonPassReminder"}, {"tier", 5}}})}}},
@@ -545,7 +546,7 @@ json DefaultPass(std::int64_t now) {
         {"featuredReward", "SeasonPass/featured_reward"},
         {"featuredRewardTier", 10},
         {"shortName", "Sedge Pass"},
-        {"longName", "The Sedge Pass: Mill Season"},
+        {"longName", "The Sedge Pass: Harvest Fair"},
         {"gradientOverlayColor", "#FFFFFF"},
         {"gradientOverlayAlpha", 0.2},
         {"backgroundImagePatternUrl", "SeasonPass/pattern"},

@@ -33,6 +33,9 @@ namespace Moorfield::SeasonPass::Scripts::Challenges {
 struct ChallengeBusinessState {
     std::string dataName;
     std::string displayName;
+    // AbstractBusiness::purchased: owned. A purchase's event comes before the
+    // build that follows it, so ownership is read here, not from isBuilt.
+    bool isPurchased = false;
     bool isBuilt = false;
     // AbstractBusiness::level: the customer level.
     int32_t level = 0;

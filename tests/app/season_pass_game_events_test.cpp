@@ -131,6 +131,20 @@ TEST_F(SeasonPassGameEventsTest, BusinessActivityReachesTheWatchersWithItsConten
     EXPECT_EQ(heard, expected);
 }
 
+// The map's BUILD! buys a business and builds it after the purchase's event: a
+// watcher testing ownership at that event must find the business owned.
+TEST_F(SeasonPassGameEventsTest, ABusinessReadsAsOwnedWhenItsPurchaseIsHeard) {
+    ChallengeGameEvents& table = ChallengeGameEvents::Get();
+    std::vector<bool> ownedWhenHeard;
+    auto purchases = table.businessPurchased->Subscribe([&](Content content, const std::string& name) {
+        for (const auto& business : table.Businesses(content))
+            if (business.dataName == name)
+                ownedWhenHeard.push_back(business.isPurchased);
+    });
+    Of(permanent, *bakery)->Purchase();
+    EXPECT_EQ(ownedWhenHeard, std::vector<bool>{true});
+}
+
 TEST_F(SeasonPassGameEventsTest, TheQueriesReadEachWorldsBusinessesAndTheDesignData) {
     ChallengeGameEvents& table = ChallengeGameEvents::Get();
     Of(permanent, *bakery)->Purchase();

@@ -160,7 +160,7 @@ public:
             if (business.dataName == name)
                 return business;
         }
-        businesses[Key(content)].push_back({name, name + " display", false, 0, false});
+        businesses[Key(content)].push_back({.dataName = name, .displayName = name + " display"});
         return businesses[Key(content)].back();
     }
     void Own(UpgradeableType type, UserDataContent content, const std::string& name, int32_t level) {

@@ -48,7 +48,7 @@ TEST(ChallengeGoalContent, CollectFromBusinessCountsAgainAfterARestart) {
 TEST(ChallengeGoalContent, HaveBusinessAtCustomerLevelWaitsForItsContent) {
     FakeGame game;
     game.mode = Event;
-    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 6, false};
+    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 6, false};
     const auto goal = game.Start({T::HaveBusinessAtCustomerLevel, 10, "bakery"});
     game.businessCustomersAdded.Invoke(Perm, "bakery", 1);
     EXPECT_EQ(game.Progress(goal), 0);
@@ -59,8 +59,8 @@ TEST(ChallengeGoalContent, HaveBusinessAtCustomerLevelWaitsForItsContent) {
 
 TEST(ChallengeGoalContent, HaveBusinessAtCustomerLevelOfBothWatchesTheActiveContentsBusiness) {
     FakeGame game;
-    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 4, false};
-    game.Business(Event, "bakery") = {"bakery", "Event Bakery", true, 9, false};
+    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 4, false};
+    game.Business(Event, "bakery") = {"bakery", "Event Bakery", true, true, 9, false};
     const auto goal = game.Start({T::HaveBusinessAtCustomerLevel, 20, "bakery", {}, Both, "{2}"});
     EXPECT_EQ(game.Progress(goal), 4);
     EXPECT_EQ(goal->GetDescription(), "Bakery");
@@ -91,9 +91,9 @@ TEST(ChallengeGoalContent, HaveCustomersOfBothAddsBothContents) {
         SCOPED_TRACE(int(active));
         FakeGame game;
         game.mode = active;
-        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 30, false};
-        game.Business(Event, "stall") = {"stall", "Stall", true, 12, false};
-        game.Business(Event, "tent") = {"tent", "Tent", false, 50, false};
+        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 30, false};
+        game.Business(Event, "stall") = {"stall", "Stall", true, true, 12, false};
+        game.Business(Event, "tent") = {"tent", "Tent", false, false, 50, false};
         const auto goal = game.Start({T::HaveCustomers, 100, "", {}, Both});
         EXPECT_EQ(game.Progress(goal), 42);
     }
@@ -115,8 +115,8 @@ TEST(ChallengeGoalContent, CollectDynamicIdleCurrencyMovesWithTheContent) {
     for (const UserDataContent target : {Perm, Both}) {
         SCOPED_TRACE(int(target));
         FakeGame game;
-        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 1, true};
-        game.Business(Event, "stall") = {"stall", "Stall", true, 1, true};
+        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 1, true};
+        game.Business(Event, "stall") = {"stall", "Stall", true, true, 1, true};
         const auto goal = game.Start({T::CollectDynamicIdleCurrency, 1000, "", {}, target});
         game.businessCollected.Invoke(Perm, "bakery", 5);
         game.SwitchContent(Event);
@@ -188,9 +188,9 @@ double ProgressAfterRestarts(FakeGame& game, const GoalDefinition& definition, i
 
 TEST(ChallengeGoalContent, HaveBusinessesAtCustomerLevelCountsDistinctBusinesses) {
     FakeGame game;
-    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 12, false};
-    game.Business(Perm, "mill") = {"mill", "Mill", true, 15, false};
-    game.Business(Perm, "shop") = {"shop", "Shop", true, 8, false};
+    game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 12, false};
+    game.Business(Perm, "mill") = {"mill", "Mill", true, true, 15, false};
+    game.Business(Perm, "shop") = {"shop", "Shop", true, true, 8, false};
     const double progress = ProgressAfterRestarts(
         game, {T::HaveBusinessesAtCustomerLevel, 5, "", {10}}, 3,
         [&](const ChallengeGoalPtr&) { game.businessCustomersAdded.Invoke(Perm, "bakery", 1); });
@@ -201,8 +201,8 @@ TEST(ChallengeGoalContent, OwnershipAndAutomationReportTheirStateOnEveryStart) {
     for (const T type : {T::OwnBusiness, T::PurchaseAutoCollectForBusiness}) {
         SCOPED_TRACE(std::string(ChallengeGoalTargetTypeName(type)));
         FakeGame game;
-        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, 1, true};
-        game.Business(Perm, "mill") = {"mill", "Mill", false, 0, false};
+        game.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 1, true};
+        game.Business(Perm, "mill") = {"mill", "Mill", false, false, 0, false};
         EXPECT_EQ(ProgressAfterRestarts(game, {type, 3, "bakery", {}, Perm, "", "held"}, 3, [](auto&) {}), 1);
         EXPECT_EQ(ProgressAfterRestarts(game, {type, 3, "mill", {}, Perm, "", "not-held"}, 3, [](auto&) {}),
                   0);

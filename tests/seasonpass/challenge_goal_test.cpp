@@ -225,7 +225,8 @@ TEST(ChallengeGoal, DescriptionPlaceholders) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goal.description);
         FakeGame game;
-        game.Business(UserDataContent::Permanent, "bakery") = {"bakery", "Bakery", true, 1, false};
+        game.Business(UserDataContent::Permanent, "bakery") = {
+            .dataName = "bakery", .displayName = "Bakery", .isPurchased = true, .isBuilt = true, .level = 1};
         const auto goal = game.Start(c.goal);
         EXPECT_EQ(goal->GetDescription(), c.expected);
     }

@@ -41,8 +41,8 @@ std::vector<Row> Rows() {
          true},
         {{T::CollectDynamicIdleCurrency, 40},
          [](FakeGame& g) {
-             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, 3, true};
-             g.Business(Perm, "mill") = {"mill", "Mill", true, 3, false};
+             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 3, true};
+             g.Business(Perm, "mill") = {"mill", "Mill", true, true, 3, false};
          },
          [](FakeGame& g) {
              g.businessCollected.Invoke(Perm, "mill", 100);  // no automatic collection
@@ -99,9 +99,7 @@ std::vector<Row> Rows() {
          2,
          true},
         {{T::HaveBusinessAtCustomerLevel, 10, "bakery"},
-         [](FakeGame& g) {
-             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, 7, false};
-         },
+         [](FakeGame& g) { g.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 7, false}; },
          [](FakeGame& g) {
              g.Business(Perm, "bakery").level = 10;
              g.businessCustomersAdded.Invoke(Perm, "bakery", 3);
@@ -110,9 +108,9 @@ std::vector<Row> Rows() {
          true},
         {{T::HaveBusinessesAtCustomerLevel, 2, "", {10}},
          [](FakeGame& g) {
-             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, 12, false};
-             g.Business(Perm, "mill") = {"mill", "Mill", true, 8, false};
-             g.Business(Perm, "shop") = {"shop", "Shop", false, 15, false};
+             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 12, false};
+             g.Business(Perm, "mill") = {"mill", "Mill", true, true, 8, false};
+             g.Business(Perm, "shop") = {"shop", "Shop", false, false, 15, false};
          },
          [](FakeGame& g) {
              g.Business(Perm, "mill").level = 10;
@@ -122,8 +120,8 @@ std::vector<Row> Rows() {
          true},
         {{T::HaveCustomers, 35},
          [](FakeGame& g) {
-             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, 30, false};
-             g.Business(Perm, "mill") = {"mill", "Mill", false, 5, false};
+             g.Business(Perm, "bakery") = {"bakery", "Bakery", true, true, 30, false};
+             g.Business(Perm, "mill") = {"mill", "Mill", false, false, 5, false};
          },
          [](FakeGame& g) {
              g.Business(Perm, "bakery").level = 35;
@@ -148,7 +146,8 @@ std::vector<Row> Rows() {
         {{T::OwnBusiness, 1, "bakery"},
          [](FakeGame& g) { g.Business(Perm, "bakery"); },
          [](FakeGame& g) {
-             g.Business(Perm, "bakery").isBuilt = true;
+             // Owned when the purchase's event comes; built only after it.
+             g.Business(Perm, "bakery").isPurchased = true;
              g.businessPurchased.Invoke(Perm, "bakery");
          },
          1,

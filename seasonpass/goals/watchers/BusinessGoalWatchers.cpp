@@ -268,7 +268,7 @@ Engine::Subscribable<UserDataContent, const std::string&>* OwnBusinessChallengeG
     return Game().businessPurchased;
 }
 bool OwnBusinessChallengeGoalWatcher::conditionHolds(const ChallengeBusinessState& business) const {
-    return business.isBuilt;
+    return business.isPurchased;
 }
 
 Engine::Subscribable<UserDataContent, const std::string&>*
