@@ -12,14 +12,19 @@
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Wiring.h"
 #include "player/UserDataService.h"
+#include "player/ports/CurrencyOffsets.h"
 #include "player/records/UserData.h"
 #include "rewards/crates/CrateItemFallbacks.h"
+#include "rewards/loot/LootBurst.h"
+#include "rewards/ports/LootExplosion.h"
 #include "rewards/ports/SeasonPassPointItems.h"
+#include "rewards/presenters/RewardEffects.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassPurchase.h"
 #include "seasonpass/SeasonPassRewards.h"
 #include "seasonpass/SeasonPassSources.h"
 #include "seasonpass/SeasonPassStorePurchases.h"
+#include "seasonpass/ui/SeasonPassLootablePoints.h"
 #include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "store/StoreService.h"
 #include "store/records/VerifiableProduct.h"
@@ -72,6 +77,22 @@ void FillRewardSources(RunParts& run) {
     const auto data = run.parts.data;
     SeasonPassRewardSources& rewards = SeasonPassRewardSources::Get();
     rewards = SeasonPassRewardSources();
+    // A claim shows what it gave: points fly to the screen's active milestone
+    // (its bar follows when they land), anything else as its own reward
+    // effect from the world's origin.
+    const auto loot = run.parts.lootExplosion;
+    const auto player = run.parts.player;
+    rewards.rewardEffect = [loot, player](const CrateItemDataBase& item, double quantity) {
+        if (item.GetCrateContentType() == CrateContentType::SeasonPassPoints) {
+            if (auto* points = SeasonPassFeatures::SeasonPassLootablePoints::LootablePoints())
+                points->PlayCollectAnimation();
+            return;
+        }
+        RewardEffects::Services services;
+        services.explosion = dynamic_cast<GameLootExplosion*>(loot ? loot() : nullptr);
+        services.offsets = player ? player() : nullptr;
+        RewardEffects::CreateRewardEffect(item, quantity, Engine::Vector3{0, 0, 0}, services);
+    };
     rewards.fallbackItem =
         [data](RewardSettingType track,
                const std::shared_ptr<CrateItemDataBase>& item) -> std::shared_ptr<CrateItemDataBase> {

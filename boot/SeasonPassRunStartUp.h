@@ -16,6 +16,7 @@
 #include "seasonpass/SeasonPassGoalsManager.h"
 
 class DataManager;
+class LootExplosion;
 class StoreService;
 class UserDataService;
 
@@ -43,6 +44,8 @@ struct Parts {
     std::function<std::shared_ptr<const Settings>()> settings;
     std::function<bool()> isSeasonPassActive;
     std::function<std::optional<Engine::TimeSpan>()> timeLeftInSeason;
+    // The loot burst a claimed currency flies in with (null: none shown).
+    std::function<LootExplosion*()> lootExplosion;
     // Makes the goal of a definition (the goal factory).
     Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassGoalsManager::GoalMaker
         makeGoal;

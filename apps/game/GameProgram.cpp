@@ -398,6 +398,7 @@ void GameProgram::InstallStandIns() {
              const auto* service = SeasonPassStartUp::Service();
              return service ? std::optional<Engine::TimeSpan>(service->GetTimeLeftInSeason()) : std::nullopt;
          },
+         .lootExplosion = [] { return LootExplosion::instance(); },
          .makeGoal =
              [](const Moorfield::SeasonPass::Scripts::Challenges::GoalDataPtr& data) {
                  return Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::ChallengeGoalFactory::

@@ -162,10 +162,11 @@ Engine::Async<> SeasonPassQuestClaimDialog::SetupCards(Engine::CancellationToken
             Debug::LogError("#SeasonPass# a goal card could not be made for the claim");
             continue;
         }
-        if (setUpCard)
-            cards.push_back(setUpCard(card, pair.first, pair.second));
-        else if (auto* view = card->GetComponent<SeasonPassQuestClaimCard>())
+        // A claim card fills itself; another card (the screen's goal card) is the hook's.
+        if (auto* view = card->GetComponent<SeasonPassQuestClaimCard>())
             view->Setup(*pair.second);
+        else if (setUpCard)
+            cards.push_back(setUpCard(card, pair.first, pair.second));
         total += PointsOf(*pair.second);
     }
     _totalPoints = int32_t(std::max<int64_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()),

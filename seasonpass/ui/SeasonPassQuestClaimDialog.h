@@ -6,9 +6,9 @@
 // season-pass screen opens it and rebuilds its cards when it closes after the
 // claim; closing it any other way claims nothing.
 //
-// SeasonPassQuestClaimCard is the dialog's own goal card, used while the boot
-// gives no goal-card set-up (SeasonPassUiHooks::setUpGoalCard): the goal's
-// description and its target reached.
+// SeasonPassQuestClaimCard is the dialog's own goal card (the shipped one):
+// the goal's description and its target reached. A card blueprint without it
+// is set up by SeasonPassUiHooks::setUpGoalCard.
 //
 // Threading: main thread.
 

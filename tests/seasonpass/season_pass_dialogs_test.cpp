@@ -346,11 +346,30 @@ TEST(SeasonPassQuestClaimDialog, PointsRoundHalvesToEvenAndFourCardsScroll) {
         world.Active(id)->Complete();
     const LaneGoals waiting = world.controller->GetUnclaimedTasks();
     ASSERT_EQ(waiting.size(), 3u);
+    // The program's hook sets up the screen's goal cards; the shipped claim card fills itself.
+    int hookCalls = 0;
+    SeasonPassUiHooks::Get().setUpGoalCard = [&](Engine::Node*, ChallengeGoalType,
+                                                 const ChallengeGoals::ChallengeGoalPtr&) -> Engine::Async<> {
+        ++hookCalls;
+        co_return;
+    };
     auto* dialog = world.OpenSync<SeasonPassQuestClaimDialog>("GoalClaimOverlay_SeasonPass");
     ASSERT_NE(dialog, nullptr);
     int closedCalls = 0;
     dialog->Setup(waiting, world.settings, [&] { ++closedCalls; });
     world.scene.driver.Step(2);
+    EXPECT_EQ(hookCalls, 0);
+    std::vector<std::string> shown;
+    for (const Engine::Node* card : dialog->_goalContainer->children())
+        if (const auto* view = card->GetComponent<SeasonPassQuestClaimCard>())
+            shown.push_back(view->_descriptionText->text() + " " + view->_progressText->text());
+    std::vector<std::string> expected;
+    for (const auto& pair : waiting)
+        expected.push_back(pair.second->GetDescription() + " " +
+                           std::to_string(int64_t(pair.second->GetTargetQuantity())) + "/" +
+                           std::to_string(int64_t(pair.second->GetTargetQuantity())));
+    EXPECT_EQ(shown, expected) << "each card shows its goal";
+    SeasonPassUiHooks::Get().setUpGoalCard = nullptr;
     EXPECT_FALSE(dialog->scrollable()) << "three cards stay fixed";
     EXPECT_EQ(dialog->totalPoints(), 27) << "25 + 2 (2.5 rounds to even)";
     EXPECT_EQ(dialog->_pointsEarnedText->text(), "27");
