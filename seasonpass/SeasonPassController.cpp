@@ -271,6 +271,12 @@ void SeasonPassController::SendSeasonPassStartEvent() const {
 
 void SeasonPassController::PlaySeasonPassFtue() {
     const auto record = SeasonPassSources::Get().StatusRepo();
+    // An ended pass plays no introduction, but its button must still offer the
+    // rewards left unclaimed (the service waits for them before the next pass).
+    if (_settings && GetTimeLeftInSeason().Ticks() <= 0 && _ftueStatus == SeasonPassFtueStatus::NOT_SHOWN) {
+        _ftueStatus = SeasonPassFtueStatus::SHOWN;
+        return;
+    }
     if (!_settings || !_settings->IsChallengeActive() || GetTimeLeftInSeason().Ticks() <= 0 || !record ||
         record->hasSeenSeasonPassFTUE() || _ftueStatus != SeasonPassFtueStatus::NOT_SHOWN)
         return;

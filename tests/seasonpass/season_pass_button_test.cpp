@@ -289,6 +289,22 @@ TEST(SeasonPassButton, AnEndedPassTapsOpenTheForcedRewardsWhichAreGivenOnceAndTh
     EXPECT_TRUE(hud.button->unclaimedRewards().empty());
 }
 
+// The game starts after the pass has ended, its introduction never seen: the
+// introduction no longer plays, and the button must still offer the rewards
+// (the service waits for them before the next pass).
+TEST(SeasonPassButton, APassThatEndedBeforeTheStartStillOffersItsRewards) {
+    Hud hud;
+    hud.repo->SetChallengePoints(200);
+    hud.timeLeft = Engine::TimeSpan();
+    hud.settingsValid = false;
+    hud.Start(Document("", Tracks({{"free0"}, {"cash1"}}, {{"cash0"}})), /*ftueSeen=*/false);
+    hud.Make();
+    SeasonPassEvents::RaiseSeasonEnded(hud.settings, {"Free_0", "Free_1"});
+    EXPECT_TRUE(hud.Shown());
+    hud.button->OnTap();
+    EXPECT_NE(hud.scene.screens->GetDialog<SeasonPassForceRewardDialog>(), nullptr);
+}
+
 TEST(SeasonPassButton, ATapAfterTheEndWithoutTheEndedSettingsDoesNothing) {
     Hud hud;
     hud.Start();
