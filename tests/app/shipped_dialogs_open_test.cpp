@@ -2063,17 +2063,18 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "opened by the web shop when a purchase is verified or a free reward's credit arrives, not by a "
          "tap (tests/scenarios/game-webshop plays both)"},
         {"SeasonPassForceRewardDialog",
-         "the map's season-pass button opens it once a pass has ended with rewards unclaimed; the boot runs "
-         "no "
-         "season pass yet (tests/seasonpass plays it from the button)"},
+         "the map's season-pass button opens it once a pass has ended with rewards unclaimed, not a control "
+         "on this map (tests/seasonpass plays it from the button, tests/scenarios/game-season-pass on the "
+         "program)"},
         {"SeasonPassPurchaseDialog",
-         "the season-pass screen's premium button opens it through the season pass's UI controller; the boot "
-         "runs no season pass yet (tests/seasonpass buys through it)"},
+         "the season-pass screen's premium button opens it through the season pass's UI controller "
+         "(tests/seasonpass buys through it, tests/scenarios/game-season-pass on the program)"},
         {"GoalClaimOverlay_SeasonPass",
-         "the season-pass screen opens it with the goals waiting to be claimed; the boot runs no season pass "
-         "yet"},
+         "the season-pass screen opens it with the goals waiting to be claimed (tests/seasonpass, "
+         "tests/scenarios/game-season-pass on the program)"},
         {"SeasonPassFTUEDialog",
-         "the season pass's introduction opens it from its story step; the boot runs no season pass yet"},
+         "the season pass's introduction opens it from its story step; the shipped content has no "
+         "introduction story, so the program skips it"},
         {"SeasonalPromoDialog",
          "the map's promo slots and the HUD's promo button open it for a fetched promo; the boot does not "
          "fetch promos yet (ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms presses its "
