@@ -255,6 +255,8 @@ void Install(Parts parts) {
         return held->parts.timeLeftInSeason ? held->parts.timeLeftInSeason() : std::nullopt;
     };
     hooks.saveData = run->parts.save;
+    if (run->parts.introduction)
+        run->parts.introduction(hooks);
     run->controller = std::make_unique<SeasonPassController>(std::move(hooks));
     SeasonPassFeatures::SeasonPassRun::Install(run->controller.get());
 

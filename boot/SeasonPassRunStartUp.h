@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/TimeSpan.h"
+#include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassGoalsManager.h"
 
 class DataManager;
@@ -49,6 +50,10 @@ struct Parts {
     // Makes the goal of a definition (the goal factory).
     Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassGoalsManager::GoalMaker
         makeGoal;
+    // Fills the controller's introduction hooks (the UI's side); empty: no introduction plays.
+    std::function<void(
+        Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassController::Hooks&)>
+        introduction;
 };
 
 void Install(Parts parts);

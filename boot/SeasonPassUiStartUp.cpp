@@ -2,24 +2,33 @@
 
 #include <memory>
 
+#include "app/SequenceService.h"
 #include "boot/SeasonPassRunStartUp.h"
+#include "boot/StorySetUp.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "map/CurrencyBars.h"
+#include "map/GameMapScreen.h"
 #include "map/HudManager.h"
 #include "rewards/presenters/RewardEffects.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassPurchase.h"
 #include "seasonpass/SeasonPassService.h"
 #include "seasonpass/ui/GoalCard.h"
+#include "seasonpass/ui/SeasonPassButton.h"
+#include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "seasonpass/ui/SeasonPassQuestClaimDialog.h"
 #include "seasonpass/ui/SeasonPassScreen.h"
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassUIController.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
+#include "story/PlotPointDialog.h"
+#include "story/scenes/StoryScenes.h"
+#include "story/tutorial/DimScreen.h"
+#include "story/tutorial/FloatingFinger.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenBase.h"
 #include "ui/ports/DialogBase.h"
@@ -44,6 +53,164 @@ BorrowedBars& Borrowed() {
     return Engine::Wired<BorrowedBars>("boot");
 }
 
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassPurchaseDialog;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassButton;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassController;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassFTUEDialog;
+
+// A UI sequence the introduction or a reminder waits in may be held this long.
+constexpr float kStorySequenceTimeoutSeconds = 240;
+
+std::unique_ptr<SeasonPassUiStartUp::Parts>& InstalledParts() {
+    return Engine::Wired<std::unique_ptr<SeasonPassUiStartUp::Parts>, struct InstalledSeasonPassUi>("boot");
+}
+
+GameScreenManager* Screens() {
+    const auto* parts = InstalledParts().get();
+    return parts && parts->screens ? parts->screens() : nullptr;
+}
+
+SeasonPassButton* MapButton() {
+    const auto* parts = InstalledParts().get();
+    HudManager* hud = parts && parts->hud ? parts->hud() : nullptr;
+    return hud ? hud->seasonPassButton.Get() : nullptr;
+}
+
+std::shared_ptr<PlotPointSequenceData> StorySequence(const std::string& name) {
+    const auto* parts = InstalledParts().get();
+    const DataManager* data = parts && parts->data ? parts->data() : nullptr;
+    const CoreConfigurationData* core = data ? data->coreConfigurationData() : nullptr;
+    return core && !name.empty() ? core->GetSeasonPassPlotPointByName(name) : nullptr;
+}
+
+bool QueueUiSequence(std::function<void(std::function<void()>)> start) {
+    const auto* parts = InstalledParts().get();
+    SequenceService* queue = parts && parts->sequences ? parts->sequences() : nullptr;
+    if (queue == nullptr)
+        return false;
+    queue->QueueSequence(std::move(start), kStorySequenceTimeoutSeconds);
+    return true;
+}
+
+// Plays a story sequence over the live game; `done` once at its end (at once when it cannot play).
+void PlayStorySequence(const std::string& name, std::function<void()> done) {
+    const std::shared_ptr<PlotPointSequenceData> sequence = StorySequence(name);
+    StoryScenes* scenes = BootStory::Scenes();
+    if (sequence == nullptr || scenes == nullptr) {
+        Moorfield::Core::Debug::LogError("#SeasonPass# the story sequence \"" + name + "\" cannot play");
+        if (done)
+            done();
+        return;
+    }
+    scenes->PlaySequence(sequence, std::move(done));
+}
+
+// Calls `ready` once the routine has ended. The wait reads the handle through
+// a plain pointer into this frame: a capture by value would be a second owner
+// of the routine's state inside the yielded wait.
+Engine::Routine CallWhenDone(Engine::RoutineHandle running, std::function<void()> ready) {
+    const Engine::RoutineHandle* handle = &running;
+    co_yield Engine::WaitForCondition{[handle] { return handle->IsDone(); }};
+    ready();
+}
+
+// The steps of the pass's introduction and reminders: the tutorial's dim and
+// finger, the map's button, the introduction and purchase dialogs.
+void InstallTutorialSources(SeasonPassScreenSources& sources) {
+    sources.liftAboveDim = [](const std::vector<Engine::Node*>& nodes, std::function<void()> onReady) {
+        std::vector<Engine::Node*> present;
+        for (Engine::Node* node : nodes)
+            if (node != nullptr)
+                present.push_back(node);
+        DimScreen* dim = DimScreen::GetOrCreateDimScreen();
+        if (dim == nullptr || present.empty()) {
+            if (onReady)
+                onReady();
+            return;
+        }
+        // The map's button is lifted as it is anchored in the HUD's corner; the
+        // screen's premium and claim buttons with their anchors centred.
+        const SeasonPassButton* button = MapButton();
+        const bool centre = button == nullptr || present.front() != button->node();
+        Engine::RoutineHandle lift = present.size() == 1
+                                         ? dim->createDuplicateAndSetDim(present.front(), centre)
+                                         : dim->createDuplicatesAndSetDim(present);
+        if (!onReady)
+            return;
+        if (!lift || lift.IsDone()) {
+            onReady();
+            return;
+        }
+        dim->StartRoutine(CallWhenDone(std::move(lift), std::move(onReady)));
+    };
+    sources.removeDim = [] {
+        if (DimScreen* dim = DimScreen::GetDimScreen())
+            dim->removeDim();
+    };
+    sources.mapSeasonPassButton = []() -> Engine::Node* {
+        SeasonPassButton* button = MapButton();
+        return button ? button->node() : nullptr;
+    };
+    sources.mapSeasonPassButtonShown = [] {
+        const SeasonPassButton* button = MapButton();
+        return button != nullptr && button->isDisplayedOnScreen;
+    };
+    sources.mapBusinessSparkleActive = [] {
+        const GameScreenManager* manager = Screens();
+        const auto* map = manager ? dynamic_cast<const GameMapScreen*>(manager->mapScreen()) : nullptr;
+        return map != nullptr && map->businessSparkleSequenceActive();
+    };
+    sources.showFinger = [](Engine::Node* target, float x, float y, int32_t state, bool flip) {
+        if (target == nullptr)
+            return;
+        if (FloatingFinger* finger = FloatingFinger::GetOrCreateFloatingFinger())
+            finger->Setup(target, x, y, 0, static_cast<FloatingFingerState>(state), flip, "");
+    };
+    sources.fingerShown = [] { return FloatingFinger::GetFloatingFinger() != nullptr; };
+    sources.hideFinger = [] { FloatingFinger::Hide(); };
+    sources.movePlotPointDialogUp = [] {
+        if (GameScreenManager* manager = Screens())
+            manager->MovePlotPointDialogUp();
+    };
+    sources.showFtueDialog = [](std::function<void()> closed) {
+        GameScreenManager* manager = Screens();
+        if (manager == nullptr) {
+            if (closed)
+                closed();
+            return;
+        }
+        auto once = std::make_shared<std::function<void()>>(std::move(closed));
+        const auto finish = [once] {
+            if (auto call = std::exchange(*once, nullptr))
+                call();
+        };
+        manager->ShowDialogSync(
+            "SeasonPassFTUEDialog", false, false,
+            [finish](Engine::Component* component) {
+                auto* dialog = dynamic_cast<SeasonPassFTUEDialog*>(component);
+                if (dialog == nullptr) {
+                    finish();
+                    return;
+                }
+                dialog->Setup();
+                (void)dialog->onClosed.Subscribe([finish](DialogBase*) { finish(); }).Release();
+                if (SeasonPassButton* button = MapButton())
+                    button->SetSeasonPassFtueActive(true);
+            },
+            DialogBase::UNDEFINED_DIALOG_LAYER, finish);
+    };
+    sources.showPurchaseScreenDialog = [](bool isPurchaseReminder) {
+        if (GameScreenManager* manager = Screens())
+            manager->ShowDialogSync(
+                "SeasonPassPurchaseDialog", false, false,
+                [isPurchaseReminder](Engine::Component* component) {
+                    if (auto* dialog = dynamic_cast<SeasonPassPurchaseDialog*>(component))
+                        dialog->Setup(isPurchaseReminder, false);
+                },
+                DialogBase::UNDEFINED_DIALOG_LAYER, [] {});
+    };
+}
+
 }  // namespace
 
 namespace SeasonPassUiStartUp {
@@ -51,8 +218,10 @@ namespace SeasonPassUiStartUp {
 void InstallUiHooks(const Parts& parts);
 
 void Install(Parts parts) {
+    InstalledParts() = std::make_unique<Parts>(parts);
     SeasonPassScreenSources& sources = SeasonPassScreenSources::Get();
     sources = SeasonPassScreenSources();
+    InstallTutorialSources(sources);
     sources.controller = [] { return SeasonPassRunStartUp::Controller(); };
     const auto screens = parts.screens;
     sources.currentScreen = [screens] {
@@ -252,6 +421,27 @@ void InstallUiHooks(const Parts& parts) {
         co_return;
     };
     hooks.saveData = parts.save;
+    // The purchase reminders: story sequences of the design data, queued as UI sequences.
+    const auto sequences = parts.sequences;
+    hooks.isSequenceActive = [sequences] {
+        const SequenceService* queue = sequences ? sequences() : nullptr;
+        return queue != nullptr && queue->isSequenceActive();
+    };
+    hooks.hasPlotPoint = [](const std::string& name) { return StorySequence(name) != nullptr; };
+    hooks.queueSequence = [](const std::string& name, double timeoutSeconds,
+                             std::function<void(std::function<void()> end)> start) {
+        if (StorySequence(name) == nullptr)
+            return false;
+        const auto* parts = InstalledParts().get();
+        SequenceService* queue = parts && parts->sequences ? parts->sequences() : nullptr;
+        if (queue == nullptr)
+            return false;
+        queue->QueueSequence(std::move(start), float(timeoutSeconds));
+        return true;
+    };
+    hooks.playPlotPoint = [](const std::string& name, std::function<void()> done) {
+        PlayStorySequence(name, std::move(done));
+    };
     hooks.purchasePremium = [](std::shared_ptr<const SeasonPassProduct> product,
                                std::function<void(bool)> finished) {
         if (auto* purchases = SeasonPassRunStartUp::PurchaseManager())
@@ -283,7 +473,41 @@ void InstallUiHooks(const Parts& parts) {
     };
 }
 
+void FillIntroduction(SeasonPassController::Hooks& hooks) {
+    hooks.canPrepareFtue = [] {
+        const auto* parts = InstalledParts().get();
+        const GameScreenManager* manager = Screens();
+        return parts && parts->readyForIntroductions && parts->readyForIntroductions() && manager &&
+               manager->IsSafeForInterruption();
+    };
+    hooks.hasPlotPoint = [](const std::string& name) { return StorySequence(name) != nullptr; };
+    hooks.queueSequence = [](std::function<void(std::function<void()> end)> start) {
+        if (!QueueUiSequence(start))
+            start([] {});
+    };
+    hooks.canShowFtue = [] {
+        const auto* parts = InstalledParts().get();
+        const GameScreenManager* manager = Screens();
+        const SeasonPassButton* button = MapButton();
+        return parts && parts->readyForIntroductions && parts->readyForIntroductions() && manager &&
+               manager->currentScreenID() == ScreenID::Map && manager->IsSafeForInterruption() &&
+               button != nullptr && button->IsAvailable();
+    };
+    hooks.playPlotPoint = [](const std::string& name, std::function<void()> onLoaded,
+                             std::function<void()> onComplete) {
+        // The scene is up from its first frame: the map button may show while it plays.
+        if (onLoaded)
+            onLoaded();
+        PlayStorySequence(name, std::move(onComplete));
+    };
+    hooks.ftueFinished = [] {
+        if (SeasonPassButton* button = MapButton())
+            button->SetSeasonPassFtueActive(false);
+    };
+}
+
 void Clear() {
+    InstalledParts().reset();
     SeasonPassScreenSources::Get() = SeasonPassScreenSources();
     SeasonPassUiHooks::Get() = SeasonPassUiHooks();
     SeasonPassQuestClaimHooks::Get() = SeasonPassQuestClaimHooks();

@@ -9,9 +9,12 @@
 
 #include <functional>
 
+#include "seasonpass/SeasonPassController.h"
+
 class DataManager;
 class GameScreenManager;
 class HudManager;
+class SequenceService;
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass {
 class SeasonPassService;
@@ -26,9 +29,20 @@ struct Parts {
     std::function<Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassService*()> service;
     // Saves the player's records (local and remote).
     std::function<void()> save;
+    // The queue of UI sequences the introduction and the purchase reminders wait in.
+    std::function<SequenceService*()> sequences;
+    // The game may start an introduction: booted, no preloader, no season end or
+    // boss fight pending, no other tutorial about to play.
+    std::function<bool()> readyForIntroductions;
 };
 
 void Install(Parts parts);
 void Clear();
+
+// The pass's introduction for the controller: queued as a UI sequence once
+// the game is ready, played as the design data's story sequence of the
+// settings' name once the map and its button are there.
+void FillIntroduction(
+    Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassController::Hooks& hooks);
 
 }  // namespace SeasonPassUiStartUp

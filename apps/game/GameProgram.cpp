@@ -125,6 +125,7 @@
 #include "seasonpass/SeasonPassService.h"
 #include "seasonpass/goals/ChallengeGoalFactory.h"
 #include "store/StoreService.h"
+#include "story/ports/PlotPointScenes.h"
 #include "ui/FBConnectionChecker.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
@@ -403,19 +404,35 @@ void GameProgram::InstallStandIns() {
              [](const Moorfield::SeasonPass::Scripts::Challenges::GoalDataPtr& data) {
                  return Moorfield::SeasonPass::Scripts::Challenges::ChallengeGoals::ChallengeGoalFactory::
                      CreateChallengeGoal(data);
-             }});
+             },
+         .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The season pass's screen and dialogs over the screen manager, the HUD and the design data.
-    SeasonPassUiStartUp::Install({.data = [] { return DataManager::instance(); },
-                                  .screens = [] { return GameScreenManager::instance(); },
-                                  .hud = [] { return HudManager::instance(); },
-                                  .service = [] { return SeasonPassStartUp::Service(); },
-                                  .save =
-                                      [] {
-                                          Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
-                                              [](const Moorfield::GenericStore::GSErrorOpt&,
-                                                 const Moorfield::GenericStore::GSErrorOpt&) {},
-                                              Moorfield::GenericStore::StoreServiceType::Both);
-                                      }});
+    SeasonPassUiStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .hud = [] { return HudManager::instance(); },
+         .service = [] { return SeasonPassStartUp::Service(); },
+         .save =
+             [] {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [](const Moorfield::GenericStore::GSErrorOpt&,
+                        const Moorfield::GenericStore::GSErrorOpt&) {},
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
+         .sequences = [] { return SequenceService::instance(); },
+         // Booted, on the permanent map, no season end coming, no scene playing.
+         .readyForIntroductions =
+             [] {
+                 const BaseGameController* game = BaseGameController::instance();
+                 const UserDataService* player = UserDataService::instance();
+                 const SeasonService* seasons = SeasonService::instance();
+                 const PlotPointScenes* scenes = PlotPointScenes::instance();
+                 return Preloader::instance() == nullptr && game != nullptr && game->isInitialized &&
+                        player != nullptr && player->contentMode() == UserDataContent::Permanent &&
+                        (seasons == nullptr ||
+                         (!seasons->bossFightPending() && !seasons->endSeasonSequencePending())) &&
+                        (scenes == nullptr || scenes->activeSceneCount() == 0);
+             }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
         {.data = [] { return DataManager::instance(); },

@@ -2073,8 +2073,8 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "the season-pass screen opens it with the goals waiting to be claimed (tests/seasonpass, "
          "tests/scenarios/game-season-pass on the program)"},
         {"SeasonPassFTUEDialog",
-         "the season pass's introduction opens it from its story step; the shipped content has no "
-         "introduction story, so the program skips it"},
+         "the season pass's introduction opens it from its story step, not a control "
+         "(tests/scenarios/game-season-pass plays it on the program)"},
         {"SeasonalPromoDialog",
          "the map's promo slots and the HUD's promo button open it for a fetched promo; the boot does not "
          "fetch promos yet (ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirForms presses its "
