@@ -1,5 +1,6 @@
 #include "seasonpass/SeasonPassChallengeSettingsDataManager.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass {
@@ -60,6 +61,15 @@ Engine::Async<Json> Await(std::function<void(SeasonPassBackendCalls&, SeasonPass
 
 bool IsEmptyReply(const Json& reply) {
     return reply.is_null() || (reply.is_object() && reply.empty());
+}
+
+// Whether the reply carries a pass's settings at all: a reply without them
+// (the server runs no pass now) is an answer, settings that cannot be read are not.
+bool CarriesSettings(const Json& reply) {
+    if (!reply.is_object())
+        return true;
+    const auto found = reply.find("seasonPass");
+    return found != reply.end() && !found->is_null() && !(found->is_object() && found->empty());
 }
 
 }  // namespace
@@ -166,7 +176,13 @@ Engine::Async<> SeasonPassChallengeSettingsDataManager::LoadDataTask(std::string
         else
             reply = co_await _requester->DoRequestById(id, both);
         if (!IsEmptyReply(reply)) {
-            challengeSettingsData = Parse(reply);
+            SettingsPtr parsed = Parse(reply);
+            // Unreadable settings replace neither what runs nor the kept copy:
+            // they count as a failed request (a pass and its record could
+            // otherwise be closed on a reply that was only broken).
+            if (parsed == nullptr && CarriesSettings(reply))
+                throw std::runtime_error("the settings in the reply cannot be read");
+            challengeSettingsData = std::move(parsed);
             isLocalDataUsed = false;
             SaveLocally();
         }

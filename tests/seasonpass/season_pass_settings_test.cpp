@@ -24,6 +24,7 @@ namespace {
 using namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass;
 using Engine::LogType;
 using Manager = SeasonPassChallengeSettingsDataManager;
+using Engine::Json;
 
 constexpr const char* kDefaultPass = "sedge_pass_1";
 
@@ -188,6 +189,73 @@ TEST_F(SeasonPassSettingsTest, ATamperedOrForeignCopyReadsAsTheEmptySettings) {
         EXPECT_FALSE(manager.GetSettings()->IsChallengeActive());
         EXPECT_TRUE(manager.IsLocalDataUsed());
     }
+}
+
+// A port that answers with what the test gives it, as a server other than
+// ours might answer.
+class CannedCalls final : public SeasonPassBackendCalls {
+public:
+    void GetSeasonPass(ReplyAction onReply, ErrorAction) override { onReply(reply); }
+    void GetSeasonPassById(const std::string&, ReplyAction onReply, ErrorAction) override { onReply(reply); }
+    void GetAssetVersion(const std::string&, ReplyAction onReply, ErrorAction) override { onReply(Json()); }
+    Json reply;
+};
+
+// Settings the parser refuses (a server other than ours, a broken reply) never
+// replace what the game runs nor the kept copy: the copy stands in, with the
+// reason logged.
+TEST_F(SeasonPassSettingsTest, HostileSettingsLeaveTheKeptCopyInCharge) {
+    // The server's own reply, as the client hands it over, spoiled case by case.
+    Json served;
+    {
+        ClientCalls* live = dynamic_cast<ClientCalls*>(SeasonPassServiceSources::Get().backend);
+        ASSERT_NE(live, nullptr);
+        bool answered = false;
+        live->GetSeasonPass([&](const Json& reply) { served = reply, answered = true; },
+                            [&](const BackendError&) { answered = true; });
+        ASSERT_TRUE(StepUntil([&] { return answered; }));
+        ASSERT_TRUE(served.is_object());
+    }
+    Json& document = served.contains("seasonPass") ? served["seasonPass"] : served;
+    ASSERT_TRUE(document.contains("goalSettings")) << served.dump();
+    const std::string kept = KeepALocalCopy();
+
+    struct Case {
+        const char* name;
+        std::function<void(Json&)> spoil;
+    };
+    const Case cases[] = {
+        {"no goal lanes at all", [](Json& d) { d.erase("goalSettings"); }},
+        {"no id", [](Json& d) { d.erase("challengeId"); }},
+        {"tracks that are no object", [](Json& d) { d["challengeProgressBarRewards"] = "Free"; }},
+        {"a count past any number", [](Json& d) { d["dailyResetTimeInMinutes"] = "1e400"; }},
+        {"settings that are a text", [](Json& d) { d = "<html>busy</html>"; }},
+    };
+    CannedCalls canned;
+    SeasonPassBackendCalls* live = SeasonPassServiceSources::Get().backend;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json spoiled = served;
+        c.spoil(spoiled.contains("seasonPass") ? spoiled["seasonPass"] : spoiled);
+        canned.reply = spoiled;
+        SeasonPassServiceSources::Get().backend = &canned;
+        logs.Clear();
+        Manager manager(nullptr);
+        Await(manager.LoadDataTask(""));
+        ASSERT_NE(manager.GetSettings(), nullptr) << c.name;
+        EXPECT_TRUE(manager.IsLocalDataUsed()) << c.name;
+        EXPECT_EQ(SeasonPassParser::ToJson(*manager.GetSettings()).dump(), kept) << c.name;
+        EXPECT_TRUE(logs.Contains(LogType::Error, "Error while requesting season pass settings: "));
+    }
+
+    // A server that runs no pass now answers without settings: the pass is off, as the server says.
+    canned.reply = Json{{"success", 1}};
+    SeasonPassServiceSources::Get().backend = &canned;
+    Manager manager(nullptr);
+    Await(manager.LoadDataTask(""));
+    EXPECT_EQ(manager.GetSettings(), nullptr);
+    EXPECT_FALSE(manager.IsLocalDataUsed());
+    SeasonPassServiceSources::Get().backend = live;
 }
 
 TEST_F(SeasonPassSettingsTest, TheFinishedPassDeletesItsCopy) {
