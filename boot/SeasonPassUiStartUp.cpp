@@ -1,23 +1,43 @@
 #include "boot/SeasonPassUiStartUp.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/SequenceService.h"
+#include "app/UnixTimerService.h"
 #include "boot/SeasonPassRunStartUp.h"
 #include "boot/StorySetUp.h"
+#include "characters/cards/CharacterListCards.h"
+#include "characters/screens/InfoDialogs.h"
+#include "core/Debug.h"
 #include "data/DataManager.h"
 #include "data/records/ArtConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
+#include "data/records/CrateItemDataBase.h"
+#include "data/records/FeatureConfigurationData.h"
+#include "data/records/IProgressData.h"
+#include "economy/business/Business.h"
+#include "economy/records/CharacterData.h"
+#include "economy/records/CostumeData.h"
+#include "engine/Documents.h"
+#include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Transform.h"
 #include "engine/Wiring.h"
+#include "goals/ports/GoalProgress.h"
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
+#include "player/UserDataService.h"
 #include "rewards/presenters/RewardEffects.h"
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassPurchase.h"
 #include "seasonpass/SeasonPassService.h"
 #include "seasonpass/ui/GoalCard.h"
+#include "seasonpass/ui/GradientWithPatternController.h"
 #include "seasonpass/ui/SeasonPassButton.h"
 #include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "seasonpass/ui/SeasonPassQuestClaimDialog.h"
@@ -25,16 +45,19 @@
 #include "seasonpass/ui/SeasonPassScreenSources.h"
 #include "seasonpass/ui/SeasonPassUIController.h"
 #include "seasonpass/ui/SeasonPassUiHooks.h"
+#include "store/ports/StorePurchasing.h"
 #include "story/PlotPointDialog.h"
 #include "story/scenes/StoryScenes.h"
 #include "story/tutorial/DimScreen.h"
 #include "story/tutorial/FloatingFinger.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ScreenBase.h"
 #include "ui/ports/DialogBase.h"
 
 namespace {
 
+using Features::Screens::CharacterScreen::InfoDialogs;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassProduct;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassService;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassQuestClaimDialog;
@@ -57,6 +80,9 @@ using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassPurchase
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassButton;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassController;
 using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassFTUEDialog;
+
+using GradientWithPattern = Moorfield::SeasonPass::Scripts::Utility::GradientWithPatternController;
+using Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassGradientLook;
 
 // A UI sequence the introduction or a reminder waits in may be held this long.
 constexpr float kStorySequenceTimeoutSeconds = 240;
@@ -112,6 +138,108 @@ Engine::Routine CallWhenDone(Engine::RoutineHandle running, std::function<void()
     const Engine::RoutineHandle* handle = &running;
     co_yield Engine::WaitForCondition{[handle] { return handle->IsDone(); }};
     ready();
+}
+
+// Design data outlives the cards and dialogs that show it: an asset owned
+// elsewhere is shared, anything else is handed on without ownership.
+std::shared_ptr<IProgressData> SharedProgress(const IProgressData* data) {
+    if (data == nullptr)
+        return nullptr;
+    auto* mutableData = const_cast<IProgressData*>(data);
+    if (const auto* asset = dynamic_cast<const Engine::Asset*>(data))
+        if (std::shared_ptr<const Engine::Asset> owner = asset->weak_from_this().lock())
+            return std::shared_ptr<IProgressData>(std::const_pointer_cast<Engine::Asset>(owner), mutableData);
+    return std::shared_ptr<IProgressData>(std::shared_ptr<void>(), mutableData);
+}
+
+const ArtConfigurationData* Art(const std::function<const DataManager*()>& data) {
+    const DataManager* game = data ? data() : nullptr;
+    const CoreConfigurationData* core = game ? game->coreConfigurationData() : nullptr;
+    return core ? core->artConfigurationData().get() : nullptr;
+}
+
+// The character whose card shows the item: a character or repeater itself, the
+// wearer of a costume.
+std::shared_ptr<AbstractCharacterData> CardCharacter(const DataManager* game, const IProgressData* data) {
+    std::shared_ptr<IProgressData> shared = SharedProgress(data);
+    if (auto character = std::dynamic_pointer_cast<AbstractCharacterData>(shared))
+        return character;
+    const auto* costume = dynamic_cast<const CostumeData*>(data);
+    if (costume == nullptr || game == nullptr)
+        return nullptr;
+    for (const auto& character : game->allCharacterDatas())
+        if (character && character->SupportsCostume(*costume))
+            return character;
+    return nullptr;
+}
+
+// The reward's card as the character list draws a character (the art
+// configuration's character card), sized into the container; false when the
+// item shows no character or the content has no card.
+bool PlaceCharacterCard(const DataManager* game, const ArtConfigurationData* art,
+                        const CrateItemDataBase& item, Engine::Node* container) {
+    if (container == nullptr)
+        return false;
+    const std::shared_ptr<AbstractCharacterData> character = CardCharacter(game, item.GetProgressData());
+    if (character == nullptr)
+        return false;
+    const std::shared_ptr<Engine::Blueprint> blueprint = art ? art->characterCardBlueprint() : nullptr;
+    if (blueprint == nullptr) {
+        Moorfield::Core::Debug::LogError("#SeasonPass# the art configuration has no character card for " +
+                                         item.GetRewardName());
+        return false;
+    }
+    std::string error;
+    Engine::Node* made = Engine::Documents::Instantiate(*blueprint, container, &error);
+    auto* card = made != nullptr ? made->GetComponent<UnlockedCostumeCardDisplay>() : nullptr;
+    if (card == nullptr) {
+        Moorfield::Core::Debug::LogError("#SeasonPass# the character card blueprint makes no card " + error);
+        if (made != nullptr)
+            Engine::Node::Destroy(made);
+        return false;
+    }
+    // Shown, not pressed: the reward's own button takes the taps.
+    card->Setup(character,
+                UnlockedCostumeCardDisplay::Config(UnlockedCostumeCardDisplay::State::Unlocked, false));
+    const auto* area = container->GetComponent<Engine::RectTransform>();
+    auto* own = made->GetComponent<Engine::RectTransform>();
+    if (area != nullptr && own != nullptr) {
+        own->SetAnchoredPosition({0, 0});
+        const Engine::Vector2 size = own->sizeDelta();
+        const Engine::Rect room = area->rect();
+        if (size.x > 0 && size.y > 0 && room.width > 0 && room.height > 0)
+            if (Engine::Transform* transform = own->transform()) {
+                const float scale = std::min(room.width / size.x, room.height / size.y);
+                transform->localScale = {scale, scale, 1};
+            }
+    }
+    return true;
+}
+
+// The art configuration's generic season-pass icon of a reward kind.
+std::shared_ptr<const Engine::Sprite> GenericRewardIcon(const ArtConfigurationData* art,
+                                                        const std::string& kind) {
+    if (art == nullptr)
+        return nullptr;
+    if (kind == "Character")
+        return art->seasonPassGenericCharacterIcon();
+    if (kind == "Repeater")
+        return art->seasonPassGenericRepeaterIcon();
+    if (kind == "Costume")
+        return art->seasonPassGenericCostumeIcon();
+    if (kind == "Business")
+        return art->seasonPassGenericBusinessIcon();
+    if (kind == "Shard")
+        return art->seasonPassGenericShardIcon();
+    if (kind == "SoftCurrency")
+        return art->seasonPassGenericSCIcon();
+    if (kind == "HardCurrency")
+        return art->seasonPassGenericHCIcon();
+    if (kind == "IdleCurrency")
+        return art->seasonPassGenericCashIcon();
+    if (kind == "TimeSkip")
+        return art->seasonPassGenericTimeSkipIcon();
+    return nullptr;
 }
 
 // The steps of the pass's introduction and reminders: the tutorial's dim and
@@ -349,6 +477,17 @@ void Install(Parts parts) {
         }
         return RewardEffects::GetRewardIcon(item, core);
     };
+    sources.infoDialogSupported = [](const CrateItemDataBase& item) {
+        return InfoDialogs::IsInfoDialogSupportedForType(item.GetProgressData());
+    };
+    sources.showInfoDialog = [](const CrateItemDataBase& item) {
+        if (!InfoDialogs::TryShowInfoDialogForSupportedTypes(SharedProgress(item.GetProgressData()),
+                                                             UserDataContent::Permanent))
+            Moorfield::Core::Debug::LogWarning("#SeasonPass# no info dialog shows " + item.GetRewardName());
+    };
+    sources.placeCard = [data](const CrateItemDataBase& item, Engine::Node* container) {
+        return PlaceCharacterCard(data ? data() : nullptr, Art(data), item, container);
+    };
     InstallUiHooks(parts);
 }
 
@@ -421,6 +560,72 @@ void InstallUiHooks(const Parts& parts) {
         co_return;
     };
     hooks.saveData = parts.save;
+    hooks.playOpenMenu = [] { PlayConfiguredSound(&AudioConfigurationData::openMenu, 1); };
+    hooks.playCloseMenu = [] { PlayConfiguredSound(&AudioConfigurationData::closeMenu, 1); };
+    const auto goals = parts.goals;
+    hooks.goalPlotPointPending = [goals] {
+        const GoalProgress* service = goals ? goals() : nullptr;
+        return service != nullptr && service->goalPlotPointPending();
+    };
+    // Empty reads as connected (the header's default); a getter answers for itself.
+    if (parts.connected)
+        hooks.isConnected = parts.connected;
+    hooks.genericRewardIcon = [data](const std::string& kind) { return GenericRewardIcon(Art(data), kind); };
+    hooks.applyGradient = [](Engine::Node* background, const SeasonPassGradientLook& look) {
+        if (background == nullptr)
+            return;
+        if (auto* gradient = background->GetComponent<GradientWithPattern>()) {
+            gradient->Initialize(look.colorA, look.colorB, look.pattern ? look.pattern->texture() : nullptr,
+                                 look.patternScale, look.overlay, look.offset);
+            return;
+        }
+        if (auto* image = background->GetComponent<Engine::Image>())
+            image->color = look.colorA;
+    };
+    hooks.defaultSku = [service]() -> std::string {
+        const SeasonPassService* running = service ? service() : nullptr;
+        return running ? running->GetDefaultSKU().value_or("") : std::string();
+    };
+    hooks.originalReferenceName = [](const std::string& productId) -> std::optional<std::string> {
+        const auto& store =
+            Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassPurchaseSources::Get().store;
+        const StorePurchasing* purchasing = store ? store() : nullptr;
+        if (purchasing == nullptr || productId.empty())
+            return std::nullopt;
+        std::string name = purchasing->GetProductDataReferenceName(productId);
+        if (name.empty())
+            return std::nullopt;
+        return name;
+    };
+    // The clock's resume, as the welcome back's: the auto-collecting businesses
+    // keep their production start across the pause, and the server clock
+    // measures the time away.
+    const auto player = parts.player;
+    hooks.cacheProductionStartingTimes = [player] {
+        const UserDataService* user = player ? player() : nullptr;
+        if (user == nullptr)
+            return;
+        for (const std::shared_ptr<Business>& business : user->GetBusinesses(user->contentMode()))
+            if (business != nullptr && business->hasAutoCollect())
+                business->CacheProductionStartingTime();
+    };
+    const auto serverClock = parts.serverClock;
+    hooks.isUsingUtc = [serverClock] {
+        const UnixTimerService* clock = serverClock ? serverClock() : nullptr;
+        return clock != nullptr && clock->isUsingUtc();
+    };
+    hooks.timeAway = [serverClock](std::function<void()> answered) {
+        UnixTimerService* clock = serverClock ? serverClock() : nullptr;
+        if (clock == nullptr) {
+            if (answered)
+                answered();
+            return;
+        }
+        clock->TimeAway([answered = std::move(answered)](Engine::TimeSpan) {
+            if (answered)
+                answered();
+        });
+    };
     // The purchase reminders: story sequences of the design data, queued as UI sequences.
     const auto sequences = parts.sequences;
     hooks.isSequenceActive = [sequences] {

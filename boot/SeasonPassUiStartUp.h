@@ -13,8 +13,11 @@
 
 class DataManager;
 class GameScreenManager;
+class GoalProgress;
 class HudManager;
 class SequenceService;
+class UnixTimerService;
+class UserDataService;
 
 namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass {
 class SeasonPassService;
@@ -34,6 +37,14 @@ struct Parts {
     // The game may start an introduction: booted, no preloader, no season end or
     // boss fight pending, no other tutorial about to play.
     std::function<bool()> readyForIntroductions;
+    // The goals' service: a goal's story scene waits to play, so the map button holds back.
+    std::function<GoalProgress*()> goals;
+    // The loaded player: its businesses' production times are kept across a pause.
+    std::function<UserDataService*()> player;
+    // The server clock: whether it runs and the time away it measures on resume.
+    std::function<UnixTimerService*()> serverClock;
+    // Whether the game reaches the network now (the purchase dialog's price waits for it).
+    std::function<bool()> connected;
 };
 
 void Install(Parts parts);

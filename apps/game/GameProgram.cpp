@@ -67,6 +67,7 @@
 #include "boot/SeasonPassUiStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
+#include "boot/ShippedPictures.h"
 #include "boot/StoreScreenSetUp.h"
 #include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
@@ -167,6 +168,7 @@ GameProgram::~GameProgram() {
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
     SeasonPassUiStartUp::Clear();
+    ShippedPictures::Clear();
     SeasonPassRunStartUp::Clear();
     SeasonPassStartUp::Clear();
     SeasonPassGameEvents::ClearChallengeGameEvents();
@@ -406,6 +408,8 @@ void GameProgram::InstallStandIns() {
                      CreateChallengeGoal(data);
              },
          .introduction = SeasonPassUiStartUp::FillIntroduction});
+    // The pictures the server names by key (the season pass's backgrounds and featured rewards).
+    ShippedPictures::Install();
     // The season pass's screen and dialogs over the screen manager, the HUD and the design data.
     SeasonPassUiStartUp::Install(
         {.data = [] { return DataManager::instance(); },
@@ -432,7 +436,11 @@ void GameProgram::InstallStandIns() {
                         (seasons == nullptr ||
                          (!seasons->bossFightPending() && !seasons->endSeasonSequencePending())) &&
                         (scenes == nullptr || scenes->activeSceneCount() == 0);
-             }});
+             },
+         .goals = [this]() -> GoalProgress* { return goals.get(); },
+         .player = [] { return UserDataService::instance(); },
+         .serverClock = [] { return UnixTimerService::instance(); },
+         .connected = [] { return Moorfield::Core::ConnectionTester::isConnected(); }});
     // The web shop beside the app store: its buy buttons, its pay page in the browser, its free rewards.
     WebShopStartUp::Install(
         {.data = [] { return DataManager::instance(); },

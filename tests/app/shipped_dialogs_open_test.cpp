@@ -40,10 +40,13 @@
 #include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ModuleSetUps.h"
+#include "boot/SeasonPassUiStartUp.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
+#include "boot/ShippedPictures.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
+#include "characters/cards/CharacterListCards.h"
 #include "characters/screens/BonusListingDialog.h"
 #include "characters/screens/BuyCharacterUpgradeDialog.h"
 #include "characters/screens/CardRewardDialog.h"
@@ -63,8 +66,10 @@
 #include "characters/screens/UpgradableInfoDialog.h"
 #include "characters/screens/UpgradeCardDialogController.h"
 #include "core/types/TypeRegistry.h"
+#include "core/ui/LoadableImageWidget.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/records/ArtConfigurationData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
@@ -84,6 +89,7 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Files.h"
+#include "economy/ports/OwnedItems.h"
 #include "engine/Image.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
@@ -162,6 +168,7 @@
 #include "save/GenericStore.h"
 #include "seasonpass/SeasonPassSources.h"
 #include "seasonpass/records/SeasonPassParser.h"
+#include "seasonpass/ui/ChallengeGoalRewardDisplay.h"
 #include "seasonpass/ui/SeasonPassForceRewardDialog.h"
 #include "seasonpass/ui/SeasonPassPurchaseDialog.h"
 #include "seasonpass/ui/SeasonPassQuestClaimDialog.h"
@@ -3817,6 +3824,251 @@ TEST_F(ShippedDialogs, ThePromoDialogsOpenLabelledUnclippedAndLiveInEachOfTheirF
             CloseAll();
         }
     }
+}
+
+// --- the season pass's hooks as the boot fills them, over the shipped content ---
+
+namespace {
+
+namespace Pass = Moorfield::SeasonPass::Scripts::Challenges;
+
+// A pass whose Paid track ends, as the server's default pass does, with a
+// character's cards: "Potter Clay" x25.
+std::shared_ptr<const Pass::SeasonPass::SeasonPassChallengeSettings> CardPassSettings() {
+    Engine::Json settings =
+        Engine::ParseJson(R"({"challengeId": "cards", "isChallengeActive": true, "startDate": 0,
+        "endDate": 4102444800000, "dailyResetTimeInMinutes": 1440,
+        "challengeProgressBarRewards": {
+          "Free": [{"requiredPoints": 0, "rewards": [{"rewardType": "SoftCurrency", "contentMode": "Permanent",
+                    "dataId": "liquor", "displayName": "Liquor", "count": 200, "cardType": "None"}]}],
+          "Paid": [{"requiredPoints": 0, "rewards": [{"rewardType": "HardCurrency", "contentMode": "Permanent",
+                    "dataId": "zoltCoins", "displayName": "ZoltCoins", "count": 15, "cardType": "None"}]},
+                   {"requiredPoints": 100, "rewards": [{"rewardType": "Card", "contentMode": "Permanent",
+                    "dataId": "potter", "displayName": "Potter Clay", "count": 25, "cardType": "Character"}]}]},
+        "goalSettings": {"Default": {"type": "Default", "goalsLane": {"Default": []}}},
+        "startingQuestIds": [],
+        "purchaseScreenData": {"productId": "pass", "backgroundImageUrl": "SeasonPass/purchase_background",
+          "exclusiveRewardImageUrl": "SeasonPass/exclusive_reward", "description": "Potter Clay at the last",
+          "purchaseReminderDescription": ""},
+        "ftuePlotpoint": "", "gradientColor1": "#6B3FA0", "gradientColor2": "#2E1A4F", "gradientOverlayAlpha": "1",
+        "gradientOverlayColor": "", "backgroundImagePatternScale": "1", "backgroundImagePatternUrl": "SeasonPass/pattern",
+        "dailyColor": "", "defaultColor": "", "questColor": "", "featuredReward": "SeasonPass/featured_reward",
+        "longName": "Card Pass", "shortName": "Cards", "mainBGImage": "SeasonPass/main_background",
+        "featuredRewardTier": 2, "assetBundleVersion": "", "ftueDialogDescriptionText": "",
+        "purchaseReminderPlotpoint": ""})");
+    Pass::SeasonPass::SeasonPassParser parser;
+    return parser.Parse(settings);
+}
+
+// A player who owns every character: a character's cards can be given, so the
+// pass shows them rather than its fallback.
+class OwnsEverything final : public OwnedItems {
+public:
+    bool IsUnlocked(UpgradeableType, const IProgressData&) const override { return true; }
+    Engine::Subscribable<>& onCharacterAdded() override { return added; }
+    Engine::Subscribable<>& onCostumeAdded() override { return added; }
+    Engine::Event<> added;
+};
+
+// The pass's dialogs' world with the boot's own hooks: the card pass runs, the
+// record has its points, and SeasonPassUiStartUp fills the hook tables.
+struct BootedPassHooks {
+    explicit BootedPassHooks(GameScreenManager* screens) {
+        // The game's crates make the pass's items, as the boot installs them (the fixture takes them back).
+        GameCrates::Install({.wallet = []() -> Wallet* { return UserDataService::instance(); },
+                             .cards = []() -> PlayerCards* { return UserDataService::instance(); },
+                             .owned = [this]() -> const OwnedItems* { return &owned; },
+                             .data = []() -> const DataManager* { return DataManager::instance(); },
+                             .contentMode = [] { return UserDataContent::Permanent; }});
+        ShownSeasonPass::Install();
+        settings = CardPassSettings();
+        auto record = std::make_shared<Pass::SeasonPass::Data::Persistence::SeasonPassStatusRepo>();
+        record->SetChallengePoints(100);
+        Pass::SeasonPassSources& sources = Pass::SeasonPassSources::Get();
+        sources.currentSettings = [held = settings] { return held; };
+        sources.seasonPassStatus = [record] { return record; };
+        SeasonPassUiStartUp::Parts parts;
+        parts.data = [] { return DataManager::instance(); };
+        parts.screens = [screens] { return screens; };
+        SeasonPassUiStartUp::Install(parts);
+    }
+    ~BootedPassHooks() {
+        SeasonPassUiStartUp::Clear();
+        ShownSeasonPass::Uninstall();
+    }
+    Pass::MilestoneRewardPtr CardReward() const {
+        return settings->TrackRewards(Pass::RewardSettingType::Paid).back();
+    }
+    std::shared_ptr<const Pass::SeasonPass::SeasonPassChallengeSettings> settings;
+    OwnsEverything owned;
+};
+
+bool LoggedAnError(const Engine::Testing::LogCapture& log, std::string* first) {
+    for (const auto& entry : log.entries())
+        if (entry.type == Engine::LogType::Error || entry.type == Engine::LogType::Exception) {
+            *first = entry.message;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// A Card reward of a character, on the shipped blueprints: the screen's
+// milestone card places the character's card with its name; the purchase
+// dialog's fan shows the character kind with the art's generic character
+// picture; the forced rewards show its name and a picture. Nothing logs "not
+// implemented" or any other error.
+TEST_F(ShippedDialogs, ACharactersCardRewardShowsItsCardOnTheScreenAndInThePassDialogs) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    UseGameData();
+    BootedPassHooks pass(screens);
+    const ArtConfigurationData* art =
+        DataManager::instance()->coreConfigurationData()->artConfigurationData().get();
+    ASSERT_NE(art, nullptr);
+    ASSERT_NE(art->seasonPassGenericCharacterIcon(), nullptr) << "the art ships no generic character icon";
+
+    {
+        Engine::Testing::LogCapture log;
+        Moorfield::Services::AssetManagement::AssetReferenceBlueprint reference(
+            "Prefabs/SeasonPass/MilestoneRow.asset", "prefabs");
+        const std::shared_ptr<Engine::Blueprint> blueprint = reference.asset();
+        ASSERT_NE(blueprint, nullptr);
+        Engine::Node* row = Engine::Documents::Instantiate(*blueprint, screens->node());
+        ASSERT_NE(row, nullptr);
+        using Display = Pass::SeasonPass::Features::ChallengeGoalRewardDisplay;
+        auto* display = row->GetComponentInChildren<Display>();
+        ASSERT_NE(display, nullptr);
+        display->Setup(pass.CardReward());
+        driver.Step();
+        Engine::Node* container = display->_costumeTransform.Get();
+        ASSERT_NE(container, nullptr);
+        std::string logged;
+        for (const auto& entry : log.entries())
+            logged += "\n  " + entry.message;
+        ASSERT_EQ(container->children().size(), 1u) << "no card placed; logged:" << logged;
+        auto* card = container->children().front()->GetComponent<UnlockedCostumeCardDisplay>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_NE(card->_nameText.Get(), nullptr);
+        EXPECT_EQ(card->_nameText.Get()->text(), "POTTER CLAY");
+        ASSERT_NE(card->_characterContainer.Get(), nullptr);
+        EXPECT_NE(card->_characterContainer.Get()->sprite(), nullptr) << "the card has no picture";
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "not implemented"));
+        std::string error;
+        EXPECT_FALSE(LoggedAnError(log, &error)) << error;
+        Engine::Node::Destroy(row);
+        driver.Step();
+    }
+
+    const auto open = [&](const std::string& key,
+                          const std::function<void(DialogBase*)>& fill) -> DialogBase* {
+        DialogBase* opened = nullptr;
+        screens->ShowDialogAsync(
+            key, false, false,
+            [&](Engine::Component* component) {
+                opened = dynamic_cast<DialogBase*>(component);
+                if (opened != nullptr)
+                    fill(opened);
+            },
+            -1);
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+        return opened;
+    };
+    {
+        Engine::Testing::LogCapture log;
+        DialogBase* dialog = open("SeasonPassPurchaseDialog", [](DialogBase* d) {
+            static_cast<Pass::SeasonPass::SeasonPassPurchaseDialog*>(d)->Setup(false, false);
+        });
+        ASSERT_NE(dialog, nullptr);
+        std::vector<Pass::SeasonPass::SeasonPassPurchaseRewardItem*> items;
+        std::function<void(Engine::Node*)> walk = [&](Engine::Node* node) {
+            if (auto* item = node->GetComponent<Pass::SeasonPass::SeasonPassPurchaseRewardItem>())
+                items.push_back(item);
+            for (Engine::Node* child : node->children())
+                walk(child);
+        };
+        walk(dialog->node());
+        bool characterShown = false;
+        for (auto* item : items)
+            if (Engine::Image* image = item->_rewardImage.Get())
+                characterShown = characterShown || (image->node()->activeInHierarchy() &&
+                                                    image->sprite() == art->seasonPassGenericCharacterIcon());
+        EXPECT_TRUE(characterShown) << "the purchase dialog's fan shows no character among " << items.size();
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "not implemented"));
+        CloseAll();
+    }
+    {
+        Engine::Testing::LogCapture log;
+        const std::string id = pass.CardReward()->Id();
+        DialogBase* dialog = open("SeasonPassForceRewardDialog", [&](DialogBase* d) {
+            static_cast<Pass::SeasonPass::SeasonPassForceRewardDialog*>(d)->Setup(pass.settings, {id});
+        });
+        ASSERT_NE(dialog, nullptr);
+        auto* card = dialog->node()->GetComponentInChildren<Pass::SeasonPass::SeasonPassRewardCard>();
+        ASSERT_NE(card, nullptr) << "no reward card for " << id;
+        ASSERT_NE(card->_nameText.Get(), nullptr);
+        EXPECT_EQ(card->_nameText.Get()->text(), "Potter Clay");
+        ASSERT_NE(card->_icon.Get(), nullptr);
+        EXPECT_TRUE(card->_icon.Get()->node()->activeInHierarchy());
+        EXPECT_NE(card->_icon.Get()->sprite(), nullptr);
+        EXPECT_FALSE(log.Contains(Engine::LogType::Error, "not implemented"));
+        // Closing gives the forced reward; the test leaves it at that.
+        CloseAll();
+    }
+}
+
+// The pass's picture keys resolve to the pictures the content ships; a key
+// that is no shipped picture's name, or that tries to leave the content's
+// folder, is refused with a logged error and the caller's error path.
+TEST_F(ShippedDialogs, ThePassPictureKeysResolveToShippedPicturesAndHostileKeysAreRefused) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ShippedPictures::Install();
+    struct Answer {
+        int successes = 0;
+        int errors = 0;
+        std::shared_ptr<const Engine::Sprite> picture;
+    };
+    const auto ask = [](const std::string& key) {
+        Answer answer;
+        ::Features::Dialogs::LoadableImageWidget::pictureSource()(
+            key,
+            [&](const std::shared_ptr<const Engine::Sprite>& picture, const std::string&) {
+                ++answer.successes;
+                answer.picture = picture;
+            },
+            [&] { ++answer.errors; }, true);
+        return answer;
+    };
+    for (const char* key : {"SeasonPass/main_background", "SeasonPass/featured_reward", "SeasonPass/pattern",
+                            "SeasonPass/purchase_background", "SeasonPass/exclusive_reward"}) {
+        Engine::Testing::LogCapture log;
+        const Answer answer = ask(key);
+        EXPECT_EQ(answer.successes, 1) << key;
+        EXPECT_EQ(answer.errors, 0) << key;
+        EXPECT_NE(answer.picture, nullptr) << key;
+        std::string error;
+        EXPECT_FALSE(LoggedAnError(log, &error)) << key << ": " << error;
+    }
+    const std::string tooLong(5000, 'a');
+    for (const std::string& key :
+         {std::string("../x"), std::string("/etc/passwd"), tooLong, std::string("SeasonPass/../../x"),
+          std::string("SeasonPass//pattern"), std::string("SeasonPass/pattern/"), std::string("C:\\x"),
+          std::string("http://example.com/x.png"), std::string("SeasonPass/pat tern"),
+          std::string("SeasonPass/pattern\n"), std::string(""), std::string("SeasonPass/no_such_picture")}) {
+        Engine::Testing::LogCapture log;
+        const Answer answer = ask(key);
+        const std::string shown = key.substr(0, 40);
+        EXPECT_EQ(answer.successes, 0) << shown;
+        EXPECT_EQ(answer.errors, 1) << shown;
+        EXPECT_TRUE(log.Contains(Engine::LogType::Error, "[Pictures]")) << shown << " is refused silently";
+    }
+    EXPECT_EQ(ShippedPictures::AssetPath("SeasonPass/pattern"),
+              "Assets/AssetBundles/Art/SeasonPass/pattern.asset");
+    EXPECT_EQ(ShippedPictures::AssetPath(tooLong), "");
+    EXPECT_FALSE(ShippedPictures::IsPictureKey(std::string(ShippedPictures::kMaxKeyBytes + 1, 'a')));
+    EXPECT_TRUE(ShippedPictures::IsPictureKey(std::string(ShippedPictures::kMaxKeyBytes, 'a')));
+    ShippedPictures::Clear();
 }
 
 }  // namespace
