@@ -168,35 +168,21 @@ void ChallengeGoalRewardDisplay::SetupRewardPicture(RewardSettingType track) {
         case CrateContentType::SeasonPassPoints:
             currencyLayout(art != nullptr ? art->seasonPassPointsIcon() : nullptr);
             break;
+        // A placed card carries its name and counts, so neither track mirrors it.
         case CrateContentType::Card:
             if (!cardLayout()) {
                 Debug::LogError(_crateItemData->GetRewardName() + "____Card type is not implemented");
                 return;
             }
-            if (track == RewardSettingType::Paid)
-                FlipDisplay();
             break;
         case CrateContentType::Character:
         case CrateContentType::Repeater:
         case CrateContentType::Costume:
             cardLayout();
-            if (track == RewardSettingType::Paid)
-                FlipDisplay();
             break;
         default:
             Debug::LogError(std::string(kTag) + "No look for the reward type of " + _progressBarReward->Id());
             break;
-    }
-}
-
-void ChallengeGoalRewardDisplay::FlipDisplay() {
-    if (_imageFlipped)
-        return;
-    Engine::Node* container = _costumeTransform.Get();
-    const auto* rect = container != nullptr ? container->GetComponent<Engine::RectTransform>() : nullptr;
-    if (Engine::Transform* transform = rect != nullptr ? rect->transform() : nullptr) {
-        transform->localScale.x = -transform->localScale.x;
-        _imageFlipped = true;
     }
 }
 

@@ -59,7 +59,6 @@ public:
     const std::shared_ptr<CrateItemDataBase>& crateItem() const { return _crateItemData; }
     Look look() const { return _look; }
     bool IsBlockedByPaywall() const;
-    bool imageFlipped() const { return _imageFlipped; }
 
     static void RegisterType();
 
@@ -71,7 +70,6 @@ private:
     void SetupRewardPicture(RewardSettingType track);
     void SetupAmountText();
     bool IsNewReward() const;
-    void FlipDisplay();
     void SetInsets(Engine::Vector2 topBottom);
     void ShowParts(bool lock, bool claim, bool checkmark);
     bool IsClaimed() const;
@@ -80,7 +78,6 @@ private:
     std::shared_ptr<CrateItemDataBase> _crateItemData;
     double _quantity = 0;
     int32_t _tier = 0;
-    bool _imageFlipped = false;
     Look _look = Look::None;
     Engine::Subscription _claimClick, _mainClick;
 };

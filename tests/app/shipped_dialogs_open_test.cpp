@@ -98,6 +98,7 @@
 #include "engine/RichText.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Texture2D.h"
+#include "engine/Transform.h"
 #include "engine/render/TtfFonts.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/testing/FrameDriver.h"
@@ -3951,6 +3952,9 @@ TEST_F(ShippedDialogs, ACharactersCardRewardShowsItsCardOnTheScreenAndInThePassD
         ASSERT_NE(card, nullptr);
         ASSERT_NE(card->_nameText.Get(), nullptr);
         EXPECT_EQ(card->_nameText.Get()->text(), "POTTER CLAY");
+        const Engine::Transform* placed = Engine::GetTransform(container);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_GT(placed->localScale.x, 0) << "the Paid track's card is drawn mirrored";
         ASSERT_NE(card->_characterContainer.Get(), nullptr);
         EXPECT_NE(card->_characterContainer.Get()->sprite(), nullptr) << "the card has no picture";
         EXPECT_FALSE(log.Contains(Engine::LogType::Error, "not implemented"));
