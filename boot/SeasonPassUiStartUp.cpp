@@ -21,6 +21,7 @@
 #include "economy/business/Business.h"
 #include "economy/records/CharacterData.h"
 #include "economy/records/CostumeData.h"
+#include "economy/records/ShardData.h"
 #include "engine/Documents.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -481,8 +482,13 @@ void Install(Parts parts) {
         return InfoDialogs::IsInfoDialogSupportedForType(item.GetProgressData());
     };
     sources.showInfoDialog = [](const CrateItemDataBase& item) {
-        if (!InfoDialogs::TryShowInfoDialogForSupportedTypes(SharedProgress(item.GetProgressData()),
-                                                             UserDataContent::Permanent))
+        const std::shared_ptr<IProgressData> data = SharedProgress(item.GetProgressData());
+        // A shard has no upgradable preview: its own info dialog shows it.
+        if (auto shard = std::dynamic_pointer_cast<ShardData>(data)) {
+            InfoDialogs::ShowShardInfoDialog(std::move(shard), UserDataContent::Permanent);
+            return;
+        }
+        if (!InfoDialogs::TryShowInfoDialogForSupportedTypes(data, UserDataContent::Permanent))
             Moorfield::Core::Debug::LogWarning("#SeasonPass# no info dialog shows " + item.GetRewardName());
     };
     sources.placeCard = [data](const CrateItemDataBase& item, Engine::Node* container) {

@@ -3960,6 +3960,20 @@ TEST_F(ShippedDialogs, ACharactersCardRewardShowsItsCardOnTheScreenAndInThePassD
         EXPECT_FALSE(log.Contains(Engine::LogType::Error, "not implemented"));
         std::string error;
         EXPECT_FALSE(LoggedAnError(log, &error)) << error;
+
+        // The card's tap opens the character's preview.
+        Engine::Button* main = display->_mainButton.Get();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->interactable()) << "a character's card takes no info tap";
+        main->onClick.Invoke();
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+        bool previewShown = false;
+        for (DialogBase* open : screens->openDialogs())
+            previewShown = previewShown || dynamic_cast<UpgradableInfo*>(open) != nullptr;
+        EXPECT_TRUE(previewShown) << "the info tap opens no preview";
+        EXPECT_FALSE(LoggedAnError(log, &error)) << error;
+        CloseAll();
         Engine::Node::Destroy(row);
         driver.Step();
     }
