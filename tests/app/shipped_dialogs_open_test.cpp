@@ -3942,6 +3942,8 @@ TEST_F(ShippedDialogs, ACharactersCardRewardShowsItsCardOnTheScreenAndInThePassD
         ASSERT_NE(display, nullptr);
         display->Setup(pass.CardReward());
         driver.Step();
+        if (const char* shots = std::getenv("MOORFIELD_DIALOG_SHOTS"))
+            Shoot(std::string(shots) + "/SeasonPassCardReward.png");
         Engine::Node* container = display->_costumeTransform.Get();
         ASSERT_NE(container, nullptr);
         std::string logged;
