@@ -65,6 +65,30 @@ CREATE TABLE IF NOT EXISTS event_reward_tiers (
     featured INTEGER NOT NULL DEFAULT 0,
     rewards TEXT NOT NULL,
     PRIMARY KEY (event_id, position));
+-- The event leaderboards: each event's buckets with the size they opened with,
+-- each player's place in one bucket of the event and the figures of their last
+-- post, and the bucket size the admin set for an event.
+CREATE TABLE IF NOT EXISTS leaderboard_buckets (
+    event_id TEXT NOT NULL,
+    bucket_id INTEGER NOT NULL,
+    max_size INTEGER NOT NULL,
+    PRIMARY KEY (event_id, bucket_id));
+CREATE TABLE IF NOT EXISTS leaderboard_members (
+    event_id TEXT NOT NULL,
+    uid INTEGER NOT NULL,
+    bucket_id INTEGER NOT NULL,
+    joined_at INTEGER NOT NULL,
+    posted INTEGER NOT NULL DEFAULT 0,
+    cash_per_second TEXT NOT NULL DEFAULT '0',
+    lifetime_cash TEXT NOT NULL DEFAULT '0',
+    updated_ticks INTEGER NOT NULL DEFAULT 0,
+    ad_bonus_end_ticks INTEGER NOT NULL DEFAULT 0,
+    ad_bonus_value INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (event_id, uid));
+CREATE INDEX IF NOT EXISTS leaderboard_members_by_bucket ON leaderboard_members (event_id, bucket_id);
+CREATE TABLE IF NOT EXISTS leaderboard_bucket_sizes (
+    event_id TEXT PRIMARY KEY,
+    size INTEGER NOT NULL);
 -- Each store order once, with the account it was granted to and the reply it got.
 CREATE TABLE IF NOT EXISTS store_transactions (
     order_id TEXT PRIMARY KEY,

@@ -12,6 +12,7 @@
 
 #include "apps/backend/Events.h"
 #include "apps/backend/Jwt.h"
+#include "apps/backend/Leaderboards.h"
 #include "apps/backend/Promos.h"
 #include "apps/backend/Repeaters.h"
 #include "apps/backend/SeasonPass.h"
@@ -46,7 +47,8 @@ const std::set<std::string> kSessionRoutes = {
 // checks its graphs first and takes the writer for its transaction.
 const std::set<std::string> kWritingRoutes = {
     "addGameServicesID",      "updateGameServiceIdUser",      "removeGameServicesID",
-    "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt"};
+    "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt",
+    "updateLeaderboardData",  "getNonFriendsLeaderboard"};
 
 // How often the write-ahead log is copied into the database file.
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -56,17 +58,9 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
-const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification",
-                                             "getFriendsList",
-                                             "updateLeaderboardData",
-                                             "getNonFriendsLeaderboard",
-                                             "getLatestLeaderboard",
-                                             "getEndOfEventLeaderboard",
-                                             "getUsername",
-                                             "getNews",
-                                             "getOfferWallMapScreen",
-                                             "updateConsumedRewards",
-                                             "getDeeplinkReward"};
+const std::set<std::string> kCannedRoutes = {
+    "saveSwrveIdentification", "getFriendsList",        "getNews",
+    "getOfferWallMapScreen",   "updateConsumedRewards", "getDeeplinkReward"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -838,7 +832,12 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getSeasonPromo",
                                  "getSeasonPassConfig",
                                  "getSeasonPassByIdConfig",
-                                 "xsollaLogin"})
+                                 "xsollaLogin",
+                                 "getUsername",
+                                 "updateLeaderboardData",
+                                 "getNonFriendsLeaderboard",
+                                 "getLatestLeaderboard",
+                                 "getEndOfEventLeaderboard"})
             names.insert(name);
         return names;
     }();
@@ -952,6 +951,10 @@ json Server::Dispatch(const std::string& route, Request& request) {
     } else if (route == "getSeasonPassByIdConfig") {
         // A missing or unknown id answers without settings, which the game reads as none.
         reply = SeasonPass::ByIdReply(db, request.Field("seasonPassId"));
+    } else if (route == "getUsername" || route == "updateLeaderboardData" ||
+               route == "getNonFriendsLeaderboard" || route == "getLatestLeaderboard" ||
+               route == "getEndOfEventLeaderboard") {
+        reply = LeaderboardReply(route, request, uid);
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
         const std::vector<std::string> ids = Receipts::PromoProductIds(db);
@@ -964,6 +967,27 @@ json Server::Dispatch(const std::string& route, Request& request) {
     if (uid != 0)
         AddCredits(db, uid, reply);
     return reply;
+}
+
+json Server::LeaderboardReply(const std::string& route, Request& request, std::int64_t uid) {
+    if (uid == 0)
+        throw ReplyError{"INVALID_USER"};
+    Database& db = *request.db;
+    try {
+        if (route == "getUsername")
+            return Leaderboards::UsernameReply(uid);
+        if (route == "updateLeaderboardData")
+            return Leaderboards::Post(db, uid, request.fields, request.now);
+        if (route == "getNonFriendsLeaderboard")
+            return Leaderboards::CurrentBucket(db, uid, request.now);
+        if (route == "getLatestLeaderboard")
+            return Leaderboards::LatestBucket(db, uid);
+        return Leaderboards::FinalBucket(db, uid, request.Field("eventId"), request.now);
+    } catch (const Leaderboards::Refusal& refusal) {
+        Log("[Backend] " + route + " of account " + std::to_string(uid) + " refused (" + refusal.code() +
+            "): " + refusal.what());
+        throw ReplyError{refusal.code()};
+    }
 }
 
 json Server::LoadUserData(Request& request) {
@@ -1439,6 +1463,9 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
                     {"events", std::move(schedule["events"])}};
     } else if (action == "moveEvent") {
         return json{{"ok", true}, {"event", Events::MoveEvent(writer_, body)}};
+    } else if (action == "leaderboardBucketSize") {
+        // {"eventId", "size"}: the size the event's next buckets open with.
+        return json{{"ok", true}, {"bucketSize", Leaderboards::SetBucketSize(writer_, body)}};
     } else if (action == "setEventTeaser") {
         return json{{"ok", true}, {"event", Events::SetTeaser(writer_, body)}};
     } else if (action == "refund") {
@@ -1483,7 +1510,8 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "setting") {
         // The reply stores: "assetVersion" and "minimumClientVersion" (texts; an empty
         // minimum lets every client in), "featureSettings" and "reply:<route>" of a canned route (objects),
-        // "connectRewardCredit" (the credit entry a first game-services link gives).
+        // "connectRewardCredit" (the credit entry a first game-services link gives),
+        // "leaderboardBucketSize" (a whole number: the size of new buckets of an event without its own).
         const std::string key = text("key");
         const auto value = body.find("value");
         if ((key == "assetVersion" || key == "minimumClientVersion") && value != body.end() &&
@@ -1495,6 +1523,10 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         else if ((key == "featureSettings" || key.rfind("reply:", 0) == 0) && value != body.end() &&
                  value->is_object())
             SetSetting(key, value->dump());
+        else if (key == Leaderboards::kBucketSizeSetting && value != body.end() &&
+                 value->is_number_integer() && value->get<std::int64_t>() >= Leaderboards::kMinBucketSize &&
+                 value->get<std::int64_t>() <= Leaderboards::kMaxBucketSize)
+            SetSetting(key, std::to_string(value->get<std::int64_t>()));
         else if (key == "connectRewardCredit" && value != body.end() && value->is_object() &&
                  value->contains("creditItems") && (*value)["creditItems"].is_object())
             SetSetting(key, value->dump());

@@ -126,6 +126,8 @@ private:
     nlohmann::ordered_json HandleAdmin(const std::string& action, const nlohmann::ordered_json& body);
     nlohmann::ordered_json Dispatch(const std::string& route, Request& request);
 
+    // "getUsername" and the four bucket routes of the event leaderboards (Leaderboards.h).
+    nlohmann::ordered_json LeaderboardReply(const std::string& route, Request& request, std::int64_t uid);
     nlohmann::ordered_json LoadUserData(Request& request);
     nlohmann::ordered_json SaveUserData(Request& request);
     nlohmann::ordered_json GameServiceDetails(Request& request);
