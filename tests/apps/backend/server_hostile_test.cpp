@@ -74,6 +74,46 @@ TEST_F(BackendServerTest, ALinkRouteActsOnlyOnTheCallersOwnLinkWithTheCallersSes
               "INVALID_GAME_SERVICE_ID");
 }
 
+TEST_F(BackendServerTest, LeaderboardRoutesAnswerOnlyTheirOwnPlayerWithItsSession) {
+    now_ = BackendServerTesting::kStart + 7200;  // the default event is open
+    const std::string owner = Load("phone-a")["sessionKey"];
+    const std::string other = Load("phone-m")["sessionKey"];
+    const Backend::Wire::Fields post = {{"eventId", "LanternFair"}, {"cashPerSecond", "0"},
+                                        {"lifeTimeCashEarned", "0"},  {"adBonusValue", "0"},
+                                        {"adBonusEndTime", "0"},      {"updatedAt", "0"}};
+    struct Case {
+        const char* name;
+        const char* route;
+        Backend::Wire::Fields fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a post without a session", "updateLeaderboardData", Full("phone-a", "", post), "INVALID_SESSION_KEY"},
+        {"a post with another's session", "updateLeaderboardData", Full("phone-a", other, post),
+         "INVALID_SESSION_KEY"},
+        {"a post with a made-up session", "updateLeaderboardData", Full("phone-a", "0123456789abcdef", post),
+         "INVALID_SESSION_KEY"},
+        {"a post from an unknown device", "updateLeaderboardData", Full("phone-x", owner, post),
+         "INVALID_SESSION_KEY"},
+        {"a post without an event", "updateLeaderboardData", Full("phone-a", owner), "MISSING_PARAMETERS"},
+        {"a board for an unknown device", "getNonFriendsLeaderboard", Full("phone-x", ""), "INVALID_USER"},
+        {"the latest board for an unknown device", "getLatestLeaderboard", Full("phone-x", ""), "INVALID_USER"},
+        {"a final board without an event", "getEndOfEventLeaderboard", Full("phone-a", ""),
+         "MISSING_PARAMETERS"},
+        {"a final board of a made-up event", "getEndOfEventLeaderboard",
+         Full("phone-a", "", {{"eventId", std::string(5000, 'e')}}), "MISSING_DATA"},
+        {"a name for an unknown device", "getUsername", Full("phone-x", ""), "INVALID_USER"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = Post(c.route, c.fields);
+        EXPECT_EQ(reply["success"], 0) << c.name;
+        EXPECT_EQ(reply["error"], c.error) << c.name;
+    }
+    // None of them placed anyone on a board.
+    for (const char* device : {"phone-a", "phone-m"})
+        EXPECT_EQ(Post("getLatestLeaderboard", Full(device, ""))["error"], "NO_LAST_LEADERBOARD") << device;
+}
+
 TEST_F(BackendServerTest, AdminRoutesAnswerOnlyTheAdminKey) {
     struct Case {
         const char* name;
