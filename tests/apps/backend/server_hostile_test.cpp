@@ -78,9 +78,9 @@ TEST_F(BackendServerTest, LeaderboardRoutesAnswerOnlyTheirOwnPlayerWithItsSessio
     now_ = BackendServerTesting::kStart + 7200;  // the default event is open
     const std::string owner = Load("phone-a")["sessionKey"];
     const std::string other = Load("phone-m")["sessionKey"];
-    const Backend::Wire::Fields post = {{"eventId", "LanternFair"}, {"cashPerSecond", "0"},
-                                        {"lifeTimeCashEarned", "0"},  {"adBonusValue", "0"},
-                                        {"adBonusEndTime", "0"},      {"updatedAt", "0"}};
+    const Backend::Wire::Fields post = {{"eventId", "LanternFair"},  {"cashPerSecond", "0"},
+                                        {"lifeTimeCashEarned", "0"}, {"adBonusValue", "0"},
+                                        {"adBonusEndTime", "0"},     {"updatedAt", "0"}};
     struct Case {
         const char* name;
         const char* route;
@@ -88,7 +88,8 @@ TEST_F(BackendServerTest, LeaderboardRoutesAnswerOnlyTheirOwnPlayerWithItsSessio
         const char* error;
     };
     const Case cases[] = {
-        {"a post without a session", "updateLeaderboardData", Full("phone-a", "", post), "INVALID_SESSION_KEY"},
+        {"a post without a session", "updateLeaderboardData", Full("phone-a", "", post),
+         "INVALID_SESSION_KEY"},
         {"a post with another's session", "updateLeaderboardData", Full("phone-a", other, post),
          "INVALID_SESSION_KEY"},
         {"a post with a made-up session", "updateLeaderboardData", Full("phone-a", "0123456789abcdef", post),
@@ -97,7 +98,8 @@ TEST_F(BackendServerTest, LeaderboardRoutesAnswerOnlyTheirOwnPlayerWithItsSessio
          "INVALID_SESSION_KEY"},
         {"a post without an event", "updateLeaderboardData", Full("phone-a", owner), "MISSING_PARAMETERS"},
         {"a board for an unknown device", "getNonFriendsLeaderboard", Full("phone-x", ""), "INVALID_USER"},
-        {"the latest board for an unknown device", "getLatestLeaderboard", Full("phone-x", ""), "INVALID_USER"},
+        {"the latest board for an unknown device", "getLatestLeaderboard", Full("phone-x", ""),
+         "INVALID_USER"},
         {"a final board without an event", "getEndOfEventLeaderboard", Full("phone-a", ""),
          "MISSING_PARAMETERS"},
         {"a final board of a made-up event", "getEndOfEventLeaderboard",
