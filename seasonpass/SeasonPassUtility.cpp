@@ -56,6 +56,15 @@ void SeasonPassUtility::SentSeasonPassTaskCompletedTelvarEvent(const std::string
                                         goalId);
 }
 
+MilestoneRewardPtr SeasonPassUtility::FreeOrPaidReward(const SeasonPassChallengeSettings& settings,
+                                                       const std::string& id) {
+    for (const RewardSettingType track : {RewardSettingType::Free, RewardSettingType::Paid})
+        for (const MilestoneRewardPtr& reward : settings.TrackRewards(track))
+            if (reward && reward->Id() == id)
+                return reward;
+    return nullptr;
+}
+
 Engine::Color SeasonPassUtility::GetColor(const std::optional<std::string>& hex, Engine::Color fallback) {
     if (!hex || hex->empty())
         return fallback;

@@ -39,6 +39,11 @@ public:
     // leading "#"; the fallback when empty, absent or not a colour.
     static Engine::Color GetColor(const std::optional<std::string>& hex,
                                   Engine::Color fallback = Engine::Color{1, 1, 1, 1});
+    // The progress-bar reward of that id as the forced rewards look it up:
+    // the first of the "Free" track, else the first of the "Paid" track (the
+    // "Bonus" track never); null when neither holds it.
+    static MilestoneRewardPtr FreeOrPaidReward(const SeasonPassChallengeSettings& settings,
+                                               const std::string& id);
     // The action "seasonTaskComplete": source the id, sub-source the pass type, details the goal id.
     static void SentSeasonPassTaskCompletedTelvarEvent(const std::string& seasonPassId,
                                                        const std::string& goalId);

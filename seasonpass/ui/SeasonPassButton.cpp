@@ -18,6 +18,7 @@
 #include "seasonpass/SeasonPassController.h"
 #include "seasonpass/SeasonPassRewards.h"
 #include "seasonpass/SeasonPassSources.h"
+#include "seasonpass/SeasonPassUtility.h"
 #include "seasonpass/ui/SeasonPassForceRewardDialog.h"
 #include "seasonpass/ui/SeasonPassHudUtility.h"
 #include "seasonpass/ui/SeasonPassUIController.h"
@@ -443,19 +444,8 @@ void SeasonPassButton::OnForceRewardDialogClosed(SettingsPtr settings, std::vect
 
 void SeasonPassButton::SendSeasonMilestoneRewardEvent(const SeasonPassChallengeSettings& settings,
                                                       const std::vector<std::string>& rewards) {
-    const auto& paid = settings.TrackRewards(RewardSettingType::Paid);
-    const auto& free = settings.TrackRewards(RewardSettingType::Free);
-    auto find = [](const std::vector<MilestoneRewardPtr>& track,
-                   const std::string& id) -> MilestoneRewardPtr {
-        for (const MilestoneRewardPtr& reward : track)
-            if (reward && reward->Id() == id)
-                return reward;
-        return nullptr;
-    };
     for (const std::string& id : rewards) {
-        MilestoneRewardPtr reward = find(free, id);
-        if (!reward)
-            reward = find(paid, id);
+        const MilestoneRewardPtr reward = SeasonPassUtility::FreeOrPaidReward(settings, id);
         if (!reward)
             continue;
         for (const auto& entry : reward->Rewards())

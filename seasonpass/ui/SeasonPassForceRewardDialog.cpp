@@ -20,6 +20,7 @@ namespace Moorfield::SeasonPass::Scripts::Challenges::SeasonPass {
 
 using Features::SeasonPassHudUtility;
 using Features::SeasonPassUiHooks;
+using Features::SeasonPassUtility;
 using Moorfield::Core::Debug;
 
 namespace {
@@ -158,19 +159,9 @@ void SeasonPassForceRewardDialog::SetupRewards(const std::vector<std::string>& r
         area->SetActive(!rewardIds.empty());
     if (rewardIds.empty())
         return;
-    const auto& free = _seasonPassChallengeSettings->TrackRewards(RewardSettingType::Free);
-    const auto& paid = _seasonPassChallengeSettings->TrackRewards(RewardSettingType::Paid);
-    auto find = [](const std::vector<MilestoneRewardPtr>& track,
-                   const std::string& id) -> MilestoneRewardPtr {
-        for (const MilestoneRewardPtr& reward : track)
-            if (reward && reward->Id() == id)
-                return reward;
-        return nullptr;
-    };
     for (const std::string& id : rewardIds) {
-        MilestoneRewardPtr reward = find(free, id);
-        if (!reward)
-            reward = find(paid, id);
+        const MilestoneRewardPtr reward =
+            SeasonPassUtility::FreeOrPaidReward(*_seasonPassChallengeSettings, id);
         if (!reward)
             continue;
         bool listed = false;
