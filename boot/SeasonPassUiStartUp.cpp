@@ -110,13 +110,22 @@ std::shared_ptr<PlotPointSequenceData> StorySequence(const std::string& name) {
     return core && !name.empty() ? core->GetSeasonPassPlotPointByName(name) : nullptr;
 }
 
-bool QueueUiSequence(std::function<void(std::function<void()>)> start) {
+bool QueueUiSequence(std::function<void(std::function<void()>)> start,
+                     float timeoutSeconds = kStorySequenceTimeoutSeconds) {
     const auto* parts = InstalledParts().get();
     SequenceService* queue = parts && parts->sequences ? parts->sequences() : nullptr;
     if (queue == nullptr)
         return false;
-    queue->QueueSequence(std::move(start), kStorySequenceTimeoutSeconds);
+    queue->QueueSequence(std::move(start), timeoutSeconds);
     return true;
+}
+
+// The game may start an introduction now and nothing on the screens stands in its way.
+bool ReadyForIntroductions() {
+    const auto* parts = InstalledParts().get();
+    const GameScreenManager* manager = Screens();
+    return parts && parts->readyForIntroductions && parts->readyForIntroductions() && manager &&
+           manager->IsSafeForInterruption();
 }
 
 // Plays a story sequence over the live game; `done` once at its end (at once when it cannot play).
@@ -641,14 +650,7 @@ void InstallUiHooks(const Parts& parts) {
     hooks.hasPlotPoint = [](const std::string& name) { return StorySequence(name) != nullptr; };
     hooks.queueSequence = [](const std::string& name, double timeoutSeconds,
                              std::function<void(std::function<void()> end)> start) {
-        if (StorySequence(name) == nullptr)
-            return false;
-        const auto* parts = InstalledParts().get();
-        SequenceService* queue = parts && parts->sequences ? parts->sequences() : nullptr;
-        if (queue == nullptr)
-            return false;
-        queue->QueueSequence(std::move(start), float(timeoutSeconds));
-        return true;
+        return StorySequence(name) != nullptr && QueueUiSequence(std::move(start), float(timeoutSeconds));
     };
     hooks.playPlotPoint = [](const std::string& name, std::function<void()> done) {
         PlayStorySequence(name, std::move(done));
@@ -685,23 +687,15 @@ void InstallUiHooks(const Parts& parts) {
 }
 
 void FillIntroduction(SeasonPassController::Hooks& hooks) {
-    hooks.canPrepareFtue = [] {
-        const auto* parts = InstalledParts().get();
-        const GameScreenManager* manager = Screens();
-        return parts && parts->readyForIntroductions && parts->readyForIntroductions() && manager &&
-               manager->IsSafeForInterruption();
-    };
+    hooks.canPrepareFtue = [] { return ReadyForIntroductions(); };
     hooks.hasPlotPoint = [](const std::string& name) { return StorySequence(name) != nullptr; };
     hooks.queueSequence = [](std::function<void(std::function<void()> end)> start) {
         if (!QueueUiSequence(start))
             start([] {});
     };
     hooks.canShowFtue = [] {
-        const auto* parts = InstalledParts().get();
-        const GameScreenManager* manager = Screens();
         const SeasonPassButton* button = MapButton();
-        return parts && parts->readyForIntroductions && parts->readyForIntroductions() && manager &&
-               manager->currentScreenID() == ScreenID::Map && manager->IsSafeForInterruption() &&
+        return ReadyForIntroductions() && Screens()->currentScreenID() == ScreenID::Map &&
                button != nullptr && button->IsAvailable();
     };
     hooks.playPlotPoint = [](const std::string& name, std::function<void()> onLoaded,
