@@ -462,6 +462,7 @@ void Front::ReadFrom(Connection& connection) {
                 connection.lastActivity + std::chrono::seconds(limits_.requestSeconds);
         }
         connection.buffer.append(chunk, static_cast<std::size_t>(got));
+        received_ += static_cast<std::size_t>(got);
         // More than a whole request can hold is never kept.
         if (connection.buffer.size() > limits_.maxHeadBytes + limits_.maxBodyBytes)
             break;

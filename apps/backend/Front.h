@@ -12,7 +12,8 @@
 // the writing begins. The listen backlog is deep enough for a burst.
 //
 // Bind, Run and Stop are called by the owner (Run blocks until Stop, which any
-// thread may call); OpenConnections and Running may be called from any thread.
+// thread may call); OpenConnections, ReceivedBytes and Running may be called
+// from any thread.
 // The processing runs on the workers, several at once.
 
 #include <httplib.h>
@@ -85,6 +86,8 @@ public:
     void Stop();
     bool Running() const { return running_.load(); }
     std::size_t OpenConnections() const { return open_.load(); }
+    // Every byte of requests read so far, counted once the connection's state has taken it in.
+    std::size_t ReceivedBytes() const { return received_.load(); }
 
 private:
     struct Connection;
@@ -113,6 +116,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> running_{false};
     std::atomic<std::size_t> open_{0};
+    std::atomic<std::size_t> received_{0};
     // The waiting thread's own: every open connection by descriptor, and the open count per peer.
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
     std::unordered_map<std::string, std::size_t> perPeer_;

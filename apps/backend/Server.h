@@ -116,6 +116,7 @@ public:
     std::int64_t Now();
     // Connections open right now.
     std::size_t OpenConnections() const { return front_->OpenConnections(); }
+    std::size_t ReceivedBytes() const { return front_->ReceivedBytes(); }
 
 private:
     struct Request;

@@ -212,8 +212,15 @@ TEST_F(BackendServerTest, ConnectionBoundsMakeRoomByClosingTheLongestIdleOne) {
     EXPECT_TRUE(ClosedByServer(a2, std::chrono::seconds(5)));
 
     // With every connection in the middle of a request, none is idle: a new one is refused.
+    const std::size_t before = server().ReceivedBytes();
     for (const Socket* socket : {&a3, &a4, &b1, &b2, &b3})
         ASSERT_TRUE(SendText(*socket, kPartialHead));
+    // The server has read every one of them before the new one comes.
+    const std::size_t sent = 5 * std::string(kPartialHead).size();
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (server().ReceivedBytes() < before + sent && Clock::now() < end)
+        std::this_thread::yield();
+    ASSERT_GE(server().ReceivedBytes(), before + sent);
     Socket refused = StartConnect(port_, "127.0.0.3");
     EXPECT_TRUE(ClosedByServer(refused, std::chrono::seconds(5)));
     EXPECT_EQ(server().OpenConnections(), 5u);
