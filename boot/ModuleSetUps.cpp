@@ -9,6 +9,7 @@
 #include "economy/EconomySetUp.h"
 #include "events/EventsSetUp.h"
 #include "goals/GoalsSetUp.h"
+#include "leaderboards/LeaderboardsSetUp.h"
 #include "map/MapSetUp.h"
 #include "platform/PlatformSetUp.h"
 #include "promos/PromosSetUp.h"
@@ -35,6 +36,7 @@ void SetUpModules() {
     SetUpStory();
     SetUpStore();
     SetUpPromos();
+    SetUpLeaderboards();
     // The season pass's map button and dialogs, before the map's HUD that holds the button.
     SetUpSeasonPassHud();
     SetUpMap();

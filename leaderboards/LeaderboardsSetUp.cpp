@@ -1,0 +1,7 @@
+#include "leaderboards/LeaderboardsSetUp.h"
+
+#include "engine/Wiring.h"
+
+void SetUpLeaderboards() {
+    Engine::Wiring::Program().SetUpOnce("leaderboards", [] {});
+}
