@@ -16,6 +16,7 @@
 #include "engine/Event.h"
 #include "engine/Wiring.h"
 #include "leaderboards/ports/LeaderboardBackendCalls.h"
+#include "leaderboards/ports/LeaderboardSocial.h"
 
 class UserData;
 
@@ -23,6 +24,8 @@ namespace Leaderboards {
 
 struct LeaderboardSources {
     LeaderboardBackendCalls* backend = nullptr;
+    // The social network (absent: the friends' boards report it is not there).
+    LeaderboardSocial* social = nullptr;
     // The game clock's UTC time (what boards project to "now").
     std::function<Engine::DateTime()> utcNow;
     // The device's UTC time.

@@ -16,6 +16,7 @@
 #include "leaderboards/LeaderboardSources.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 
 namespace LeaderboardTesting {
 
@@ -157,6 +158,8 @@ struct World {
         sources.dataFolder = [this] { return driver.dataFolder(); };
         features[FeatureSettings::Feature::NonFriendLeaderboardEnabled] = true;
         features[FeatureSettings::Feature::NonFriendLeaderboardShow] = true;
+        user->currentUserDataProgress = std::make_shared<UserProgressData>();
+        user->SetSeasonIndex(2);
         user->SetHasSeenRewardedLeaderboardFTUE(true);
         auto summary = user->eventSummaryState();
         summary->SetEventID("fair");
