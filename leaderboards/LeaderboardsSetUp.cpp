@@ -1,6 +1,8 @@
 #include "leaderboards/LeaderboardsSetUp.h"
 
 #include "engine/Wiring.h"
+#include "leaderboards/LTE_Events.h"
+#include "leaderboards/LeaderboardServices.h"
 
 void SetUpLeaderboards() {
     Engine::Wiring::Program().SetUpOnce("leaderboards", [] {});
