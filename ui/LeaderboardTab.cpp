@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Fields.h"
 #include "engine/Node.h"
 
 void LeaderboardTab::Enable(bool value) {
@@ -52,4 +53,27 @@ void LeaderboardTab::ShowLoadingState(bool loading) {
 void LeaderboardTab::HandleLoadingAnimator() {
     if (Engine::Animator* animator = _loadingAnimator.Get())
         animator->node()->SetActive(_isBucketIdLoading);
+}
+
+void LeaderboardTab::RegisterFields() {
+    static const bool once = [] {
+        SingleTab::RegisterFields();
+        using F = Engine::Fields;
+        using S = TabStyle;
+        F::Register<S>("LeaderboardTab.TabStyle",
+                       {F::Field("_fontColour", &S::_fontColour, Engine::Color::White()),
+                        F::Field("_fontSize", &S::_fontSize, 36), F::Field("_height", &S::_height),
+                        F::Field("_enableLayoutOverride", &S::_enableLayoutOverride),
+                        F::Field("_enableTextAutoSize", &S::_enableTextAutoSize)});
+        using T = LeaderboardTab;
+        F::Register<T, SingleTab>(
+            "LeaderboardTab",
+            {F::Field("_tabTransform", &T::_tabTransform), F::Field("_buttonText", &T::_buttonText),
+             F::Field("_buttonImage", &T::_buttonImage), F::Field("_disabledLock", &T::_disabledLock),
+             F::Field("_layoutElement", &T::_layoutElement), F::Field("_normalStyle", &T::_normalStyle),
+             F::Field("_selectedStyle", &T::_selectedStyle), F::Field("_disabledStyle", &T::_disabledStyle),
+             F::Field("_loadingAnimator", &T::_loadingAnimator)});
+        return true;
+    }();
+    (void)once;
 }

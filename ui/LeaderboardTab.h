@@ -11,6 +11,7 @@
 #include "engine/Animator.h"
 #include "engine/Bundles.h"
 #include "engine/Documents.h"
+#include "engine/Fields.h"
 #include "engine/Image.h"
 #include "engine/Math.h"
 #include "engine/RectTransform.h"
@@ -20,8 +21,9 @@
 
 class LeaderboardTab : public SingleTab {
 public:
-    // One look of the tab, set in the blueprint.
-    struct TabStyle {
+    // One look of the tab, set in the blueprint (its font material and backing
+    // picture are set by code: a blueprint gives a tab without a backing).
+    struct TabStyle : public Engine::Record {
         // Bold and italic, as the label's style flags.
         enum FontStyle : uint8_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
@@ -60,6 +62,9 @@ public:
     void Blur() override;
     void SetTabStyle(const TabStyle& style);
     void ShowLoadingState(bool loading);
+
+    // Registers the tab (with SingleTab) and its look for blueprints, once.
+    static void RegisterFields();
 
 private:
     void HandleLoadingAnimator();
