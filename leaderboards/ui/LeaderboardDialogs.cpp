@@ -141,12 +141,13 @@ void AbstractLeaderboardDialog::HandleGlobalTabFocus() {
     const Engine::Ref<AbstractLeaderboardDialog> self(this);
     if (ILeaderboardView* friends = friendsLeaderboard())
         friends->Reset();
+    // A board that loads now is fetched once: asking it again at once would
+    // report one failure twice (two error dialogs).
     if (ILeaderboardView* global = globalLeaderboard()) {
         if (!global->isLoaded())
             global->Load();
-        if (!self)
-            return;
-        global->RefreshEventProgress(BothGlobalFlags());
+        else
+            global->RefreshEventProgress(BothGlobalFlags());
     }
     if (self)
         HandleLeaderboardSwitchTelvarEvent("global");
@@ -165,9 +166,8 @@ void AbstractLeaderboardDialog::HandleFriendsTabFocus() {
     if (ILeaderboardView* friends = friendsLeaderboard()) {
         if (!friends->isLoaded())
             friends->Load();
-        if (!self)
-            return;
-        friends->RefreshEventProgress(BothGlobalFlags());
+        else
+            friends->RefreshEventProgress(BothGlobalFlags());
     }
     if (self)
         HandleLeaderboardSwitchTelvarEvent("social");

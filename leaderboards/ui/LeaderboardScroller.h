@@ -50,7 +50,7 @@ public:
     float spacing = 0;
     int32_t paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
 
-    LeaderboardVirtualList() { SetUpdateEnabled(true); }
+    LeaderboardVirtualList() { SetLateUpdateEnabled(true); }
 
     void SetPadding(int32_t left, int32_t right, int32_t top, int32_t bottom);
     void AddItem(ViewModelPtr item);

@@ -9,11 +9,13 @@
 #include "leaderboards/ui/RewardTierDialogs.h"
 #include "leaderboards/ui/RewardTierDisplays.h"
 #include "ui/LeaderboardTab.h"
+#include "ui/TabGroup.h"
 
 namespace Leaderboards {
 
 void RegisterLeaderboardUiTypes() {
     Moorfield::Services::AssetManagement::RegisterAssetReferenceTypes();
+    TabGroup::RegisterFields();
     LeaderboardTab::RegisterFields();
     AbstractLeaderboardPanel::RegisterType();
     AbstractFacebookLeaderboardPanel::RegisterType();
