@@ -1,7 +1,11 @@
 #include "leaderboards/LeaderboardsSetUp.h"
 
 #include "engine/Wiring.h"
+#include "leaderboards/records/RewardsTiersData.h"
 
 void SetUpLeaderboards() {
-    Engine::Wiring::Program().SetUpOnce("leaderboards", [] {});
+    Engine::Wiring::Program().SetUpOnce("leaderboards", [] {
+        // The event content's reward tiers (EventMilestoneSettings::_leaderboardRewards).
+        RegisterRewardsTiersTypes();
+    });
 }
