@@ -38,7 +38,9 @@ LeaderboardRewardCrateParser NoCrates() {
 
 // Keeps the request's actions for the input to answer.
 struct HeldBackend final : LTERewardsBackend {
-    void GetLTERewards(const std::string&, ReplyAction reply, ErrorAction) override { onReply = std::move(reply); }
+    void GetLTERewards(const std::string&, ReplyAction reply, ErrorAction) override {
+        onReply = std::move(reply);
+    }
     ReplyAction onReply;
 };
 

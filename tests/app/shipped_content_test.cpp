@@ -61,8 +61,8 @@
 #include "events/records/EventMilestoneSettings.h"
 #include "events/records/SkinData.h"
 #include "goals/records/ActiveBusinessData.h"
-#include "leaderboards/records/RewardsTiersData.h"
 #include "goals/records/SeasonData.h"
+#include "leaderboards/records/RewardsTiersData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
 #include "rewards/crates/CrateGachaUtilities.h"
@@ -751,7 +751,8 @@ TEST_F(ShippedEvent, TheLeaderboardTiersPayEveryRankWithTheEventsRewards) {
         EXPECT_TRUE(tier.hasReward());
         ranges.emplace_back(tier.groupPlacement().top(), tier.groupPlacement().bottom());
     }
-    EXPECT_EQ(ranges, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 10}, {11, 25}, {26, 50}, {51, 100}}));
+    EXPECT_EQ(ranges,
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 10}, {11, 25}, {26, 50}, {51, 100}}));
     for (int32_t bucket : {1, 7, 100, 5000})
         for (int32_t rank = 1; rank <= bucket; rank += 1 + rank / 50) {
             const ActiveRewardTier tier = tiers->GetReward(bucket, rank);
