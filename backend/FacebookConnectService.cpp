@@ -16,24 +16,6 @@ std::string Text(const Engine::Json* value) {
 
 }  // namespace
 
-std::string FacebookProfileData::ToString() const {
-    return "FacebookProfileData  appId[" + appId + "] name[" + name + "] pictureUrl[" + pictureUrl +
-           "] pictureIsSilhouette[" + (pictureIsSilhouette ? "True" : "False") + "]";
-}
-
-std::string FacebookConnectServiceError::GetErrorString() const {
-    static const char* kNames[] = {"",
-                                   "MissingPublicProfilePermission",
-                                   "MissingUserFriendsPermission",
-                                   "FailedLogin",
-                                   "PagingError",
-                                   "FacebookNotInitialized",
-                                   "LoginCanceled",
-                                   "FailedToRetrieveProfile"};
-    const auto index = static_cast<size_t>(facebookConnectError);
-    return index < std::size(kNames) ? kNames[index] : "";
-}
-
 FacebookConnectService::FacebookConnectService(Sdk::Social::SocialSdk& sdk, Hooks hooks)
     : _sdk(sdk), _hooks(std::move(hooks)) {
     installed = this;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/records/FacebookRecords.h"
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
@@ -27,33 +28,6 @@
 namespace Sdk::Social {
 class SocialSdk;
 }
-
-struct FacebookProfileData {
-    std::string appId, name, pictureUrl;
-    bool pictureIsSilhouette = false;
-    std::string ToString() const;
-};
-
-class FacebookConnectServiceError {
-public:
-    enum class FacebookConnectError : int32_t {
-        None = 0,
-        MissingPublicProfilePermission = 1,
-        MissingUserFriendsPermission = 2,
-        FailedLogin = 3,
-        PagingError = 4,
-        FacebookNotInitialized = 5,
-        LoginCanceled = 6,
-        FailedToRetrieveProfile = 7,
-    };
-    FacebookConnectServiceError(std::string message, FacebookConnectError kind)
-        : message(std::move(message)), facebookConnectError(kind) {}
-    bool HasFacebookConnectError() const { return facebookConnectError != FacebookConnectError::None; }
-    std::string GetErrorString() const;
-
-    std::string message;
-    FacebookConnectError facebookConnectError;
-};
 
 class FacebookConnectService final : public FacebookSession {
 public:

@@ -1,6 +1,8 @@
 #include "leaderboards/LeaderboardsSetUp.h"
 
 #include "engine/Wiring.h"
+#include "leaderboards/LTE_Events.h"
+#include "leaderboards/LeaderboardServices.h"
 #include "leaderboards/records/RewardsTiersData.h"
 
 void SetUpLeaderboards() {
