@@ -62,6 +62,7 @@
 #include "events/records/SkinData.h"
 #include "goals/records/ActiveBusinessData.h"
 #include "goals/records/SeasonData.h"
+#include "leaderboards/records/RewardsTiersData.h"
 #include "platform/DeeplinkData.h"
 #include "rewards/LootData.h"
 #include "rewards/crates/CrateGachaUtilities.h"
@@ -731,6 +732,46 @@ TEST_F(ShippedEvent, AnActivePlayerReachesTheMilestonesInTime) {
     // Not a sprint: the last milestone takes the better part of a day of play.
     EXPECT_GT(reachedAt.back(), 6 * 3600);
     EXPECT_LE(reachedAt.back(), 2 * 24 * 3600) << "the last milestone wants more than two days";
+}
+
+// The Lantern Fair's leaderboard tiers, paid when our server sends none: rank
+// 1 alone, then the top 10, 25, 50 and 100 percent of the bucket, each tier
+// paying crate items of the event's rewards, so every rank of a bucket is paid.
+TEST_F(ShippedEvent, TheLeaderboardTiersPayEveryRankWithTheEventsRewards) {
+    Engine::Testing::LogCapture log;
+    const std::shared_ptr<EventMilestoneSettings> settings = data->scheduledEventData->rewards();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->HasLeaderboardRewards([](RewardsTiersData& tiers) { return tiers.HasRewards(); }));
+    const std::shared_ptr<RewardsTiersData> tiers = settings->leaderboardRewards();
+    ASSERT_NE(tiers, nullptr);
+    EXPECT_TRUE(tiers->HasFirstPlaceTier());
+
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    for (const ActiveRewardTier& tier : tiers->GetActiveRewardTiers(100)) {
+        EXPECT_TRUE(tier.hasReward());
+        ranges.emplace_back(tier.groupPlacement().top(), tier.groupPlacement().bottom());
+    }
+    EXPECT_EQ(ranges,
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 10}, {11, 25}, {26, 50}, {51, 100}}));
+    for (int32_t bucket : {1, 7, 100, 5000})
+        for (int32_t rank = 1; rank <= bucket; rank += 1 + rank / 50) {
+            const ActiveRewardTier tier = tiers->GetReward(bucket, rank);
+            ASSERT_TRUE(tier.hasReward()) << rank << " of " << bucket;
+            EXPECT_TRUE(tier.DoesContainsPlacement(rank)) << rank << " of " << bucket;
+        }
+
+    const RewardsTiersData::Items items = tiers->GetRewards();
+    ASSERT_EQ(items.size(), 7u);
+    for (const auto& item : items) {
+        ASSERT_NE(item, nullptr);
+        EXPECT_GT(item->GetRewardItemQuantity(), 0);
+    }
+    const RewardsTiersData::Items featured = tiers->GetFeaturedRewards();
+    ASSERT_EQ(featured.size(), 2u);
+    EXPECT_EQ(featured[0]->GetCurrencyType(), UserDataCurrency::ZoltCoins);
+    EXPECT_EQ(featured[0]->GetRewardItemQuantity(), 100);
+    for (const auto& entry : log.entries())
+        EXPECT_EQ(entry.type, Engine::LogType::Log) << entry.message;
 }
 
 // The player enters the event: its loading loads the event's content, and
