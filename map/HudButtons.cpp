@@ -61,11 +61,18 @@ void LeaderboardButton::RegisterType() {
     namespace F = Engine;
     F::Fields::Register<LeaderboardButton, Engine::SerializableComponent>(
         "LeaderboardButton", {F::Fields::Field("notification", &LeaderboardButton::notification),
-                              F::Fields::Field("image", &LeaderboardButton::image)});
+                              F::Fields::Field("image", &LeaderboardButton::image),
+                              F::Fields::Field("content", &LeaderboardButton::content)});
 }
 
 void LeaderboardButton::Start() {
     Engine::Ref<LeaderboardButton> self(this);
+    Engine::Node* face = content.Get() != nullptr ? content.Get() : node();
+    if (Engine::Button* button = face->GetComponent<Engine::Button>())
+        _subscriptions.push_back(button->onClick.Subscribe([self] {
+            if (LeaderboardButton* alive = self.Get())
+                alive->HandlePress();
+        }));
     if (ContentMode* content = ContentMode::instance()) {
         _subscriptions.push_back(
             content->onContentChanged().Subscribe([self](UserDataContent, UserDataContent) {
@@ -93,8 +100,12 @@ void LeaderboardButton::UpdateView() {
     if (Engine::Node* badge = notification.Get())
         badge->SetActive(CurrentContent() == UserDataContent::TimeLimitedEvent &&
                          !(Ask(rules().hasViewedLeaderboard) && connected));
+    // Without a state's picture the button keeps the one its blueprint gives.
     if (Engine::Image* picture = image.Get())
-        picture->SetSprite(connected ? onlineStateSprite : offlineStateSprite);
+        if (const auto& sprite = connected ? onlineStateSprite : offlineStateSprite)
+            picture->SetSprite(sprite);
+    if (Engine::Node* face = content.Get())
+        face->SetActive(CurrentContent() == UserDataContent::TimeLimitedEvent);
 }
 
 void LeaderboardButton::HandlePress() {

@@ -90,6 +90,9 @@ public:
     Engine::NodeReference notification;
     std::shared_ptr<const Engine::Sprite> onlineStateSprite, offlineStateSprite;
     Engine::ComponentReference<Engine::Image> image;
+    // What shows of the button (its face, whose button is pressed); shown in
+    // the event's content only. Without one the button always shows.
+    Engine::NodeReference content;
 
     static Rules& rules();
     static void RegisterType();

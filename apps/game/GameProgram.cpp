@@ -64,6 +64,7 @@
 #include "boot/SeasonPassGameEvents.h"
 #include "boot/SeasonPassRunStartUp.h"
 #include "boot/SeasonPassStartUp.h"
+#include "boot/LeaderboardsUiStartUp.h"
 #include "boot/SeasonPassUiStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
@@ -168,6 +169,7 @@ GameProgram::~GameProgram() {
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
     SeasonPassUiStartUp::Clear();
+    LeaderboardsUiStartUp::Clear();
     ShippedPictures::Clear();
     SeasonPassRunStartUp::Clear();
     SeasonPassStartUp::Clear();
@@ -410,6 +412,10 @@ void GameProgram::InstallStandIns() {
          .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The pictures the server names by key (the season pass's backgrounds and featured rewards).
     ShippedPictures::Install();
+    // The leaderboards' screens and the HUD's leaderboard button.
+    LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
+                                    .screens = [] { return GameScreenManager::instance(); },
+                                    .player = player.get()});
     // The season pass's screen and dialogs over the screen manager, the HUD and the design data.
     SeasonPassUiStartUp::Install(
         {.data = [] { return DataManager::instance(); },

@@ -36,6 +36,8 @@ class AbstractLeaderboard : public Engine::SerializableComponent, public ILeader
 public:
     // --- set in the blueprint ---
     Engine::ComponentReference<LeaderboardScroller> _leaderboardScroller;
+    // The view loads itself when it starts (a dialog that does not drive its board).
+    bool _loadOnStart = false;
 
     void SetDateTargets(LeaderboardDateTargets targets) { _dateTargets = targets; }
     LeaderboardDateTargets dateTargets() const { return _dateTargets; }
@@ -125,6 +127,10 @@ public:
     virtual UserDataContent GetContentMode() = 0;
 
 protected:
+    void Start() override {
+        if (_loadOnStart && !_isLoaded)
+            Load();
+    }
     void OnDestroy() override {
         _errorListeners.clear();
         _loadListeners.clear();
@@ -195,7 +201,8 @@ protected:
         using F = Engine::Fields;
         F::Register<View, Engine::SerializableComponent>(
             name, {F::Field<View, Engine::ComponentReference<LeaderboardScroller>>("_leaderboardScroller",
-                                                                                   &View::_leaderboardScroller)});
+                                                                                   &View::_leaderboardScroller),
+                   F::Field<View, bool>("_loadOnStart", &View::_loadOnStart, false)});
     }
 
     RenderDataPtr _activePlayerEntryRenderData;

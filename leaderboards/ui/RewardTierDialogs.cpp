@@ -110,7 +110,8 @@ void LeaderboardRewardsDialog::FillEntries() {
         Debug::LogWarning("#Leaderboards# The rewards dialog has no board to place the player in.");
         return;
     }
-    const int32_t n = _playerProvider->MaxBucketSize();
+    // The bucket's size as the provider fetched it; the results' own before it has.
+    const int32_t n = _playerProvider->MaxBucketSize() > 0 ? _playerProvider->MaxBucketSize() : _results.maxBucketSize;
     const ActiveRewardTier tier = _currentEventRewards.HasRewards()
                                       ? _currentEventRewards.GetReward(n, _results.activeEntry->rank)
                                       : ActiveRewardTier();

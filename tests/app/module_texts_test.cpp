@@ -26,6 +26,7 @@
 #include "engine/testing/LogCapture.h"
 #include "events/ui/EventUiTexts.h"
 #include "goals/GoalTexts.h"
+#include "leaderboards/ui/LeaderboardTexts.h"
 #include "map/MapTexts.h"
 #include "promos/ui/PromoTexts.h"
 #include "rewards/RewardTexts.h"
@@ -63,6 +64,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("promos", PromoTexts::fields),
             List("seasonpass", SeasonPassScreenTexts::fields),
             List("seasonpass", SeasonPassHudTexts::fields),
+            List("leaderboards", LeaderboardTexts::fields),
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),

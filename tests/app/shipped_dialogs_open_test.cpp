@@ -40,6 +40,14 @@
 #include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ModuleSetUps.h"
+#include "boot/LeaderboardsUiStartUp.h"
+#include "leaderboards/GlobalLeaderboardService.h"
+#include "leaderboards/records/LeaderboardRewardResponseData.h"
+#include "leaderboards/ui/LeaderboardDialogs.h"
+#include "leaderboards/ui/LeaderboardEntryRenderData.h"
+#include "leaderboards/ui/RewardTierDialogs.h"
+#include "ui/LeaderboardTab.h"
+#include "ui/TabGroup.h"
 #include "boot/SeasonPassUiStartUp.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
@@ -663,6 +671,66 @@ struct ShownPromos {
 // The season pass's dialogs' world: a running pass of three milestones on
 // each track (ZoltCoins, cash, liquor) with its purchase screen, the player's
 // record at the second milestone, and the shipped UI texts.
+// The leaderboards' dialogs as their controller fills them, over a squad of
+// twelve (the player seventh) and the tiers of the top 1, 10, 25 and 50 %.
+struct ShownLeaderboards {
+    class Named : public Leaderboards::AbstractPlayer {
+    public:
+        explicit Named(std::string name) : _name(std::move(name)) {}
+        std::optional<std::string> name() const override { return _name; }
+        std::string displayName() const override { return _name; }
+        double lifeTimeCashEarned() const override { return 0; }
+        double cashPerSecond() const override { return 0; }
+        Engine::DateTime updated() const override { return {}; }
+        Engine::DateTime adBonusEndTime() const override { return {}; }
+        double adBonusValue() const override { return 0; }
+        Engine::DateTime eventEndDate() const override { return {}; }
+
+    private:
+        std::string _name;
+    };
+
+    static void Install() {
+        LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
+                                        .screens = [] { return GameScreenManager::instance(); },
+                                        .player = UserDataService::instance()});
+    }
+    static Leaderboards::LeaderboardResults Squad() {
+        static const char* const names[] = {"Ada", "Brin", "Cato", "Dora", "Ewan", "Fenna", "Me",
+                                            "Gus", "Hale", "Iris", "Jory", "Kit"};
+        auto entries = std::make_shared<Leaderboards::EntryList>();
+        std::shared_ptr<Leaderboards::LeaderboardEntry> active;
+        int rank = 1;
+        for (const char* name : names) {
+            auto entry = std::make_shared<Leaderboards::LeaderboardEntry>(std::make_shared<Named>(name));
+            entry->rank = rank;
+            entry->eventProgress = 250000.0 / rank;
+            if (std::string(name) == "Me")
+                active = entry;
+            entries->push_back(entry);
+            ++rank;
+        }
+        return Leaderboards::LeaderboardResults(entries, int32_t(entries->size()), 50, active);
+    }
+    static LeaderboardRewardResponseData Tiers() {
+        LeaderboardRewardResponseData::TierList tiers;
+        for (int32_t threshold : {0, 10, 25, 50})
+            tiers.push_back(std::make_shared<LeaderboardTierRewardData>(
+                threshold,
+                std::vector<ItemResponseData>{ItemResponseData("softCurrency", "", "main", "cash", "Cash", 1)}));
+        return LeaderboardRewardResponseData(std::move(tiers), {}, {}, "fair", LeaderboardRewardCrateParser());
+    }
+    // Draws the squad on a board's list, as its view does once loaded.
+    static void Show(Leaderboards::LeaderboardScroller* scroller, Leaderboards::LeaderboardType type) {
+        if (scroller == nullptr)
+            return;
+        const Leaderboards::LeaderboardResults results = Squad();
+        const auto data = Leaderboards::LeaderboardUtils::GenerateLeaderboardEntriesData(
+            results.activeEntry->player(), results, type, Tiers(), UserDataContent::TimeLimitedEvent);
+        scroller->Render(data.activeEntryRenderData, data.result, "Nobody has played yet.", true);
+    }
+};
+
 struct ShownSeasonPass {
     static std::shared_ptr<
         const Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::SeasonPassChallengeSettings>
@@ -856,6 +924,44 @@ const std::map<std::string, Fill>& Openers() {
              auto character = FirstCharacter();
              ASSERT_NE(character, nullptr);
              d->Setup(character->abstractCharacterData());
+         })},
+        // The leaderboards' dialogs, as the event leaderboard controller opens them.
+        {"EventLeaderboardDialog", As<Leaderboards::EventLeaderboardDialog>([](Leaderboards::EventLeaderboardDialog* d) {
+             ShownLeaderboards::Install();
+             d->SetLeaderboardRewards(ShownLeaderboards::Tiers());
+             // The squad's tab, its bucket come (as Setup ends with the game's boards running).
+             d->_tabGroup->Setup();
+             d->_tabGroup->SelectTab(d->_globalTab.Get());
+             d->_globalTab->ShowLoadingState(false);
+             d->_globalTabText->SetText("SQUAD #3");
+             ShownLeaderboards::Show(d->_globalLeaderboard->_leaderboardScroller.Get(),
+                                     Leaderboards::LeaderboardType::GlobalEvent);
+         })},
+        {"EventResultsLeaderboardDialog",
+         As<Leaderboards::EventResultsLeaderboardDialog>([](Leaderboards::EventResultsLeaderboardDialog* d) {
+             ShownLeaderboards::Install();
+             d->SetEventRewards(ShownLeaderboards::Tiers());
+             d->_tabGroup->Setup();
+             d->_tabGroup->SelectTab(d->_globalTab.Get());
+             d->_globalTab->ShowLoadingState(false);
+             d->_globalTabText->SetText("SQUAD #3");
+             ShownLeaderboards::Show(d->_globalResultsLeaderboard->_leaderboardScroller.Get(),
+                                     Leaderboards::LeaderboardType::GlobalEvent);
+         })},
+        {"LeaderboardRewardsDialog",
+         As<Leaderboards::LeaderboardRewardsDialog>([](Leaderboards::LeaderboardRewardsDialog* d) {
+             ShownLeaderboards::Install();
+             const Leaderboards::LeaderboardResults squad = ShownLeaderboards::Squad();
+             auto provider = std::make_shared<Leaderboards::GlobalLeaderboardPlayerProvider>(
+                 std::make_shared<Leaderboards::ActiveGlobalPlayer>(std::string("Me"), nullptr));
+             d->SetResults(provider, squad);
+             d->SetLeaderboardRewards(ShownLeaderboards::Tiers());
+             d->Setup(1);
+         })},
+        {"RewardTierDialog", As<Leaderboards::RewardTierDialog>([](Leaderboards::RewardTierDialog* d) {
+             ShownLeaderboards::Install();
+             d->SetupWithServerData(1, ShownLeaderboards::Tiers());
+             d->Setup(1, 4);
          })},
         {"FacebookFriendsLeadboardDialog",
          As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
@@ -2043,7 +2149,16 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},
-        {"FacebookFriendsLeadboardDialog", "the leaderboard button is not on the shipped HUD"},
+        {"FacebookFriendsLeadboardDialog",
+         "the HUD's leaderboard button shows in the event's content only; the friends' board outside it is "
+         "not on the shipped HUD"},
+        {"EventLeaderboardDialog",
+         "the event leaderboard controller opens it from the HUD's leaderboard button, which shows in a "
+         "running event; no event runs here"},
+        {"EventResultsLeaderboardDialog", "the rewards collector opens it when an event has ended"},
+        {"LeaderboardRewardsDialog",
+         "opened from the event leaderboard dialog's rewards button and a row's reward button"},
+        {"RewardTierDialog", "the rewards collector opens it before it pays an ended event's reward"},
         {"FacebookLiquorBonusDialog",
          "opened by the game after a social sign-in, which the build leaves out"},
         {"LinkDeviceGeneralDialog", "device linking: the settings hide its buttons in this build"},
