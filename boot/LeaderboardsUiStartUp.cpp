@@ -24,7 +24,6 @@
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
 #include "ui/GameScreenManager.h"
-#include "ui/ports/IPictureCacheService.h"
 
 namespace LeaderboardsUiStartUp {
 
@@ -92,7 +91,7 @@ void Install(Parts parts) {
         return game != nullptr && game->eventSkin != nullptr ? game->eventSkin->themeSettings() : nullptr;
     };
     s.screens = screens;
-    s.pictures = [] { return IPictureCacheService::instance(); };
+    s.pictures = parts.pictures;
     s.sendAction = [](const std::string& action, const std::string& source) {
         Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
             Moorfield::Services::Telvar::GameActionEvent(action, source));
@@ -102,7 +101,8 @@ void Install(Parts parts) {
         FacebookFriendsDialogUtilities::ShowErrorDialog(error, message, std::move(ready), std::move(closed));
     };
     s.breadcrumb = [](const std::string& message, const std::map<std::string, std::string>& metadata) {
-        Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(message, metadata, Utilities::BugSnag::BreadcrumbType::State);
+        Utilities::BugSnag::BugSnagHelper::LogBreadCrumb(message, metadata,
+                                                         Utilities::BugSnag::BreadcrumbType::State);
     };
     LeaderboardUiSources::Get() = std::move(s);
 

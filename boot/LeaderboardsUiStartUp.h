@@ -11,6 +11,7 @@
 
 class DataManager;
 class GameScreenManager;
+class IPictureCacheService;
 class UserDataService;
 
 namespace LeaderboardsUiStartUp {
@@ -19,6 +20,8 @@ struct Parts {
     std::function<const DataManager*()> data;
     std::function<GameScreenManager*()> screens;
     UserDataService* player = nullptr;
+    // The friends' pictures; none: rows show no picture.
+    std::function<IPictureCacheService*()> pictures;
 };
 
 void Install(Parts parts);

@@ -56,6 +56,7 @@
 #include "boot/GameScenes.h"
 #include "boot/GoalDeveloperSetUp.h"
 #include "boot/GoalSetUp.h"
+#include "boot/LeaderboardsUiStartUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
@@ -64,7 +65,6 @@
 #include "boot/SeasonPassGameEvents.h"
 #include "boot/SeasonPassRunStartUp.h"
 #include "boot/SeasonPassStartUp.h"
-#include "boot/LeaderboardsUiStartUp.h"
 #include "boot/SeasonPassUiStartUp.h"
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
@@ -131,6 +131,7 @@
 #include "ui/FBConnectionChecker.h"
 #include "ui/GameScreenManager.h"
 #include "ui/ports/BasicDialog.h"
+#include "ui/ports/IPictureCacheService.h"
 
 namespace {
 
@@ -415,7 +416,8 @@ void GameProgram::InstallStandIns() {
     // The leaderboards' screens and the HUD's leaderboard button.
     LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                     .screens = [] { return GameScreenManager::instance(); },
-                                    .player = player.get()});
+                                    .player = player.get(),
+                                    .pictures = [] { return IPictureCacheService::instance(); }});
     // The season pass's screen and dialogs over the screen manager, the HUD and the design data.
     SeasonPassUiStartUp::Install(
         {.data = [] { return DataManager::instance(); },

@@ -204,8 +204,8 @@ void AbstractLeaderboardDialog::HandleGlobalLeaderboardError(const LeaderboardSe
                     global->Reset();
             }
         }));
-        box->Initialize("ERROR", message, LeaderboardUiSources::Get().Text(DataTexts::okButton), {}, {}, true, true,
-                        true);
+        box->Initialize("ERROR", message, LeaderboardUiSources::Get().Text(DataTexts::okButton), {}, {}, true,
+                        true, true);
     });
 }
 
@@ -414,8 +414,9 @@ void EventResultsLeaderboardDialog::HandleContinueButtonPress() {
         HandleCloseButtonPress();
 }
 
-void EventResultsLeaderboardDialog::RequestBucketData(std::function<void(const BucketData&)> onComplete,
-                                                      std::function<void(const LeaderboardServiceError&)> onError) {
+void EventResultsLeaderboardDialog::RequestBucketData(
+    std::function<void(const BucketData&)> onComplete,
+    std::function<void(const LeaderboardServiceError&)> onError) {
     GlobalResultsLeaderboardService* service = LeaderboardServices::Get().results;
     if (service == nullptr) {
         onError(LeaderboardServiceError("The leaderboard results service is not running."));
@@ -437,13 +438,14 @@ namespace {
 template <class D>
 std::vector<Engine::FieldDescription> SharedFields() {
     using F = Engine::Fields;
-    return {F::Field<D, Engine::NodeReference>("_eventBackgroundContainer", &D::_eventBackgroundContainer),
-            F::Field<D, Engine::NodeReference>("_overlay", &D::_overlay),
-            F::Field<D, Engine::ComponentReference<TabGroup>>("_tabGroup", &D::_tabGroup),
-            F::Field<D, Engine::ComponentReference<LeaderboardTab>>("_globalTab", &D::_globalTab),
-            F::Field<D, Engine::ComponentReference<Engine::RichText>>("_globalTabText", &D::_globalTabText),
-            F::Field<D, Engine::ComponentReference<SingleTab>>("_friendsTab", &D::_friendsTab),
-            F::Field<D, Engine::ComponentReference<Engine::RichText>>("_friendsTabText", &D::_friendsTabText)};
+    return {
+        F::Field<D, Engine::NodeReference>("_eventBackgroundContainer", &D::_eventBackgroundContainer),
+        F::Field<D, Engine::NodeReference>("_overlay", &D::_overlay),
+        F::Field<D, Engine::ComponentReference<TabGroup>>("_tabGroup", &D::_tabGroup),
+        F::Field<D, Engine::ComponentReference<LeaderboardTab>>("_globalTab", &D::_globalTab),
+        F::Field<D, Engine::ComponentReference<Engine::RichText>>("_globalTabText", &D::_globalTabText),
+        F::Field<D, Engine::ComponentReference<SingleTab>>("_friendsTab", &D::_friendsTab),
+        F::Field<D, Engine::ComponentReference<Engine::RichText>>("_friendsTabText", &D::_friendsTabText)};
 }
 
 }  // namespace
@@ -454,8 +456,9 @@ void EventLeaderboardDialog::RegisterType() {
     std::vector<Engine::FieldDescription> fields = SharedFields<D>();
     for (auto& field : std::vector<Engine::FieldDescription>{
              F::Field("_friendsLeaderboard", &D::_friendsLeaderboard),
-             F::Field("_globalLeaderboard", &D::_globalLeaderboard), F::Field("_closeButton", &D::_closeButton),
-             F::Field("_rewardsButton", &D::_rewardsButton), F::Field("_rewardButtonText", &D::_rewardButtonText),
+             F::Field("_globalLeaderboard", &D::_globalLeaderboard),
+             F::Field("_closeButton", &D::_closeButton), F::Field("_rewardsButton", &D::_rewardsButton),
+             F::Field("_rewardButtonText", &D::_rewardButtonText),
              F::Field("_globalListBottomWithRewardsButton", &D::_globalListBottomWithRewardsButton),
              F::Field("_globalListBottomWithoutRewardsButton", &D::_globalListBottomWithoutRewardsButton),
              F::Field("_globalListTransform", &D::_globalListTransform)})

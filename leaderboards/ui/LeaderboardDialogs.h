@@ -154,7 +154,9 @@ public:
     ILeaderboardView* friendsLeaderboard() override { return _friendsLeaderboard.Get(); }
     ILeaderboardView* globalLeaderboard() override { return _globalResultsLeaderboard.Get(); }
     // A copy of the ended event's reply; before Setup.
-    void SetEventRewards(const LeaderboardRewardResponseData& reply) { _leaderboardRewardResponseData = reply; }
+    void SetEventRewards(const LeaderboardRewardResponseData& reply) {
+        _leaderboardRewardResponseData = reply;
+    }
     void Setup() override;
     void HandleContinueButtonPress();
     // The world points of the explosion anchors, in their order.

@@ -26,8 +26,8 @@ bool IsActive(const std::shared_ptr<AbstractPlayer>& activePlayer, const Leaderb
 }  // namespace
 
 LeaderboardUtils::LeaderboardRenderData LeaderboardUtils::GenerateLeaderboardEntriesData(
-    const std::shared_ptr<AbstractPlayer>& activePlayer, const LeaderboardResults& results, LeaderboardType type,
-    const LeaderboardRewardResponseData& reply, UserDataContent contentMode) {
+    const std::shared_ptr<AbstractPlayer>& activePlayer, const LeaderboardResults& results,
+    LeaderboardType type, const LeaderboardRewardResponseData& reply, UserDataContent contentMode) {
     LeaderboardRenderData data;
     if (!results.entries)
         return data;
@@ -44,10 +44,9 @@ LeaderboardUtils::LeaderboardRenderData LeaderboardUtils::GenerateLeaderboardEnt
     return data;
 }
 
-RenderDataPtr LeaderboardUtils::GenerateLeaderboardEntryData(const std::shared_ptr<AbstractPlayer>& activePlayer,
-                                                             const std::shared_ptr<LeaderboardEntry>& entry,
-                                                             LeaderboardType type, const ActiveRewardTier& tier,
-                                                             UserDataContent contentMode) {
+RenderDataPtr LeaderboardUtils::GenerateLeaderboardEntryData(
+    const std::shared_ptr<AbstractPlayer>& activePlayer, const std::shared_ptr<LeaderboardEntry>& entry,
+    LeaderboardType type, const ActiveRewardTier& tier, UserDataContent contentMode) {
     auto record = std::make_shared<LeaderboardEntryRenderData>();
     const bool active = entry && IsActive(activePlayer, *entry);
     if (entry && std::dynamic_pointer_cast<AbstractFacebookPlayer>(entry->player()))

@@ -67,11 +67,9 @@ public:
     // One record per entry, in result order, each with the reply's tier of its
     // rank in a bucket of the results' size. The last record whose player has
     // the active player's name is the active record.
-    static LeaderboardRenderData GenerateLeaderboardEntriesData(const std::shared_ptr<AbstractPlayer>& activePlayer,
-                                                                const LeaderboardResults& results,
-                                                                LeaderboardType type,
-                                                                const LeaderboardRewardResponseData& reply,
-                                                                UserDataContent contentMode);
+    static LeaderboardRenderData GenerateLeaderboardEntriesData(
+        const std::shared_ptr<AbstractPlayer>& activePlayer, const LeaderboardResults& results,
+        LeaderboardType type, const LeaderboardRewardResponseData& reply, UserDataContent contentMode);
     // A friend's record is typed FriendsEvent whatever `type` says.
     static RenderDataPtr GenerateLeaderboardEntryData(const std::shared_ptr<AbstractPlayer>& activePlayer,
                                                       const std::shared_ptr<LeaderboardEntry>& entry,

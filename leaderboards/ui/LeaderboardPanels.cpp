@@ -30,7 +30,8 @@ constexpr const char* kBackgroundFallbackWarning =
     "[LeaderboardPanel] Using main game leaderboard panel background instead of event one because the event "
     "one is invalid!";
 constexpr const char* kFontFallbackWarning =
-    "[LeaderboardPanel] Using main game leaderboard name font material instead of event one because the event "
+    "[LeaderboardPanel] Using main game leaderboard name font material instead of event one because the "
+    "event "
     "one is invalid!";
 
 void SetNodeActive(Engine::Node* node, bool active) {
@@ -125,7 +126,8 @@ void AbstractLeaderboardPanel::RenderEntry(const ViewModelPtr& viewModel, Type t
         SetNodeActive(_rankContainer.Get(), true);
 
     const bool own = data && data->isActivePlayer();
-    ApplyPanelSettings(PanelSettings(GetPanelBackground(type, data.get()), GetNameFontMaterial(type, data.get()),
+    ApplyPanelSettings(PanelSettings(GetPanelBackground(type, data.get()),
+                                     GetNameFontMaterial(type, data.get()),
                                      own ? _altPanelMargins : _defaultPanelMargins));
     RenderPlayer(data ? data->player() : nullptr, type);
 }
@@ -163,7 +165,8 @@ void AbstractLeaderboardPanel::RenderLoadState(Type type) {
     const LeaderboardConfigurationData* config = LeaderboardUiSources::Get().Config();
     if (config != nullptr)
         ApplyPanelSettings(PanelSettings(config->leaderboardUserPanel().background(),
-                                         config->leaderboardUserPanel().nameFontMaterial(), _defaultPanelMargins));
+                                         config->leaderboardUserPanel().nameFontMaterial(),
+                                         _defaultPanelMargins));
     else
         ApplyPanelSettings(PanelSettings(nullptr, nullptr, _defaultPanelMargins));
 }
@@ -212,9 +215,8 @@ const PlayerPanelDisplaySettings* AbstractLeaderboardPanel::ChoosePanelSettings(
     if (!otherPlayersRow)
         return config != nullptr ? &config->leaderboardUserPanel() : nullptr;
     if (eventLook && sources.SummaryIsForCurrentEvent()) {
-        const bool usable =
-            eventPanel != nullptr && (forFont ? eventPanel->nameFontMaterial() != nullptr
-                                              : eventPanel->background() != nullptr);
+        const bool usable = eventPanel != nullptr && (forFont ? eventPanel->nameFontMaterial() != nullptr
+                                                              : eventPanel->background() != nullptr);
         if (usable)
             return eventPanel;
         Debug::LogWarning(forFont ? kFontFallbackWarning : kBackgroundFallbackWarning);
@@ -236,7 +238,8 @@ std::shared_ptr<Engine::Material> AbstractLeaderboardPanel::GetNameFontMaterial(
 
 // --- a friend's row --------------------------------------------------------------------------------
 
-void AbstractFacebookLeaderboardPanel::RenderPlayer(const std::shared_ptr<AbstractPlayer>& player, Type type) {
+void AbstractFacebookLeaderboardPanel::RenderPlayer(const std::shared_ptr<AbstractPlayer>& player,
+                                                    Type type) {
     AbstractLeaderboardPanel::RenderPlayer(player, type);
     if (const auto* friendPlayer = dynamic_cast<const AbstractFacebookPlayer*>(player.get()))
         RenderFacebookPlayer(*friendPlayer);
@@ -309,8 +312,8 @@ void FacebookEventLeaderboardPanel::RenderProgress() {
 std::shared_ptr<const Engine::Sprite> FacebookEventLeaderboardPanel::GetPanelBackground(
     Type type, const LeaderboardEntryRenderData* data) {
     const EventThemeSettings* theme = LeaderboardUiSources::Get().CurrentEventTheme();
-    const PlayerPanelDisplaySettings* chosen =
-        ChoosePanelSettings(type, data, theme != nullptr ? &theme->leaderboardFriendsPanel() : nullptr, false);
+    const PlayerPanelDisplaySettings* chosen = ChoosePanelSettings(
+        type, data, theme != nullptr ? &theme->leaderboardFriendsPanel() : nullptr, false);
     return chosen != nullptr ? chosen->background() : nullptr;
 }
 
@@ -336,7 +339,8 @@ void GlobalEventLeaderboardPanel::RenderEntry(const ViewModelPtr& viewModel, Typ
     if (Engine::Image* icon = _rewardIcon.Get()) {
         const LeaderboardConfigurationData* config = sources.Config();
         std::shared_ptr<Engine::Sprite> sprite =
-            config != nullptr ? config->leaderboardRewardIcons().GetAssetBasedOnTier(data->tierPlacement()) : nullptr;
+            config != nullptr ? config->leaderboardRewardIcons().GetAssetBasedOnTier(data->tierPlacement())
+                              : nullptr;
         icon->SetEnabled(sprite != nullptr);
         if (sprite)
             icon->SetSprite(std::move(sprite));
@@ -388,10 +392,13 @@ void AbstractLeaderboardPanel::RegisterType() {
     F::Register<P, Engine::SerializableComponent>(
         "AbstractLeaderboardPanel",
         {F::Field("_panelBackgroundImage", &P::_panelBackgroundImage),
-         F::Field("_panelBackgroundRect", &P::_panelBackgroundRect), F::Field("_panelButton", &P::_panelButton),
-         F::Field("_panelButtonAnimator", &P::_panelButtonAnimator), F::Field("_rankContainer", &P::_rankContainer),
-         F::Field("_rankContainerTransform", &P::_rankContainerTransform), F::Field("_rankText", &P::_rankText),
-         F::Field("_rankTextTransform", &P::_rankTextTransform), F::Field("_nameText", &P::_nameText),
+         F::Field("_panelBackgroundRect", &P::_panelBackgroundRect),
+         F::Field("_panelButton", &P::_panelButton),
+         F::Field("_panelButtonAnimator", &P::_panelButtonAnimator),
+         F::Field("_rankContainer", &P::_rankContainer),
+         F::Field("_rankContainerTransform", &P::_rankContainerTransform),
+         F::Field("_rankText", &P::_rankText), F::Field("_rankTextTransform", &P::_rankTextTransform),
+         F::Field("_nameText", &P::_nameText),
          F::Field("_leaderboardProgressContainer", &P::_leaderboardProgressContainer),
          F::Field("_heightInHeader", &P::_heightInHeader, 167.0f),
          F::Field("_heightInFooter", &P::_heightInFooter, 180.0f),
@@ -403,9 +410,9 @@ void AbstractLeaderboardPanel::RegisterType() {
 void AbstractFacebookLeaderboardPanel::RegisterType() {
     using F = Engine::Fields;
     using P = AbstractFacebookLeaderboardPanel;
-    F::Register<P, AbstractLeaderboardPanel>(
-        "AbstractFacebookLeaderboardPanel",
-        {F::Field("_profilePicture", &P::_profilePicture), F::Field("_loadingAnimator", &P::_loadingAnimator)});
+    F::Register<P, AbstractLeaderboardPanel>("AbstractFacebookLeaderboardPanel",
+                                             {F::Field("_profilePicture", &P::_profilePicture),
+                                              F::Field("_loadingAnimator", &P::_loadingAnimator)});
 }
 
 void FacebookEventLeaderboardPanel::RegisterType() {

@@ -46,8 +46,8 @@ class AbstractLeaderboardPanel : public Engine::SerializableComponent, public IL
 public:
     enum class Type : int32_t { UserHeader = 0, UserFooter = 1, PlayerList = 2 };
     struct PanelSettings {
-        PanelSettings(std::shared_ptr<const Engine::Sprite> background, std::shared_ptr<Engine::Material> font,
-                      float margins)
+        PanelSettings(std::shared_ptr<const Engine::Sprite> background,
+                      std::shared_ptr<Engine::Material> font, float margins)
             : background(std::move(background)), nameFontMaterial(std::move(font)), panelMargins(margins) {}
         std::shared_ptr<const Engine::Sprite> background;
         std::shared_ptr<Engine::Material> nameFontMaterial;

@@ -194,11 +194,13 @@ void LeaderboardScroller::OnDestroy() {
 AbstractLeaderboardPanel* LeaderboardScroller::MakePanel(Engine::Node* container) {
     const std::shared_ptr<Engine::Blueprint> blueprint = _leaderboardPanelBlueprint.asset();
     if (container == nullptr || blueprint == nullptr) {
-        Debug::LogError("#Leaderboards# The leaderboard list has no panel blueprint or container for the player's row.");
+        Debug::LogError(
+            "#Leaderboards# The leaderboard list has no panel blueprint or container for the player's row.");
         return nullptr;
     }
     Engine::Node* made = Engine::Documents::Instantiate(*blueprint, container);
-    AbstractLeaderboardPanel* panel = made != nullptr ? made->GetComponent<AbstractLeaderboardPanel>() : nullptr;
+    AbstractLeaderboardPanel* panel =
+        made != nullptr ? made->GetComponent<AbstractLeaderboardPanel>() : nullptr;
     if (panel == nullptr)
         Debug::LogError("#Leaderboards# The leaderboard panel blueprint carries no panel.");
     return panel;
@@ -271,7 +273,8 @@ void LeaderboardScroller::Render(const RenderDataPtr& activeRecord, const std::v
     }
 }
 
-void LeaderboardScroller::RenderPlayerPanels(const RenderDataPtr& activeRecord, bool hasRecords, bool enabled) {
+void LeaderboardScroller::RenderPlayerPanels(const RenderDataPtr& activeRecord, bool hasRecords,
+                                             bool enabled) {
     const Engine::Ref<LeaderboardScroller> self(this);
     const auto rewardHandler = [self](const LeaderboardEntryRenderData& data) {
         if (LeaderboardScroller* scroller = self.Get())
@@ -280,8 +283,10 @@ void LeaderboardScroller::RenderPlayerPanels(const RenderDataPtr& activeRecord, 
     if (activeRecord && _activePlayerTopPanel) {
         _headerSubscriptions.clear();
         _activePlayerTopPanelViewModel = MakeViewModel(activeRecord, true);
-        _headerSubscriptions.push_back(_activePlayerTopPanelViewModel->onSecondaryButtonClicked().Subscribe(rewardHandler));
-        _activePlayerTopPanel->RenderEntry(_activePlayerTopPanelViewModel, AbstractLeaderboardPanel::Type::UserHeader);
+        _headerSubscriptions.push_back(
+            _activePlayerTopPanelViewModel->onSecondaryButtonClicked().Subscribe(rewardHandler));
+        _activePlayerTopPanel->RenderEntry(_activePlayerTopPanelViewModel,
+                                           AbstractLeaderboardPanel::Type::UserHeader);
     }
     if (!_activePlayerBottomPanel && CanShowBottomPanel())
         _activePlayerBottomPanel = MakePanel(_playerBottomPanelContainer.Get());
@@ -348,7 +353,8 @@ void LeaderboardScroller::Clear() {
         noPlayers->node()->SetActive(true);
 }
 
-void LeaderboardScroller::ScrollToPlayer(const RenderDataPtr& record, const std::vector<RenderDataPtr>& records) {
+void LeaderboardScroller::ScrollToPlayer(const RenderDataPtr& record,
+                                         const std::vector<RenderDataPtr>& records) {
     int32_t index = -1;
     for (size_t k = 0; k < records.size(); ++k)
         if (record && records[k] == record)
@@ -370,13 +376,13 @@ void LeaderboardScroller::ScrollToPlayer(int32_t index, int32_t count) {
     // The row's centre, from the list's own layout (rows are laid out evenly from the top).
     const Engine::Rect world = content->WorldBounds();
     const float scale = content->rect().height > 0 ? world.height / content->rect().height : 1.0f;
-    const float fromTop = float(list->paddingTop) + float(row) * (list->_rowHeight + list->spacing) +
-                          list->_rowHeight / 2;
+    const float fromTop =
+        float(list->paddingTop) + float(row) * (list->_rowHeight + list->spacing) + list->_rowHeight / 2;
     const Engine::Vector3 centre{world.x + world.width / 2, world.y + world.height - fromTop * scale, 0};
     if (_scrollRoutine)
         StopRoutine(_scrollRoutine);
-    _scrollRoutine =
-        StartRoutine(ScrollRectUtility::ScrollToCenter(scroll, Engine::AnimationCurve::Linear(0, 0, 1, 1), centre, nullptr));
+    _scrollRoutine = StartRoutine(ScrollRectUtility::ScrollToCenter(
+        scroll, Engine::AnimationCurve::Linear(0, 0, 1, 1), centre, nullptr));
 }
 
 void LeaderboardScroller::EnableActivePlayerPanelRewardButton(bool enable) {
@@ -428,7 +434,8 @@ void LeaderboardPanelChooser::SetDataContext(const ViewModelPtr& data) {
                 continue;
             const std::shared_ptr<Engine::Blueprint> blueprint = choice.leaderboardPanel.asset();
             Engine::Node* made = blueprint ? Engine::Documents::Instantiate(*blueprint, node()) : nullptr;
-            AbstractLeaderboardPanel* panel = made != nullptr ? made->GetComponent<AbstractLeaderboardPanel>() : nullptr;
+            AbstractLeaderboardPanel* panel =
+                made != nullptr ? made->GetComponent<AbstractLeaderboardPanel>() : nullptr;
             if (panel != nullptr)
                 _currentChoice = CurrentChoice{type, Engine::Ref<AbstractLeaderboardPanel>(panel)};
             break;
@@ -458,22 +465,21 @@ void LeaderboardScroller::RegisterType() {
     using F = Engine::Fields;
     using S = LeaderboardScroller;
     F::Register<S, Engine::SerializableComponent>(
-        "LeaderboardScroller",
-        {F::Field("_leaderboardPanelBlueprint", &S::_leaderboardPanelBlueprint),
-         F::Field("_playerTopPanelContainer", &S::_playerTopPanelContainer),
-         F::Field("_playerBottomPanelContainer", &S::_playerBottomPanelContainer),
-         F::Field("_noPlayersText", &S::_noPlayersText),
-         F::Field("_virtualVerticalLayoutGroup", &S::_virtualVerticalLayoutGroup),
-         F::Field("_scrollRect", &S::_scrollRect)});
+        "LeaderboardScroller", {F::Field("_leaderboardPanelBlueprint", &S::_leaderboardPanelBlueprint),
+                                F::Field("_playerTopPanelContainer", &S::_playerTopPanelContainer),
+                                F::Field("_playerBottomPanelContainer", &S::_playerBottomPanelContainer),
+                                F::Field("_noPlayersText", &S::_noPlayersText),
+                                F::Field("_virtualVerticalLayoutGroup", &S::_virtualVerticalLayoutGroup),
+                                F::Field("_scrollRect", &S::_scrollRect)});
 }
 
 void LeaderboardPanelChooser::RegisterType() {
     using F = Engine::Fields;
     using C = LeaderboardPanelChooser;
-    F::Register<PanelChoice>("LeaderboardPanelChooser.PanelChoice",
-                             {F::Field("leaderboardType", &PanelChoice::leaderboardType,
-                                       int32_t(LeaderboardType::GlobalEvent)),
-                              F::Field("leaderboardPanel", &PanelChoice::leaderboardPanel)});
+    F::Register<PanelChoice>(
+        "LeaderboardPanelChooser.PanelChoice",
+        {F::Field("leaderboardType", &PanelChoice::leaderboardType, int32_t(LeaderboardType::GlobalEvent)),
+         F::Field("leaderboardPanel", &PanelChoice::leaderboardPanel)});
     F::Register<C, Engine::SerializableComponent>("LeaderboardPanelChooser",
                                                   {F::Field("_panelChoices", &C::_panelChoices)});
 }

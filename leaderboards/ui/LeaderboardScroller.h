@@ -19,8 +19,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "assets/records/AssetReferences.h"
@@ -85,7 +85,8 @@ private:
 class LeaderboardScroller : public Engine::SerializableComponent {
 public:
     struct LocalizationParameters {
-        explicit LocalizationParameters(std::string noPlayersText = {}) : noPlayers(std::move(noPlayersText)) {}
+        explicit LocalizationParameters(std::string noPlayersText = {})
+            : noPlayers(std::move(noPlayersText)) {}
         std::string noPlayers;
     };
 

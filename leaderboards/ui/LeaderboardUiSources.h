@@ -70,7 +70,9 @@ struct LeaderboardUiSources {
 
     std::string Text(UiTextKey key) const { return uiText ? uiText(key) : std::string(); }
     UserDataContent ContentMode() const { return contentMode ? contentMode() : UserDataContent::Permanent; }
-    bool EventHasLeaderboardRewards() const { return eventHasLeaderboardRewards && eventHasLeaderboardRewards(); }
+    bool EventHasLeaderboardRewards() const {
+        return eventHasLeaderboardRewards && eventHasLeaderboardRewards();
+    }
     bool SummaryIsForCurrentEvent() const { return summaryIsForCurrentEvent && summaryIsForCurrentEvent(); }
     const LeaderboardConfigurationData* Config() const { return config ? config() : nullptr; }
     const FacebookFriendsConfigurationData* FriendsConfig() const {

@@ -10,14 +10,14 @@ namespace {
 
 LeaderboardScroller::LocalizationParameters GlobalEmptyText() {
     const LeaderboardConfigurationData* config = LeaderboardUiSources::Get().Config();
-    return LeaderboardScroller::LocalizationParameters(config != nullptr ? config->leaderboardListEmptyDescription()
-                                                                         : std::string());
+    return LeaderboardScroller::LocalizationParameters(
+        config != nullptr ? config->leaderboardListEmptyDescription() : std::string());
 }
 
 LeaderboardScroller::LocalizationParameters FriendsEmptyText() {
     const FacebookFriendsConfigurationData* config = LeaderboardUiSources::Get().FriendsConfig();
-    return LeaderboardScroller::LocalizationParameters(config != nullptr ? config->friendsListEmptyDescription()
-                                                                         : std::string());
+    return LeaderboardScroller::LocalizationParameters(
+        config != nullptr ? config->friendsListEmptyDescription() : std::string());
 }
 
 }  // namespace

@@ -115,7 +115,9 @@ public:
             scroller->EnableActivePlayerPanelRewardButton(enable);
     }
     // A copy: a later change of the caller's reply does not reach the view.
-    void SetEventRewards(const LeaderboardRewardResponseData& reply) { _leaderboardRewardResponseData = reply; }
+    void SetEventRewards(const LeaderboardRewardResponseData& reply) {
+        _leaderboardRewardResponseData = reply;
+    }
 
     const std::vector<RenderDataPtr>& leaderboardRenderData() const { return _leaderboardRenderData; }
     const RenderDataPtr& activePlayerEntryRenderData() const { return _activePlayerEntryRenderData; }
@@ -155,7 +157,8 @@ protected:
             _dateTargets);
     }
 
-    void HandleLeaderboardPlayersLoaded(const std::shared_ptr<TProvider>& provider, const LeaderboardResults& results) {
+    void HandleLeaderboardPlayersLoaded(const std::shared_ptr<TProvider>& provider,
+                                        const LeaderboardResults& results) {
         const Engine::Ref<AbstractLeaderboard> self(this);
         if (CanSetupLeaderboardScroller())
             DisplayEntries(provider, results, true);
@@ -172,17 +175,19 @@ protected:
         }
     }
 
-    void DisplayEntries(const std::shared_ptr<TProvider>& provider, const LeaderboardResults& results, bool enabled) {
+    void DisplayEntries(const std::shared_ptr<TProvider>& provider, const LeaderboardResults& results,
+                        bool enabled) {
         const std::shared_ptr<AbstractPlayer> active =
-            results.activeEntry ? results.activeEntry->player()
-                                : (provider ? std::shared_ptr<AbstractPlayer>(provider->activePlayer()) : nullptr);
+            results.activeEntry
+                ? results.activeEntry->player()
+                : (provider ? std::shared_ptr<AbstractPlayer>(provider->activePlayer()) : nullptr);
         LeaderboardUtils::LeaderboardRenderData data = LeaderboardUtils::GenerateLeaderboardEntriesData(
             active, results, GetLeaderboardType(), _leaderboardRewardResponseData, GetContentMode());
         _leaderboardRenderData = std::move(data.result);
         _activePlayerEntryRenderData = std::move(data.activeEntryRenderData);
         if (LeaderboardScroller* scroller = _leaderboardScroller.Get())
-            scroller->Render(_activePlayerEntryRenderData, _leaderboardRenderData, GetLocalizationParameters().noPlayers,
-                             enabled);
+            scroller->Render(_activePlayerEntryRenderData, _leaderboardRenderData,
+                             GetLocalizationParameters().noPlayers, enabled);
     }
 
     void ReportError(const TError& error) {
@@ -200,8 +205,8 @@ protected:
     static void RegisterView(const char* name) {
         using F = Engine::Fields;
         F::Register<View, Engine::SerializableComponent>(
-            name, {F::Field<View, Engine::ComponentReference<LeaderboardScroller>>("_leaderboardScroller",
-                                                                                   &View::_leaderboardScroller),
+            name, {F::Field<View, Engine::ComponentReference<LeaderboardScroller>>(
+                       "_leaderboardScroller", &View::_leaderboardScroller),
                    F::Field<View, bool>("_loadOnStart", &View::_loadOnStart, false)});
     }
 
@@ -220,8 +225,9 @@ private:
 // Whether both feature flags of the global boards are on.
 bool GlobalBoardsShown();
 
-class GlobalLeaderboard final : public AbstractLeaderboard<GlobalLeaderboardService, GlobalLeaderboardPlayerProvider,
-                                                           AbstractPlayer, LeaderboardServiceError> {
+class GlobalLeaderboard final
+    : public AbstractLeaderboard<GlobalLeaderboardService, GlobalLeaderboardPlayerProvider, AbstractPlayer,
+                                 LeaderboardServiceError> {
 public:
     GlobalLeaderboardService* GetLeaderboardService() override { return LeaderboardServices::Get().global; }
     bool CanSetupLeaderboardScroller() override { return GlobalBoardsShown(); }
@@ -232,10 +238,12 @@ public:
 };
 
 class GlobalResultsLeaderboard final
-    : public AbstractLeaderboard<GlobalResultsLeaderboardService, LatestGlobalLeaderboardPlayerProvider, AbstractPlayer,
-                                 LeaderboardServiceError> {
+    : public AbstractLeaderboard<GlobalResultsLeaderboardService, LatestGlobalLeaderboardPlayerProvider,
+                                 AbstractPlayer, LeaderboardServiceError> {
 public:
-    GlobalResultsLeaderboardService* GetLeaderboardService() override { return LeaderboardServices::Get().results; }
+    GlobalResultsLeaderboardService* GetLeaderboardService() override {
+        return LeaderboardServices::Get().results;
+    }
     bool CanSetupLeaderboardScroller() override { return GlobalBoardsShown(); }
     LeaderboardScroller::LocalizationParameters GetLocalizationParameters() override;
     LeaderboardType GetLeaderboardType() override { return LeaderboardType::GlobalEvent; }
@@ -258,10 +266,12 @@ public:
 };
 
 class FacebookFriendsLeaderboard final
-    : public AbstractLeaderboard<FacebookLeaderboardService, FacebookLeaderboardPlayerProvider, AbstractFacebookPlayer,
-                                 FacebookLeaderboardServiceError> {
+    : public AbstractLeaderboard<FacebookLeaderboardService, FacebookLeaderboardPlayerProvider,
+                                 AbstractFacebookPlayer, FacebookLeaderboardServiceError> {
 public:
-    FacebookLeaderboardService* GetLeaderboardService() override { return LeaderboardServices::Get().friends; }
+    FacebookLeaderboardService* GetLeaderboardService() override {
+        return LeaderboardServices::Get().friends;
+    }
     bool CanSetupLeaderboardScroller() override { return true; }
     LeaderboardScroller::LocalizationParameters GetLocalizationParameters() override;
     LeaderboardType GetLeaderboardType() override { return LeaderboardType::FriendsMainGame; }

@@ -111,14 +111,14 @@ void LeaderboardRewardsDialog::FillEntries() {
         return;
     }
     // The bucket's size as the provider fetched it; the results' own before it has.
-    const int32_t n = _playerProvider->MaxBucketSize() > 0 ? _playerProvider->MaxBucketSize() : _results.maxBucketSize;
+    const int32_t n =
+        _playerProvider->MaxBucketSize() > 0 ? _playerProvider->MaxBucketSize() : _results.maxBucketSize;
     const ActiveRewardTier tier = _currentEventRewards.HasRewards()
                                       ? _currentEventRewards.GetReward(n, _results.activeEntry->rank)
                                       : ActiveRewardTier();
-    const RenderDataPtr player =
-        LeaderboardUtils::GenerateLeaderboardEntryData(_playerProvider->activePlayer(), _results.activeEntry,
-                                                       LeaderboardType::GlobalEvent, tier,
-                                                       UserDataContent::TimeLimitedEvent);
+    const RenderDataPtr player = LeaderboardUtils::GenerateLeaderboardEntryData(
+        _playerProvider->activePlayer(), _results.activeEntry, LeaderboardType::GlobalEvent, tier,
+        UserDataContent::TimeLimitedEvent);
     const std::vector<ActiveRewardTier> tiers = _currentEventRewards.GetActiveRewardTiers(n);
     const int32_t lastPlacement = tiers.empty() ? 0 : tiers.back().rewardTier().tierPlacement();
     const int32_t lastBottom = tiers.empty() ? 0 : tiers.back().groupPlacement().bottom();
@@ -134,10 +134,11 @@ void LeaderboardRewardsDialog::FillEntries() {
     auto model = std::make_shared<LeaderboardEntryViewModel>(player);
     model->EnablePrimaryButton(true);
     const Engine::Ref<LeaderboardRewardsDialog> self(this);
-    _bottomPanelClick = model->onPrimaryButtonClicked().Subscribe([self](const LeaderboardEntryRenderData& data) {
-        if (LeaderboardRewardsDialog* dialog = self.Get())
-            dialog->HandleBottomPanelClicked(data);
-    });
+    _bottomPanelClick =
+        model->onPrimaryButtonClicked().Subscribe([self](const LeaderboardEntryRenderData& data) {
+            if (LeaderboardRewardsDialog* dialog = self.Get())
+                dialog->HandleBottomPanelClicked(data);
+        });
     _activePlayerPanelViewModel = model;
     if (Engine::Node* container = _leaderboardPanelContainer.Get())
         container->SetActive(true);
@@ -166,8 +167,9 @@ void RewardTierDialog::RenderCards(const std::vector<std::shared_ptr<CrateItemDa
 void RewardTierDialog::SetupWithServerData(int32_t placement, const LeaderboardRewardResponseData& reply) {
     const int64_t count = reply.tiersAndRewards ? int64_t(reply.tiersAndRewards->size()) : 0;
     if (placement >= count)
-        Debug::LogErrorFormat("#Leaderboards# User rank is greater than tiers. User Rank:{0} TiersAndRewards Count{1}",
-                              int64_t(placement), count);
+        Debug::LogErrorFormat(
+            "#Leaderboards# User rank is greater than tiers. User Rank:{0} TiersAndRewards Count{1}",
+            int64_t(placement), count);
     const LeaderboardUiSources& sources = LeaderboardUiSources::Get();
     if (sources.breadcrumb)
         sources.breadcrumb("[LBRewardsController] Rweard Tier Dialog SetupWithServerData",
@@ -181,11 +183,13 @@ void RewardTierDialog::SetupWithServerData(int32_t placement, const LeaderboardR
 void RewardTierDialog::SetupWithAssetBundle(int32_t placement, RewardsTiersData& tiers,
                                             const LeaderboardResults& results) {
     const int64_t count = int64_t(tiers.GetRewardThresholds().size());
-    const ActiveRewardTier tier = results.activeEntry ? tiers.GetReward(results.maxBucketSize, results.activeEntry->rank)
-                                                      : ActiveRewardTier();
+    const ActiveRewardTier tier = results.activeEntry
+                                      ? tiers.GetReward(results.maxBucketSize, results.activeEntry->rank)
+                                      : ActiveRewardTier();
     if (placement > count)
-        Debug::LogErrorFormat("#Leaderboards# User rank is greater than tiers. User Rank:{0} TiersAndRewards Count{1}",
-                              int64_t(placement), count);
+        Debug::LogErrorFormat(
+            "#Leaderboards# User rank is greater than tiers. User Rank:{0} TiersAndRewards Count{1}",
+            int64_t(placement), count);
     const LeaderboardUiSources& sources = LeaderboardUiSources::Get();
     if (sources.breadcrumb)
         sources.breadcrumb("[LBRewardsController] Rweard Tier Dialog SetupWithAssetBundle",
@@ -206,7 +210,8 @@ void RewardTierDialog::Setup(int32_t tierIndex, int32_t rank) {
                 icon->SetSprite(std::move(sprite));
     }
     if (Engine::Image* banner = _rewardRankBanner.Get()) {
-        auto sprite = config != nullptr ? config->leaderboardBanners().GetAssetBasedOnTier(tierIndex) : nullptr;
+        auto sprite =
+            config != nullptr ? config->leaderboardBanners().GetAssetBasedOnTier(tierIndex) : nullptr;
         banner->SetEnabled(sprite != nullptr);
         if (sprite)
             banner->SetSprite(std::move(sprite));
@@ -216,7 +221,8 @@ void RewardTierDialog::Setup(int32_t tierIndex, int32_t rank) {
     if (Engine::RichText* label = _continueButtonText.Get())
         label->SetText(sources.Text(LeaderboardTexts::collect));
     if (Engine::RichText* rankText = _rankText.Get())
-        rankText->SetText(FormatOrEmpty(sources.Text(LeaderboardTexts::leaderboardSingleRank), int64_t(rank)));
+        rankText->SetText(
+            FormatOrEmpty(sources.Text(LeaderboardTexts::leaderboardSingleRank), int64_t(rank)));
     const Engine::Ref<RewardTierDialog> self(this);
     if (Engine::Button* button = _continueButton.Get())
         _continueClick = button->onClick.Subscribe([self] {
@@ -279,8 +285,10 @@ void RewardTierDialog::RegisterType() {
         {F::Field("_titleText", &D::_titleText), F::Field("_rankText", &D::_rankText),
          F::Field("_continueButtonText", &D::_continueButtonText), F::Field("_rewardIcon", &D::_rewardIcon),
          F::Field("_rewardIconPositionOffset", &D::_rewardIconPositionOffset),
-         F::Field("_rewardRankBanner", &D::_rewardRankBanner), F::Field("_continueButton", &D::_continueButton),
-         F::Field("_cardGroupRenderer", &D::_cardGroupRenderer), F::Field("_backgroundImage", &D::_backgroundImage)});
+         F::Field("_rewardRankBanner", &D::_rewardRankBanner),
+         F::Field("_continueButton", &D::_continueButton),
+         F::Field("_cardGroupRenderer", &D::_cardGroupRenderer),
+         F::Field("_backgroundImage", &D::_backgroundImage)});
 }
 
 }  // namespace Leaderboards

@@ -50,7 +50,8 @@ public:
     Moorfield::Services::AssetManagement::AssetReferenceBlueprint _leaderboardPanelBlueprint;
     Engine::NodeReference _leaderboardPanelContainer;
 
-    void SetResults(std::shared_ptr<GlobalLeaderboardPlayerProvider> provider, const LeaderboardResults& results);
+    void SetResults(std::shared_ptr<GlobalLeaderboardPlayerProvider> provider,
+                    const LeaderboardResults& results);
     void SetLeaderboardRewards(const LeaderboardRewardResponseData& reply) { _currentEventRewards = reply; }
     void Setup(int32_t scrollToTierPlacement);
     void FillEntries();

@@ -52,7 +52,8 @@ std::string RankRangeText(const GroupPlacement& group) {
     const LeaderboardUiSources& sources = LeaderboardUiSources::Get();
     if (group.IsSingleRank())
         return FormatText(sources.Text(LeaderboardTexts::leaderboardSingleRank), int64_t(group.top()));
-    return FormatText(sources.Text(LeaderboardTexts::leaderboardRank), int64_t(group.top()), int64_t(group.bottom()));
+    return FormatText(sources.Text(LeaderboardTexts::leaderboardRank), int64_t(group.top()),
+                      int64_t(group.bottom()));
 }
 
 // --- the panel layout ------------------------------------------------------------------------------
@@ -106,7 +107,8 @@ void RewardTierDisplay::Render(const RenderDataPtr& activePlayer, const ActiveRe
     }
 }
 
-void RewardTierDisplay::CardGroupRendering(const ActiveRewardTier& tier, const LeaderboardRewardResponseData& reply) {
+void RewardTierDisplay::CardGroupRendering(const ActiveRewardTier& tier,
+                                           const LeaderboardRewardResponseData& reply) {
     const int32_t placement = tier.rewardTier().tierPlacement();
     const size_t count = reply.tiersAndRewards ? reply.tiersAndRewards->size() : 0;
     if (placement < 0 || size_t(placement) >= count) {
@@ -142,7 +144,8 @@ void RewardTierDisplay::SetRankTextOffset() {
     const Engine::RectTransform* icon = _rewardIconLayoutRect.Get();
     const float iconWidth = icon != nullptr ? icon->rect().width : 0.0f;
     rect->SetOffsetMin({_rankTextHorizontalMargin + _rankTextLeftOffset, rect->offsetMin().y});
-    rect->SetOffsetMax({-_rewardIconRightOffset - _rankTextHorizontalMargin - iconWidth, rect->offsetMax().y});
+    rect->SetOffsetMax(
+        {-_rewardIconRightOffset - _rankTextHorizontalMargin - iconWidth, rect->offsetMax().y});
 }
 
 void RewardTierDisplay::UpdateRewardIconBasedOnRank(int32_t placement) {
@@ -203,7 +206,8 @@ void EmptyRewardTierDisplay::Render(const RenderDataPtr& activePlayer, const Gro
             head->SetSprite(std::move(sprite));
     const bool holdsPlayer = activePlayer && group.DoesContainsPlacement(activePlayer->rank());
     if (Engine::RichText* text = _talkingHeadText.Get(); text != nullptr && config != nullptr)
-        text->SetText(holdsPlayer ? config->playerInEmptyRewardTierMessage() : config->emptyRewardTierMessage());
+        text->SetText(holdsPlayer ? config->playerInEmptyRewardTierMessage()
+                                  : config->emptyRewardTierMessage());
     if (RewardTierPanelLayout* layout = _rewardTierPanelLayout.Get())
         layout->Render(holdsPlayer);
 }
@@ -251,8 +255,9 @@ Engine::Node* RewardsTiersDisplay::MakeRow(Engine::Node* source) {
     return row;
 }
 
-void RewardsTiersDisplay::RenderTiers(const RenderDataPtr& activePlayer, const std::vector<ActiveRewardTier>& tiers,
-                                      int32_t totalBucketSize, const LeaderboardRewardResponseData& reply) {
+void RewardsTiersDisplay::RenderTiers(const RenderDataPtr& activePlayer,
+                                      const std::vector<ActiveRewardTier>& tiers, int32_t totalBucketSize,
+                                      const LeaderboardRewardResponseData& reply) {
     if (Engine::Node* container = _rewardsContainer.Get())
         for (Engine::Node* child : container->children())
             Engine::Node::Destroy(child);
@@ -294,11 +299,13 @@ bool RewardsTiersDisplay::ScrollTo(int32_t tierPlacement) {
         return false;
     if (_scrollRoutine)
         StopRoutine(_scrollRoutine);
-    _scrollRoutine = StartRoutine(ScrollToRow(Engine::Ref<RewardsTiersDisplay>(this), Engine::Ref<Engine::Node>(row)));
+    _scrollRoutine =
+        StartRoutine(ScrollToRow(Engine::Ref<RewardsTiersDisplay>(this), Engine::Ref<Engine::Node>(row)));
     return true;
 }
 
-Engine::Routine RewardsTiersDisplay::ScrollToRow(Engine::Ref<RewardsTiersDisplay> self, Engine::Ref<Engine::Node> row) {
+Engine::Routine RewardsTiersDisplay::ScrollToRow(Engine::Ref<RewardsTiersDisplay> self,
+                                                 Engine::Ref<Engine::Node> row) {
     co_yield nullptr;
     RewardsTiersDisplay* display = self.Get();
     Engine::Node* target = row.Get();
@@ -310,8 +317,8 @@ Engine::Routine RewardsTiersDisplay::ScrollToRow(Engine::Ref<RewardsTiersDisplay
         const Engine::Rect world = rect->WorldBounds();
         centre = {world.x + world.width / 2, world.y + world.height / 2, 0};
     }
-    co_yield ScrollRectUtility::ScrollToCenter(display->_scrollRect.Get(), Engine::AnimationCurve::Linear(0, 0, 1, 1),
-                                               centre, nullptr);
+    co_yield ScrollRectUtility::ScrollToCenter(display->_scrollRect.Get(),
+                                               Engine::AnimationCurve::Linear(0, 0, 1, 1), centre, nullptr);
 }
 
 // --- registration ----------------------------------------------------------------------------------
@@ -339,7 +346,8 @@ void RewardTierDisplay::RegisterType() {
         {F::Field("_rewardTierPanelLayout", &D::_rewardTierPanelLayout),
          F::Field("_cardButtonContainerTarget", &D::_cardButtonContainerTarget),
          F::Field("_cardGroupRenderer", &D::_cardGroupRenderer), F::Field("_rankText", &D::_rankText),
-         F::Field("_rewardIcon", &D::_rewardIcon), F::Field("_rewardIconLayoutRect", &D::_rewardIconLayoutRect),
+         F::Field("_rewardIcon", &D::_rewardIcon),
+         F::Field("_rewardIconLayoutRect", &D::_rewardIconLayoutRect),
          F::Field("_rewardIconRightOffset", &D::_rewardIconRightOffset),
          F::Field("_rankTextLeftOffset", &D::_rankTextLeftOffset),
          F::Field("_rankTextHorizontalMargin", &D::_rankTextHorizontalMargin),
@@ -353,7 +361,8 @@ void EmptyRewardTierDisplay::RegisterType() {
     F::Register<D, Engine::SerializableComponent>(
         "EmptyRewardTierDisplay",
         {F::Field("_rankText", &D::_rankText), F::Field("_rewardTierPanelLayout", &D::_rewardTierPanelLayout),
-         F::Field("_talkingHeadText", &D::_talkingHeadText), F::Field("_talkingHeadSlot", &D::_talkingHeadSlot)});
+         F::Field("_talkingHeadText", &D::_talkingHeadText),
+         F::Field("_talkingHeadSlot", &D::_talkingHeadSlot)});
 }
 
 void RewardsTiersDisplay::RegisterType() {

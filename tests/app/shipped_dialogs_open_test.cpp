@@ -38,16 +38,9 @@
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
 #include "boot/GoalSetUp.h"
+#include "boot/LeaderboardsUiStartUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ModuleSetUps.h"
-#include "boot/LeaderboardsUiStartUp.h"
-#include "leaderboards/GlobalLeaderboardService.h"
-#include "leaderboards/records/LeaderboardRewardResponseData.h"
-#include "leaderboards/ui/LeaderboardDialogs.h"
-#include "leaderboards/ui/LeaderboardEntryRenderData.h"
-#include "leaderboards/ui/RewardTierDialogs.h"
-#include "ui/LeaderboardTab.h"
-#include "ui/TabGroup.h"
 #include "boot/SeasonPassUiStartUp.h"
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
@@ -133,6 +126,11 @@
 #include "goals/season/GameSeasonService.h"
 #include "goals/season/GoalClaimedDialog.h"
 #include "goals/season/NewSeasonDialog.h"
+#include "leaderboards/GlobalLeaderboardService.h"
+#include "leaderboards/records/LeaderboardRewardResponseData.h"
+#include "leaderboards/ui/LeaderboardDialogs.h"
+#include "leaderboards/ui/LeaderboardEntryRenderData.h"
+#include "leaderboards/ui/RewardTierDialogs.h"
 #include "map/BuyAutoCollectDialog.h"
 #include "map/GameMapScreen.h"
 #include "map/GameNewBusinessDialog.h"
@@ -235,11 +233,13 @@
 #include "ui/GameBasicDialog.h"
 #include "ui/GameCreditsDialog.h"
 #include "ui/GameScreenManager.h"
+#include "ui/LeaderboardTab.h"
 #include "ui/NewsDialog.h"
 #include "ui/NotificationPermissionsDialog.h"
 #include "ui/RateGameDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/TOSDialog.h"
+#include "ui/TabGroup.h"
 #include "ui/UiOverlap.h"
 #include "ui/UiTexts.h"
 #include "ui/YesNoDialog.h"
@@ -693,11 +693,12 @@ struct ShownLeaderboards {
     static void Install() {
         LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                         .screens = [] { return GameScreenManager::instance(); },
-                                        .player = UserDataService::instance()});
+                                        .player = UserDataService::instance(),
+                                        .pictures = {}});
     }
     static Leaderboards::LeaderboardResults Squad() {
-        static const char* const names[] = {"Ada", "Brin", "Cato", "Dora", "Ewan", "Fenna", "Me",
-                                            "Gus", "Hale", "Iris", "Jory", "Kit"};
+        static const char* const names[] = {"Ada", "Brin", "Cato", "Dora", "Ewan", "Fenna",
+                                            "Me",  "Gus",  "Hale", "Iris", "Jory", "Kit"};
         auto entries = std::make_shared<Leaderboards::EntryList>();
         std::shared_ptr<Leaderboards::LeaderboardEntry> active;
         int rank = 1;
@@ -716,9 +717,10 @@ struct ShownLeaderboards {
         LeaderboardRewardResponseData::TierList tiers;
         for (int32_t threshold : {0, 10, 25, 50})
             tiers.push_back(std::make_shared<LeaderboardTierRewardData>(
-                threshold,
-                std::vector<ItemResponseData>{ItemResponseData("softCurrency", "", "main", "cash", "Cash", 1)}));
-        return LeaderboardRewardResponseData(std::move(tiers), {}, {}, "fair", LeaderboardRewardCrateParser());
+                threshold, std::vector<ItemResponseData>{
+                               ItemResponseData("softCurrency", "", "main", "cash", "Cash", 1)}));
+        return LeaderboardRewardResponseData(std::move(tiers), {}, {}, "fair",
+                                             LeaderboardRewardCrateParser());
     }
     // Draws the squad on a board's list, as its view does once loaded.
     static void Show(Leaderboards::LeaderboardScroller* scroller, Leaderboards::LeaderboardType type) {
@@ -926,7 +928,8 @@ const std::map<std::string, Fill>& Openers() {
              d->Setup(character->abstractCharacterData());
          })},
         // The leaderboards' dialogs, as the event leaderboard controller opens them.
-        {"EventLeaderboardDialog", As<Leaderboards::EventLeaderboardDialog>([](Leaderboards::EventLeaderboardDialog* d) {
+        {"EventLeaderboardDialog",
+         As<Leaderboards::EventLeaderboardDialog>([](Leaderboards::EventLeaderboardDialog* d) {
              ShownLeaderboards::Install();
              d->SetLeaderboardRewards(ShownLeaderboards::Tiers());
              // The squad's tab, its bucket come (as Setup ends with the game's boards running).

@@ -107,19 +107,24 @@ struct World {
         root->AddComponent<Engine::RectTransform>()->SetSizeDelta({1080, 1920});
         root->AddComponent<Engine::Canvas>();
         root->AddComponent<Engine::GraphicRaycaster>();
-        config = std::make_shared<LeaderboardConfigurationData>(Testing::MakeRecord<LeaderboardConfigurationData>(
-            Engine::Json{{"_leaderboardListEmptyDescription", {{"_text", "Nobody yet"}}},
-                         {"_leaderboardFinalResultsTitle", {{"_text", "FINAL RESULTS"}}},
-                         {"_continueToRewards", {{"_text", "CONTINUE"}}},
-                         {"_friendsLeaderboardTabName", {{"_text", "FRIENDS"}}},
-                         {"_emptyRewardTierMessage", {{"_text", "No prize here"}}},
-                         {"_playerInEmptyRewardTierMessage", {{"_text", "Climb to win"}}},
-                         {"_rewardsSubtitle", {{"_text", "Top {0} win"}}}}));
-        friends = std::make_shared<FacebookFriendsConfigurationData>(Testing::MakeRecord<FacebookFriendsConfigurationData>(
-            Engine::Json{{"_friendsPanelLoading", {{"_text", "Loading..."}}},
-                         {"_friendsListEmptyDescription", {{"_text", "No friends yet"}}}}));
-        texts = {{"_leaderboardSingleRank", "Rank {0}"}, {"_leaderboardRank", "Ranks {0} - {1}"},
-                 {"_collect", "COLLECT"}, {"_done", "DONE"}, {"_okButton", "OK"},
+        config =
+            std::make_shared<LeaderboardConfigurationData>(Testing::MakeRecord<LeaderboardConfigurationData>(
+                Engine::Json{{"_leaderboardListEmptyDescription", {{"_text", "Nobody yet"}}},
+                             {"_leaderboardFinalResultsTitle", {{"_text", "FINAL RESULTS"}}},
+                             {"_continueToRewards", {{"_text", "CONTINUE"}}},
+                             {"_friendsLeaderboardTabName", {{"_text", "FRIENDS"}}},
+                             {"_emptyRewardTierMessage", {{"_text", "No prize here"}}},
+                             {"_playerInEmptyRewardTierMessage", {{"_text", "Climb to win"}}},
+                             {"_rewardsSubtitle", {{"_text", "Top {0} win"}}}}));
+        friends = std::make_shared<FacebookFriendsConfigurationData>(
+            Testing::MakeRecord<FacebookFriendsConfigurationData>(
+                Engine::Json{{"_friendsPanelLoading", {{"_text", "Loading..."}}},
+                             {"_friendsListEmptyDescription", {{"_text", "No friends yet"}}}}));
+        texts = {{"_leaderboardSingleRank", "Rank {0}"},
+                 {"_leaderboardRank", "Ranks {0} - {1}"},
+                 {"_collect", "COLLECT"},
+                 {"_done", "DONE"},
+                 {"_okButton", "OK"},
                  {"_leaderboardRewards", "REWARDS"}};
         LeaderboardUiSources& s = LeaderboardUiSources::Get();
         s = LeaderboardUiSources();
@@ -172,14 +177,16 @@ struct World {
         panel->_altPanelMargins = 30;
         if constexpr (std::is_base_of_v<GlobalEventLeaderboardPanel, Panel> ||
                       std::is_base_of_v<FacebookEventLeaderboardPanel, Panel>)
-            panel->_cashText.Set(Rect("Cash", progress, {300, 100})->node()->AddComponent<Engine::RichText>());
+            panel->_cashText.Set(
+                Rect("Cash", progress, {300, 100})->node()->AddComponent<Engine::RichText>());
         if constexpr (std::is_base_of_v<GlobalEventLeaderboardPanel, Panel>) {
             Engine::Node* reward = Rect("Reward", node, {80, 80})->node();
             panel->_rewardIcon.Set(reward->AddComponent<Engine::Image>());
             panel->_rewardButton.Set(reward->AddComponent<Engine::Button>());
         }
         if constexpr (std::is_base_of_v<AbstractFacebookLeaderboardPanel, Panel>) {
-            panel->_profilePicture.Set(Rect("Picture", node, {80, 80})->node()->AddComponent<Engine::Image>());
+            panel->_profilePicture.Set(
+                Rect("Picture", node, {80, 80})->node()->AddComponent<Engine::Image>());
             Engine::Node* loading = Rect("Loading", node, {80, 80})->node();
             panel->_loadingAnimator.Set(loading->AddComponent<Engine::Animator>());
         }

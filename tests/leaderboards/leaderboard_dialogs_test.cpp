@@ -38,12 +38,15 @@ std::string DialogDocument(const std::string& name, const std::string& type, con
                            const std::string& extraFields) {
     return R"({"name": ")" + name + R"(", "id": "dialog",
       "components": [{"$type": "RectTransform", "fields": {"sizeDelta": {"x": 1000, "y": 1600}}},
-        {"$type": ")" + type + R"(", "fields": {
+        {"$type": ")" +
+           type + R"(", "fields": {
           "_tabGroup": {"$node": "tabs"}, "_globalTab": {"$node": "globalTab"},
           "_globalTabText": {"$node": "globalTabText"}, "_friendsTab": {"$node": "friendsTab"},
           "_friendsTabText": {"$node": "friendsTabText"}, "_overlay": {"$node": "overlay"},
-          "_friendsLeaderboard": {"$node": "friendsPage"}, ")" + globalField + R"(": {"$node": "globalPage"},
-          "_closeButton": {"$node": "close"}, "_rewardsButton": {"$node": "rewards"})" + extraFields + R"(}}],
+          "_friendsLeaderboard": {"$node": "friendsPage"}, ")" +
+           globalField + R"(": {"$node": "globalPage"},
+          "_closeButton": {"$node": "close"}, "_rewardsButton": {"$node": "rewards"})" +
+           extraFields + R"(}}],
       "children": [
         {"name": "Tabs", "id": "tabs", "components": [{"$type": "RectTransform"}, {"$type": "TabGroup"}],
          "children": [
@@ -138,10 +141,11 @@ struct DialogScene {
         };
         ui.trackingWarningNeeded = [this] { return attWarnings < 0; };
 
-        screens.AddDialog("EventLeaderboardDialog",
-                          DialogDocument("EventLeaderboardDialog", "EventLeaderboardDialog", "FacebookEventLeaderboard",
-                                         "GlobalLeaderboard", "_globalLeaderboard",
-                                         R"(, "_rewardButtonText": {"$node": "rewardsText"},
+        screens.AddDialog(
+            "EventLeaderboardDialog",
+            DialogDocument("EventLeaderboardDialog", "EventLeaderboardDialog", "FacebookEventLeaderboard",
+                           "GlobalLeaderboard", "_globalLeaderboard",
+                           R"(, "_rewardButtonText": {"$node": "rewardsText"},
                                             "_globalListTransform": {"$node": "globalPage"},
                                             "_globalListBottomWithRewardsButton": 200,
                                             "_globalListBottomWithoutRewardsButton": 40)"));
@@ -294,7 +298,8 @@ TEST(EventLeaderboardDialogTest, TheRewardsButtonShowsOnlyForAReplyWithTiersAndA
         std::vector<int32_t> asked;
         auto heard = Features::Events::LTE_Events::OnLeaderboardRewardDialogRequested().Subscribe(
             [&](int32_t placement) { asked.push_back(placement); });
-        auto* dialog = scene.OpenEventDialog(tiers ? LeaderboardUiTesting::Tiers({0, 10}) : LeaderboardRewardResponseData());
+        auto* dialog = scene.OpenEventDialog(tiers ? LeaderboardUiTesting::Tiers({0, 10})
+                                                   : LeaderboardRewardResponseData());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->_rewardsButton->node()->activeSelf(), tiers);
         EXPECT_FLOAT_EQ(dialog->_globalListTransform->offsetMin().y, tiers ? 200 : 40);
@@ -304,7 +309,8 @@ TEST(EventLeaderboardDialogTest, TheRewardsButtonShowsOnlyForAReplyWithTiersAndA
     }
 }
 
-TEST(EventResultsLeaderboardDialogTest, TheButtonContinuesOnlyWhenTheRankPaysAndCollectGivesTheAnchorsPoints) {
+TEST(EventResultsLeaderboardDialogTest,
+     TheButtonContinuesOnlyWhenTheRankPaysAndCollectGivesTheAnchorsPoints) {
     struct Case {
         const char* what;
         int32_t rank;
@@ -319,16 +325,19 @@ TEST(EventResultsLeaderboardDialogTest, TheButtonContinuesOnlyWhenTheRankPaysAnd
         DialogScene scene;
         LeaderboardUiTesting::Board board = LeaderboardUiTesting::MakeBoard(45, c.rank - 1);
         LeaderboardServices::Get().latestResults = board.results;
-        auto* dialog = scene.screens.Open<EventResultsLeaderboardDialog>("EventResultsLeaderboardDialog", false);
+        auto* dialog =
+            scene.screens.Open<EventResultsLeaderboardDialog>("EventResultsLeaderboardDialog", false);
         ASSERT_NE(dialog, nullptr);
-        dialog->SetEventRewards(c.tiers ? LeaderboardUiTesting::Tiers({0, 10, 25}) : LeaderboardRewardResponseData());
+        dialog->SetEventRewards(c.tiers ? LeaderboardUiTesting::Tiers({0, 10, 25})
+                                        : LeaderboardRewardResponseData());
         dialog->Setup();
         EXPECT_EQ(dialog->_rewardsButtonText->text(), c.label);
         EXPECT_EQ(dialog->_eventResultsHeaderText->text(), "FINAL RESULTS");
         EXPECT_FALSE(dialog->_closeButton->node()->activeSelf()) << "the collect layout";
         EXPECT_TRUE(dialog->_rewardsButton->node()->activeSelf());
         std::vector<Engine::Vector2> points;
-        auto collected = dialog->OnCollect.Subscribe([&](const std::vector<Engine::Vector2>& p) { points = p; });
+        auto collected =
+            dialog->OnCollect.Subscribe([&](const std::vector<Engine::Vector2>& p) { points = p; });
         const std::vector<Engine::Vector2> anchors = dialog->rewardExplosionPoints();
         dialog->_rewardsButton->onClick.Invoke();
         EXPECT_EQ(points.size(), 2u);

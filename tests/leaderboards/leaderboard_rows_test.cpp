@@ -65,8 +65,9 @@ TEST(LeaderboardRenderDataTest, OneRecordPerEntryWithItsTierAndTheLastMatchingNa
         std::make_shared<Fixed>("Nobody"), board.results, LeaderboardType::GlobalEvent, reply,
         UserDataContent::TimeLimitedEvent);
     EXPECT_EQ(none.activeEntryRenderData, nullptr);
-    const auto empty = LeaderboardUtils::GenerateLeaderboardEntriesData(
-        board.active, LeaderboardResults(), LeaderboardType::GlobalEvent, reply, UserDataContent::TimeLimitedEvent);
+    const auto empty = LeaderboardUtils::GenerateLeaderboardEntriesData(board.active, LeaderboardResults(),
+                                                                        LeaderboardType::GlobalEvent, reply,
+                                                                        UserDataContent::TimeLimitedEvent);
     EXPECT_TRUE(empty.result.empty());
 }
 
@@ -74,10 +75,12 @@ TEST(LeaderboardRenderDataTest, AFriendsRowIsTypedFriendsEventWhateverTheBoardsT
     auto entry = std::make_shared<LeaderboardEntry>(std::make_shared<Friend>("id-1", "Ann"));
     auto plain = std::make_shared<LeaderboardEntry>(std::make_shared<Fixed>("Bob"));
     for (LeaderboardType type : {LeaderboardType::FriendsMainGame, LeaderboardType::GlobalEvent}) {
-        EXPECT_EQ(LeaderboardUtils::GenerateLeaderboardEntryData(nullptr, entry, type, {}, UserDataContent::Permanent)
+        EXPECT_EQ(LeaderboardUtils::GenerateLeaderboardEntryData(nullptr, entry, type, {},
+                                                                 UserDataContent::Permanent)
                       ->leaderboardType(),
                   LeaderboardType::FriendsEvent);
-        EXPECT_EQ(LeaderboardUtils::GenerateLeaderboardEntryData(nullptr, plain, type, {}, UserDataContent::Permanent)
+        EXPECT_EQ(LeaderboardUtils::GenerateLeaderboardEntryData(nullptr, plain, type, {},
+                                                                 UserDataContent::Permanent)
                       ->leaderboardType(),
                   type);
     }
@@ -89,7 +92,8 @@ TEST(LeaderboardEntryViewModelTest, ButtonsHideAndLoadingRaiseTheirEventsAndClic
     std::vector<std::string> heard;
     auto a = model->onPrimaryButtonStateChanged().Subscribe([&] { heard.push_back("primary"); });
     auto b = model->onSecondaryButtonStateChanged().Subscribe([&] { heard.push_back("secondary"); });
-    auto c = model->onHideStatusChanged().Subscribe([&] { heard.push_back(model->isHidden() ? "hidden" : "shown"); });
+    auto c = model->onHideStatusChanged().Subscribe(
+        [&] { heard.push_back(model->isHidden() ? "hidden" : "shown"); });
     auto d = model->onLoadStarted().Subscribe([&] { heard.push_back("loading"); });
     auto e = model->onPrimaryButtonClicked().Subscribe([&](const LeaderboardEntryRenderData& data) {
         heard.push_back(&data == record.get() ? "click record" : "click other");
@@ -102,7 +106,8 @@ TEST(LeaderboardEntryViewModelTest, ButtonsHideAndLoadingRaiseTheirEventsAndClic
     model->InvokePrimaryButtonClicked();
     EXPECT_TRUE(model->IsPrimaryButtonEnabled());
     EXPECT_FALSE(model->IsSecondaryButtonEnabled());
-    EXPECT_EQ(heard, (std::vector<std::string>{"primary", "secondary", "hidden", "shown", "loading", "click record"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"primary", "secondary", "hidden", "shown", "loading",
+                                               "click record"}));
 
     // A click handler that drops the last owner of the view model.
     ViewModelPtr held = model;
@@ -125,13 +130,15 @@ struct PanelScene {
     Panel* Make() {
         return world.MakePanel<Panel>();
     }
-    static ViewModelPtr ModelOf(const std::shared_ptr<LeaderboardEntry>& entry, bool active, ActiveRewardTier tier = {},
+    static ViewModelPtr ModelOf(const std::shared_ptr<LeaderboardEntry>& entry, bool active,
+                                ActiveRewardTier tier = {},
                                 LeaderboardType type = LeaderboardType::GlobalEvent) {
         auto record = std::make_shared<LeaderboardEntryRenderData>();
         record->SetData(type, active, UserDataContent::TimeLimitedEvent, entry, std::move(tier));
         return std::make_shared<LeaderboardEntryViewModel>(record);
     }
-    static std::shared_ptr<LeaderboardEntry> Entry(const std::string& name, int32_t rank, double progress = 0) {
+    static std::shared_ptr<LeaderboardEntry> Entry(const std::string& name, int32_t rank,
+                                                   double progress = 0) {
         auto entry = std::make_shared<LeaderboardEntry>(std::make_shared<Fixed>(name));
         entry->rank = rank;
         entry->eventProgress = progress;
@@ -192,14 +199,17 @@ TEST(LeaderboardPanelTest, AnotherPlayersRowDuringTheEventFallsBackWithAWarningW
     scene.world.forCurrentEvent = true;
     Engine::Testing::LogCapture log;
     panel->RenderEntry(PanelScene::ModelOf(PanelScene::Entry("P1", 1), true), Type::PlayerList);
-    EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "[LeaderboardPanel]")) << "the own row takes the user panel";
+    EXPECT_FALSE(log.Contains(Engine::LogType::Warning, "[LeaderboardPanel]"))
+        << "the own row takes the user panel";
     panel->RenderEntry(PanelScene::ModelOf(PanelScene::Entry("P2", 2), false), Type::PlayerList);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning,
-                             "[LeaderboardPanel] Using main game leaderboard panel background instead of event one "
-                             "because the event one is invalid!"));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning,
-                             "[LeaderboardPanel] Using main game leaderboard name font material instead of event "
-                             "one because the event one is invalid!"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Warning,
+                     "[LeaderboardPanel] Using main game leaderboard panel background instead of event one "
+                     "because the event one is invalid!"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Warning,
+                     "[LeaderboardPanel] Using main game leaderboard name font material instead of event "
+                     "one because the event one is invalid!"));
 }
 
 TEST(LeaderboardPanelTest, TheRowFollowsItsViewModelUntilGivenAnother) {
@@ -256,10 +266,11 @@ TEST(LeaderboardPanelTest, TheSquadRowsRewardButtonNeedsEventRewardsThePanelsCon
             continue;
         EXPECT_TRUE(panel->_rewardButton->enabled());
         int taps = 0;
-        auto tapped = model->onSecondaryButtonClicked().Subscribe([&](const LeaderboardEntryRenderData& data) {
-            EXPECT_EQ(data.tierPlacement(), 2);
-            ++taps;
-        });
+        auto tapped =
+            model->onSecondaryButtonClicked().Subscribe([&](const LeaderboardEntryRenderData& data) {
+                EXPECT_EQ(data.tierPlacement(), 2);
+                ++taps;
+            });
         // Rendered twice, the button still raises one tap.
         panel->RenderEntry(model);
         panel->_rewardButton->onClick.Invoke();
@@ -279,12 +290,14 @@ TEST(LeaderboardPanelTest, AFriendsPictureComesFromTheCacheAndALateAnswerForAnot
         entry->rank = 1;
         return entry;
     };
-    panel->RenderEntry(PanelScene::ModelOf(entryOf(std::make_shared<Friend>("a", "Ann", "http://pics/ann")), false));
+    panel->RenderEntry(
+        PanelScene::ModelOf(entryOf(std::make_shared<Friend>("a", "Ann", "http://pics/ann")), false));
     EXPECT_FALSE(panel->_profilePicture->enabled());
     EXPECT_TRUE(panel->_loadingAnimator->node()->activeSelf());
     // Drawn again for a friend without a picture before the answer: that friend keeps the state.
     panel->RenderEntry(PanelScene::ModelOf(entryOf(std::make_shared<Friend>("b", "Bob")), false));
-    panel->RenderEntry(PanelScene::ModelOf(entryOf(std::make_shared<Friend>("c", "Cy", "http://pics/cy")), false));
+    panel->RenderEntry(
+        PanelScene::ModelOf(entryOf(std::make_shared<Friend>("c", "Cy", "http://pics/cy")), false));
     ASSERT_EQ(pictures.requests.size(), 2u);
     pictures.Deliver("http://pics/ann");
     EXPECT_FALSE(panel->profilePictureLoaded()) << "Ann's answer does not land on Cy's row";

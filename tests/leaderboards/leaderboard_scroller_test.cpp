@@ -29,9 +29,11 @@ using Moorfield::Services::AssetManagement::AssetReferenceBlueprint;
 std::shared_ptr<Engine::Blueprint> PanelBlueprint(const std::string& type, const std::string& name) {
     auto blueprint = std::make_shared<Engine::Blueprint>();
     blueprint->name = name;
-    blueprint->root = Engine::ParseJson(R"({"name": ")" + name + R"(", "components": [
+    blueprint->root =
+        Engine::ParseJson(R"({"name": ")" + name + R"(", "components": [
         {"$type": "RectTransform", "fields": {"sizeDelta": {"x": 1000, "y": 167}}},
-        {"$type": ")" + type + R"(", "fields": {"_nameText": {"$node": "name"}, "_rankText": {"$node": "rank"},
+        {"$type": ")" + type +
+                          R"(", "fields": {"_nameText": {"$node": "name"}, "_rankText": {"$node": "rank"},
           "_panelButton": {"$node": "button"}, "_altPanelMargins": 30, "_defaultPanelMargins": 10}}],
       "children": [
         {"name": "Button", "id": "button", "components": [{"$type": "RectTransform"}, {"$type": "Image"}, {"$type": "Button"}]},
@@ -65,8 +67,8 @@ struct ListScene {
         scroll->viewport.Set(view);
         scroll->horizontal = false;
         list = content->node()->AddComponent<LeaderboardVirtualList>();
-        Engine::Node* row = Engine::Documents::Instantiate(*PanelBlueprint("GlobalEventLeaderboardPanel", "Row"),
-                                                           node);
+        Engine::Node* row =
+            Engine::Documents::Instantiate(*PanelBlueprint("GlobalEventLeaderboardPanel", "Row"), node);
         row->SetActive(false);
         list->_rowTemplate.Set(row);
         list->_viewport.Set(view);
@@ -85,9 +87,9 @@ struct ListScene {
     // Renders a board of `count` with the player at `active` (-1: none), with the 0/10/25/50 tiers.
     LeaderboardUtils::LeaderboardRenderData Render(int count, int active, bool enabled = true) {
         board = MakeBoard(count, active);
-        auto data = LeaderboardUtils::GenerateLeaderboardEntriesData(board.active, board.results,
-                                                                     LeaderboardType::GlobalEvent, Tiers({0, 10, 25, 50}),
-                                                                     UserDataContent::TimeLimitedEvent);
+        auto data = LeaderboardUtils::GenerateLeaderboardEntriesData(
+            board.active, board.results, LeaderboardType::GlobalEvent, Tiers({0, 10, 25, 50}),
+            UserDataContent::TimeLimitedEvent);
         scroller->Render(data.activeEntryRenderData, data.result, "Nobody yet", enabled);
         Engine::UiSystem::Get().RunPass();
         list->Refresh();
@@ -233,7 +235,8 @@ TEST(LeaderboardPanelChooserTest, ARowOfAnotherBoardTypeReplacesThePanelByItsOwn
                               std::pair{LeaderboardType::FriendsEvent, "FacebookEventLeaderboardPanel"}}) {
         LeaderboardPanelChooser::PanelChoice choice;
         choice.leaderboardType = int32_t(type);
-        choice.leaderboardPanel = Testing::LoadedReference<AssetReferenceBlueprint>(PanelBlueprint(name, name));
+        choice.leaderboardPanel =
+            Testing::LoadedReference<AssetReferenceBlueprint>(PanelBlueprint(name, name));
         chooser->_panelChoices.push_back(choice);
     }
     const Board board = MakeBoard(2, 0);

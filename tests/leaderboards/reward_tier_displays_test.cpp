@@ -54,8 +54,10 @@ struct TiersScene {
 
         Engine::Node* empty = world.Rect("EmptyRow", container, {1000, 300})->node();
         auto* emptyRow = empty->AddComponent<EmptyRewardTierDisplay>();
-        emptyRow->_rankText.Set(world.Rect("Rank", empty, {600, 80})->node()->AddComponent<Engine::RichText>());
-        emptyRow->_talkingHeadText.Set(world.Rect("Talk", empty, {600, 80})->node()->AddComponent<Engine::RichText>());
+        emptyRow->_rankText.Set(
+            world.Rect("Rank", empty, {600, 80})->node()->AddComponent<Engine::RichText>());
+        emptyRow->_talkingHeadText.Set(
+            world.Rect("Talk", empty, {600, 80})->node()->AddComponent<Engine::RichText>());
         auto* emptyLayout = empty->AddComponent<RewardTierPanelLayout>();
         emptyLayout->_targetRect.Set(world.Rect("Panel", empty, {1000, 300}));
         emptyRow->_rewardTierPanelLayout.Set(emptyLayout);
@@ -67,9 +69,9 @@ struct TiersScene {
     static RenderDataPtr Player(int32_t rank, const LeaderboardRewardResponseData& reply) {
         auto entry = std::make_shared<LeaderboardEntry>(std::make_shared<Fixed>("Me"));
         entry->rank = rank;
-        return LeaderboardUtils::GenerateLeaderboardEntryData(entry->player(), entry, LeaderboardType::GlobalEvent,
-                                                              reply.GetReward(50, rank),
-                                                              UserDataContent::TimeLimitedEvent);
+        return LeaderboardUtils::GenerateLeaderboardEntryData(
+            entry->player(), entry, LeaderboardType::GlobalEvent, reply.GetReward(50, rank),
+            UserDataContent::TimeLimitedEvent);
     }
     void Render(const LeaderboardRewardResponseData& reply, int32_t rank, int32_t bucket = 50) {
         display->RenderTiers(Player(rank, reply), reply.GetActiveRewardTiers(bucket), bucket, reply);
@@ -97,10 +99,12 @@ TEST(RewardsTiersDisplayTest, TiersEndingAboveTheBucketsEndAddOneEmptyRowForTheR
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"tiers to rank 25 of 50", {0, 10, 25, 50}, {"RANK 1", "RANKS 2 - 5", "RANKS 6 - 13", "RANKS 14 - 25",
-                                                     "empty Ranks 26 - 50"}},
-        {"tiers to rank 50", {0, 10, 25, 50, 100}, {"RANK 1", "RANKS 2 - 5", "RANKS 6 - 13", "RANKS 14 - 25",
-                                                    "RANKS 26 - 50"}},
+        {"tiers to rank 25 of 50",
+         {0, 10, 25, 50},
+         {"RANK 1", "RANKS 2 - 5", "RANKS 6 - 13", "RANKS 14 - 25", "empty Ranks 26 - 50"}},
+        {"tiers to rank 50",
+         {0, 10, 25, 50, 100},
+         {"RANK 1", "RANKS 2 - 5", "RANKS 6 - 13", "RANKS 14 - 25", "RANKS 26 - 50"}},
         {"no tiers at all", {}, {"empty Ranks 1 - 50"}},
     };
     for (const Case& c : cases) {
@@ -140,7 +144,8 @@ TEST(RewardsTiersDisplayTest, ThePlayersRowTakesTheAlternateLookAndTheEmptyRowTe
         scene.Render(Tiers({0, 10, 25, 50}), c.rank);
         const auto rows = scene.display->rows();
         for (size_t k = 0; k + 1 < rows.size(); ++k)
-            EXPECT_EQ(rows[k]->GetComponent<RewardTierPanelLayout>()->usesAltLayout(), int(k) == c.altTierRow) << k;
+            EXPECT_EQ(rows[k]->GetComponent<RewardTierPanelLayout>()->usesAltLayout(), int(k) == c.altTierRow)
+                << k;
         const EmptyRewardTierDisplay* empty = scene.EmptyRow();
         ASSERT_NE(empty, nullptr);
         EXPECT_EQ(empty->_talkingHeadText->text(), c.inEmptyRow ? "Climb to win" : "No prize here");
@@ -191,7 +196,8 @@ TEST(RewardTierDisplayTest, APlacementOutsideTheReplyLogsAndRendersNoCards) {
     }();
     auto* row = rows[0]->GetComponent<RewardTierDisplay>();
     row->Render(nullptr, ActiveRewardTier(RewardTier(7, true), GroupPlacement(30, 40)), Tiers({0, 10}));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "#Leaderboards# Unable to find rewards on tier placement 7"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Log, "#Leaderboards# Unable to find rewards on tier placement 7"));
     EXPECT_EQ(row->_rankText->text(), "RANKS 30 - 40");
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/RichText.h"
+#include "engine/ui/Selectable.h"
 #include "map/HudButtons.h"
 #include "map/ScreenButton.h"
 #include "support/FakeUserDataService.h"
@@ -111,6 +112,31 @@ TEST(HudButtonsTest, TheLeaderboardFollowsTheConnectionAndTheContent) {
     EXPECT_EQ(l.image->sprite(), l.offline);
     l.user.SetContentMode(UserDataContent::Permanent);
     EXPECT_FALSE(l.badge->activeSelf());
+}
+
+TEST(HudButtonsTest, TheLeaderboardsFaceShowsInTheEventOnlyAndATapOnItAsksForTheEventsLeaderboard) {
+    Leaderboard l;
+    Engine::Node* face = Engine::Node::Create("Face", l.button->node());
+    auto* tap = face->AddComponent<Engine::Button>();
+    l.button->content.Set(face);
+    l.user.content = UserDataContent::TimeLimitedEvent;
+    l.Start();
+    EXPECT_TRUE(face->activeSelf());
+    tap->onClick.Invoke();
+    EXPECT_EQ(l.calls, (std::vector<std::string>{"action leaderboardButton", "event leaderboard"}));
+    l.user.SetContentMode(UserDataContent::Permanent);
+    EXPECT_FALSE(face->activeSelf());
+    l.user.SetContentMode(UserDataContent::TimeLimitedEvent);
+    EXPECT_TRUE(face->activeSelf()) << "the button itself stays to hear the content come back";
+}
+
+TEST(HudButtonsTest, WithoutAStatesPictureTheLeaderboardKeepsItsOwn) {
+    Leaderboard l;
+    const auto own = std::make_shared<Engine::Sprite>();
+    l.image->SetSprite(own);
+    l.button->onlineStateSprite = nullptr;
+    l.Start();
+    EXPECT_EQ(l.image->sprite(), own);
 }
 
 TEST(HudButtonsTest, AnOnlineTapOpensTheLeaderboardOfTheContent) {
