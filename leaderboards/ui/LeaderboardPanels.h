@@ -42,6 +42,8 @@ class Sprite;
 
 namespace Leaderboards {
 
+class AbstractFacebookPlayer;
+
 class AbstractLeaderboardPanel : public Engine::SerializableComponent, public ILeaderboardListRow {
 public:
     enum class Type : int32_t { UserHeader = 0, UserFooter = 1, PlayerList = 2 };
