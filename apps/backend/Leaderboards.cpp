@@ -416,6 +416,34 @@ json FriendsReply(Database& db, std::int64_t uid, const std::map<std::string, st
     return json{{"friendInfo", std::move(info)}};
 }
 
+json SetRival(Database& writer, std::int64_t uid, const json& body, std::int64_t now) {
+    if (!body.is_object())
+        throw std::invalid_argument("the body must be an object");
+    const auto event = body.find("eventId");
+    if (event == body.end() || !event->is_string() || !WindowOf(writer, event->get<std::string>()))
+        throw std::invalid_argument("\"eventId\" must name an event of the schedule");
+    const auto amount = [&body](const char* name) {
+        const auto it = body.find(name);
+        if (it == body.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
+            it->get<double>() < 0 || it->get<double>() > kMaxAmount)
+            throw std::invalid_argument(std::string("\"") + name + "\" must be an amount");
+        return it->get<double>();
+    };
+    const double cash = amount("lifeTimeCashEarned");
+    const double perSecond = amount("cashPerSecond");
+    const std::string eventId = event->get<std::string>();
+    const std::int64_t bucket = InTransaction(writer, [&] {
+        const std::int64_t placed = PlaceInTransaction(writer, eventId, uid, now);
+        writer.Execute(
+            "UPDATE leaderboard_members SET posted = 1, cash_per_second = ?, lifetime_cash = ?, "
+            "updated_ticks = ?, "
+            "ad_bonus_end_ticks = 0, ad_bonus_value = 0 WHERE event_id = ? AND uid = ?",
+            {AmountText(perSecond), AmountText(cash), TicksOf(now), eventId, uid});
+        return placed;
+    });
+    return json{{"uid", uid}, {"name", PlayerName(uid)}, {"bucketId", bucket}};
+}
+
 json SetSocialAccount(Database& writer, std::int64_t uid, const json& body) {
     if (!body.is_object())
         throw std::invalid_argument("the body must be an object");

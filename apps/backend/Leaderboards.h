@@ -87,6 +87,13 @@ nlohmann::ordered_json FinalBucket(Database& db, std::int64_t uid, const std::st
 // std::invalid_argument saying why when the body is refused; nothing changes then.
 nlohmann::ordered_json SetBucketSize(Database& writer, const nlohmann::ordered_json& body);
 
+// The admin's rival on a board (a scripted session's other players): body
+// {"eventId", "lifeTimeCashEarned", "cashPerSecond"} places the player in the
+// event's open bucket and stores the figures, updated at `now`, as a post of
+// theirs would. Throws std::invalid_argument saying why when the body is refused.
+nlohmann::ordered_json SetRival(Database& writer, std::int64_t uid, const nlohmann::ordered_json& body,
+                                std::int64_t now);
+
 // The largest friends list a request or the admin may name, and the longest id.
 inline constexpr std::size_t kMaxFriends = 5000;
 inline constexpr std::size_t kMaxSocialIdLength = 128;

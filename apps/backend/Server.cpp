@@ -1468,6 +1468,11 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "leaderboardBucketSize") {
         // {"eventId", "size"}: the size the event's next buckets open with.
         return json{{"ok", true}, {"bucketSize", Leaderboards::SetBucketSize(writer_, body)}};
+    } else if (action == "leaderboardRival") {
+        // {"platformId", "eventId", "lifeTimeCashEarned", "cashPerSecond"}: another player on the event's
+        // board.
+        const std::int64_t uid = userOf(text("platformId"));
+        return json{{"ok", true}, {"rival", Leaderboards::SetRival(writer_, uid, body, Now())}};
     } else if (action == "socialAccount") {
         // {"platformId", "appId", "name", "friends": [appId, ...]}: the player's account on the social
         // network's stand-in and its friends there.

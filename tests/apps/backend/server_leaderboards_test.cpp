@@ -358,6 +358,39 @@ TEST_F(LeaderboardRoutes, FriendsSeeEachOthersSeasonAndEventSummaryAndStrangersS
     EXPECT_EQ(friendsOf(ann, "[]")["friendInfo"].size(), 0u);
 }
 
+TEST_F(LeaderboardRoutes, AnAdminsRivalSitsInTheNextPlayersBucketWithItsFigures) {
+    const json rival = Admin(
+        "leaderboardRival",
+        {{"platformId", "rival-1"}, {"eventId", kEvent}, {"lifeTimeCashEarned", 5000}, {"cashPerSecond", 2}});
+    ASSERT_EQ(rival["ok"], true) << rival.dump();
+    Player ann = Join("rival-ann");
+    const json board = Board(ann);
+    ASSERT_EQ(board["success"], 1);
+    bool found = false;
+    for (const auto& row : board["bucketData"])
+        if (row["name"] == rival["rival"]["name"]) {
+            found = true;
+            EXPECT_EQ(row["lifeTimeCashEarned"], 5000);
+            EXPECT_EQ(row["rank"], 1);
+        }
+    EXPECT_TRUE(found) << board.dump();
+    httplib::Client client("127.0.0.1", port_);
+    for (const json& body : {json{{"platformId", "rival-2"},
+                                  {"eventId", "nope"},
+                                  {"lifeTimeCashEarned", 1},
+                                  {"cashPerSecond", 1}},
+                             json{{"platformId", "rival-2"},
+                                  {"eventId", kEvent},
+                                  {"lifeTimeCashEarned", -1},
+                                  {"cashPerSecond", 1}}}) {
+        auto result = client.Post("/admin/leaderboardRival",
+                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
+                                  body.dump(), "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->status, 200) << body.dump();
+    }
+}
+
 TEST_F(LeaderboardRoutes, TheAdminsSocialAccountIsCheckedWhole) {
     Player ann = Join("social-ann"), bob = Join("social-bob");
     Admin("socialAccount", {{"platformId", ann.device}, {"appId", "fb-ann"}, {"name", "Ann"}});
