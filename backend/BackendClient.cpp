@@ -26,6 +26,8 @@ constexpr const char* kDevicePlatform = "android";
 constexpr const char* kGameServiceName = "playservices";
 // Replies larger than this are refused by the transfer (a reply of the backend is a few kilobytes).
 constexpr size_t kMaxReplyBytes = 8 * 1024 * 1024;
+// Route addresses kept at most (the settings name a few dozen routes).
+constexpr size_t kMaxResolvedRoutes = 256;
 
 void AddField(BackendClient::Fields& fields, const std::string& name, const std::string& value) {
     for (const auto& field : fields)
@@ -267,18 +269,49 @@ void BackendClient::Send(Call call) {
     }
 }
 
+std::string BackendClient::UrlOf(const std::string& route) {
+    std::string settingsRoot;
+    if (!rootOverride_)
+        settingsRoot = configuration()->rootUri();
+    const std::string& root = rootOverride_ ? *rootOverride_ : settingsRoot;
+    if (root != resolvedRoot_) {
+        resolvedUrls_.clear();
+        resolvedRoot_ = root;
+    }
+    if (const auto found = resolvedUrls_.find(route); found != resolvedUrls_.end())
+        return found->second;
+    // Throws for a root that is no absolute address: nothing is kept then.
+    std::string url = Backend::BackendWire::ResolveReference(resolvedRoot_, route);
+    // The routes are the settings' few; a caller making up routes is not kept without end.
+    if (resolvedUrls_.size() >= kMaxResolvedRoutes)
+        resolvedUrls_.clear();
+    resolvedUrls_.emplace(route, url);
+    return url;
+}
+
+Backend::FormSigner& BackendClient::Signer() {
+    std::string settingsSecret;
+    if (!secretOverride_)
+        settingsSecret = BackendServiceCallConfiguration::secretKey();
+    const std::string& secret = secretOverride_ ? *secretOverride_ : settingsSecret;
+    if (!signer_ || signer_->secret() != secret) {
+        signer_.reset();
+        signer_ = std::make_unique<Backend::FormSigner>(secret);
+    }
+    return *signer_;
+}
+
 void BackendClient::SendOnMainThread(Call call) {
     std::string url;
     std::string body;
     try {
         AddField(call.fields, "platform", call.platform.empty() ? kDevicePlatform : call.platform);
         AddField(call.fields, "clientVersion", hooks_.clientVersion ? hooks_.clientVersion() : "");
-        url = Backend::BackendWire::ResolveReference(
-            rootOverride_ ? *rootOverride_ : configuration()->rootUri(), call.route);
-        const std::string secret =
-            secretOverride_ ? *secretOverride_ : BackendServiceCallConfiguration::secretKey();
-        body = Backend::BackendWire::BuildSignedForm(std::move(call.fields), formPlatform_, secret).body;
+        url = UrlOf(call.route);
+        body = Backend::BackendWire::BuildSignedForm(std::move(call.fields), formPlatform_, Signer()).body;
     } catch (const std::exception& e) {
+        // A signer the library failed in is made anew for the next request.
+        signer_.reset();
         Moorfield::Core::Debug::LogError("[Backend] The request to " + call.route +
                                          " cannot be built: " + e.what());
         call.onError(BackendError(Key::UNKNOWN, e.what()));
@@ -287,12 +320,12 @@ void BackendClient::SendOnMainThread(Call call) {
     const ServiceCallTimes times = GetServiceCallTimes(call.route);
     const uint64_t id = nextRequestId_++;
     auto request = std::make_shared<QelWebRequest>(Moorfield::Core::QelWebRequestParams(
-        url, "POST", times.maxRetries, times.secondsBetweenRetries, times.timeoutSeconds));
+        std::move(url), "POST", times.maxRetries, times.secondsBetweenRetries, times.timeoutSeconds));
     inFlight_[id] = InFlight{request, call.onError};
     auto bodyBytes = std::make_shared<std::vector<uint8_t>>(body.begin(), body.end());
     request->Send(
-        [this, id, route = call.route, onReply = std::move(call.onReply), onError = std::move(call.onError),
-         alive = lifetime_.Watch()](QelWebRequest& done) {
+        [this, id, route = std::move(call.route), onReply = std::move(call.onReply),
+         onError = std::move(call.onError), alive = lifetime_.Watch()](QelWebRequest& done) {
             if (!alive)
                 return;
             Backend::FinishedRequest finished;

@@ -229,6 +229,10 @@ private:
 
     void Send(Call call);
     void SendOnMainThread(Call call);
+    // The route's address under the root in use, resolved once per root.
+    std::string UrlOf(const std::string& route);
+    // The signer of the secret in use, its key prepared once per secret.
+    Backend::FormSigner& Signer();
     void Finish(uint64_t id, const Backend::FinishedRequest& finished, const ReplyAction& onReply,
                 const ErrorAction& onError);
     void SetMaintenance(bool state);
@@ -265,6 +269,10 @@ private:
         ErrorAction onError;
     };
     std::map<uint64_t, InFlight> inFlight_;
+    // The addresses of the routes sent to, under resolvedRoot_ (main thread).
+    std::string resolvedRoot_;
+    std::map<std::string, std::string> resolvedUrls_;
+    std::unique_ptr<Backend::FormSigner> signer_;
     uint64_t nextRequestId_ = 1;
     Engine::Lifetime lifetime_;
 };

@@ -7,16 +7,49 @@
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
+#include "core/crypto/HmacSha1Stream.h"
 
 namespace Backend {
 
 namespace {
 
 constexpr char kLowerHex[] = "0123456789abcdef";
+constexpr char kUpperHex[] = "0123456789ABCDEF";
 
 bool IsReserved(unsigned char c) {
     static constexpr std::string_view kReserved = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
     return kReserved.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// FormEncode, appended to `out`: a form's names and values go straight into its body.
+void AppendFormEncoded(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') {
+            out += '+';
+        } else if (c < 0x20 || c > 0x7E || IsReserved(c)) {
+            const char escape[3] = {'%', kLowerHex[c >> 4], kLowerHex[c & 0xF]};
+            out.append(escape, 3);
+        } else {
+            out += ch;
+        }
+    }
+}
+
+// EncodeForPHP, appended to `out`.
+void AppendPhpEncoded(std::string& out, std::string_view text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+            c == '_' || c == '.') {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            const char escape[3] = {'%', kUpperHex[c >> 4], kUpperHex[c & 0xF]};
+            out.append(escape, 3);
+        }
+    }
 }
 
 bool IsHex(char c) {
@@ -129,42 +162,15 @@ const std::set<std::string>& BackendWire::ExemptFields(FormPlatform platform) {
 std::string BackendWire::FormEncode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == ' ') {
-            out += '+';
-        } else if (c < 0x20 || c > 0x7E || IsReserved(c)) {
-            out += '%';
-            out += kLowerHex[c >> 4];
-            out += kLowerHex[c & 0xF];
-        } else {
-            out += ch;
-        }
-    }
+    AppendFormEncoded(out, text);
     return out;
 }
 
 std::string BackendWire::EncodeForPHP(const std::string& text) {
     std::string out;
-    for (const char ch : FormEncode(text)) {
-        switch (ch) {
-            case '~':
-                out += "%7E";
-                break;
-            case '*':
-                out += "%2A";
-                break;
-            case '(':
-                out += "%28";
-                break;
-            case ')':
-                out += "%29";
-                break;
-            default:
-                out += ch;
-        }
-    }
-    return UpperCaseEscapes(out);
+    out.reserve(text.size());
+    AppendPhpEncoded(out, text);
+    return out;
 }
 
 std::string BackendWire::UpperCaseEscapes(const std::string& text) {
@@ -202,23 +208,75 @@ bool BackendWire::FieldNameLess(const std::string& a, const std::string& b) {
     return false;
 }
 
-BackendWire::SignedForm BackendWire::BuildSignedForm(FormFields fields, FormPlatform platform,
-                                                     const std::string& secret) {
-    std::stable_sort(fields.begin(), fields.end(),
-                     [](const FormField& a, const FormField& b) { return FieldNameLess(a.first, b.first); });
-    const auto& exempt = ExemptFields(platform);
-    SignedForm form;
+FormSigner::FormSigner(std::string secret)
+    : secret_(std::move(secret)),
+      mac_(std::make_unique<Moorfield::Core::HmacSha1Stream>(Moorfield::Core::Crypto::AsBytes(secret_))) {}
+
+FormSigner::~FormSigner() = default;
+
+std::string FormSigner::Sign(std::string_view signedText) {
+    // Restarted every time, so a form that failed midway leaves nothing behind.
+    mac_->Restart();
+    mac_->Update(Moorfield::Core::Crypto::AsBytes(signedText));
+    mac_->Update(Moorfield::Core::Crypto::AsBytes(secret_));
+    return Moorfield::Core::Base64::Encode(mac_->Final());
+}
+
+namespace {
+
+// The body and the signed text of the fields, the signature left to the caller.
+BackendWire::SignedForm UnsignedForm(FormFields& fields, FormPlatform platform) {
+    std::stable_sort(fields.begin(), fields.end(), [](const FormField& a, const FormField& b) {
+        return BackendWire::FieldNameLess(a.first, b.first);
+    });
+    const auto& exempt = BackendWire::ExemptFields(platform);
+    BackendWire::SignedForm form;
+    size_t length = 0;
+    for (const auto& [name, value] : fields)
+        length += name.size() + value.size() + 2;
+    // Room for the common case (few escapes) and the signature; escapes grow it as they must.
+    form.body.reserve(length + length / 2 + 48);
+    std::string preEncoded;
     for (const auto& [name, value] : fields) {
         const bool preEncode = platform != FormPlatform::Other && exempt.count(name) == 0;
         if (!form.body.empty())
             form.body += '&';
-        form.body += FormEncode(name) + "=" + FormEncode(preEncode ? EncodeForPHP(value) : value);
+        AppendFormEncoded(form.body, name);
+        form.body += '=';
+        if (preEncode) {
+            preEncoded.clear();
+            AppendPhpEncoded(preEncoded, value);
+            AppendFormEncoded(form.body, preEncoded);
+        } else {
+            AppendFormEncoded(form.body, value);
+        }
     }
-    form.signedText = UpperCaseEscapes(form.body);
-    form.signature = GetSignature(secret, form.signedText);
+    form.signedText = BackendWire::UpperCaseEscapes(form.body);
+    return form;
+}
+
+void AppendSignature(BackendWire::SignedForm& form) {
     if (!form.body.empty())
         form.body += '&';
-    form.body += "signature=" + FormEncode(form.signature);
+    form.body += "signature=";
+    AppendFormEncoded(form.body, form.signature);
+}
+
+}  // namespace
+
+BackendWire::SignedForm BackendWire::BuildSignedForm(FormFields fields, FormPlatform platform,
+                                                     const std::string& secret) {
+    SignedForm form = UnsignedForm(fields, platform);
+    form.signature = GetSignature(secret, form.signedText);
+    AppendSignature(form);
+    return form;
+}
+
+BackendWire::SignedForm BackendWire::BuildSignedForm(FormFields fields, FormPlatform platform,
+                                                     FormSigner& signer) {
+    SignedForm form = UnsignedForm(fields, platform);
+    form.signature = signer.Sign(form.signedText);
+    AppendSignature(form);
     return form;
 }
 

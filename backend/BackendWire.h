@@ -7,17 +7,44 @@
 // covers that body with its escapes upper-cased, followed by the secret, and is
 // appended as the last field.
 //
-// Threading: any thread; pure functions.
+// Threading: any thread; pure functions. A FormSigner is used by one thread at
+// a time.
 
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+namespace Moorfield::Core {
+class HmacSha1Stream;
+}
 
 namespace Backend {
 
 using FormField = std::pair<std::string, std::string>;
 using FormFields = std::vector<FormField>;
+
+// Signs with one secret, its key prepared once for every form it signs: the
+// preparation (the library's look-ups of the MAC and the hash, the key's two
+// blocks) costs more than the short form itself. Throws CryptographicException
+// when the library fails.
+class FormSigner {
+public:
+    explicit FormSigner(std::string secret);
+    ~FormSigner();
+    FormSigner(const FormSigner&) = delete;
+    FormSigner& operator=(const FormSigner&) = delete;
+
+    const std::string& secret() const { return secret_; }
+    // The same text as BackendWire::GetSignature(secret(), signedText).
+    std::string Sign(std::string_view signedText);
+
+private:
+    std::string secret_;
+    std::unique_ptr<Moorfield::Core::HmacSha1Stream> mac_;
+};
 
 // Which field names a build sends without pre-encoding.
 enum class FormPlatform { Android, IOS, Other };
@@ -50,6 +77,8 @@ public:
     // Sorts the fields, pre-encodes the values the platform does not exempt,
     // encodes the body and signs it.
     static SignedForm BuildSignedForm(FormFields fields, FormPlatform platform, const std::string& secret);
+    // The same form, signed by a signer kept for the next forms.
+    static SignedForm BuildSignedForm(FormFields fields, FormPlatform platform, FormSigner& signer);
 
     // RFC 3986 reference resolution of `reference` against the absolute address
     // `root`. Throws std::invalid_argument when the root is empty or has no scheme.

@@ -8,6 +8,7 @@
 #include "analytics/ports/Telvar.h"
 #include "backend/FacebookFriendsDialog.h"
 #include "core/BugSnagHelper.h"
+#include "core/Debug.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/DataReferences.h"
@@ -17,13 +18,17 @@
 #include "engine/Wiring.h"
 #include "events/records/EventData.h"
 #include "leaderboards/LTE_Events.h"
+#include "leaderboards/LeaderboardController.h"
 #include "leaderboards/records/RewardsTiersData.h"
+#include "leaderboards/ui/LeaderboardDialogs.h"
 #include "leaderboards/ui/LeaderboardUiSources.h"
+#include "leaderboards/ui/RewardTierDialogs.h"
 #include "map/HudButtons.h"
 #include "player/UserDataService.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ports/BasicDialog.h"
 
 namespace LeaderboardsUiStartUp {
 
@@ -44,6 +49,142 @@ std::shared_ptr<RewardsTiersData> TiersOf(UserDataService* player) {
         return nullptr;
     Moorfield::Services::AssetManagement::AssetReferenceRewardsTiersData reference(path);
     return reference.asset();
+}
+
+// A close callback that lives as long as the dialog.
+void OnClose(DialogBase* dialog, std::function<void()> onClose) {
+    if (dialog != nullptr && onClose)
+        (void)dialog->onClosed.Subscribe([onClose = std::move(onClose)](DialogBase*) { onClose(); })
+            .Release();
+}
+
+// The dialogs the event leaderboard's controller opens, over the screen manager.
+void FillControllerDialogs(const std::function<GameScreenManager*()>& screens,
+                           const std::function<const DataManager*()>& data) {
+    using Features::Events::Leaderboard::LeaderboardControllerHooks;
+    using Leaderboards::EventLeaderboardDialog;
+    using Leaderboards::EventResultsLeaderboardDialog;
+    using Leaderboards::LeaderboardRewardsDialog;
+    using Leaderboards::RewardTierDialog;
+    LeaderboardControllerHooks& hooks = LeaderboardControllerHooks::Get();
+    const auto manager = [screens]() -> GameScreenManager* {
+        GameScreenManager* found = screens ? screens() : nullptr;
+        if (found == nullptr)
+            Moorfield::Core::Debug::LogError(
+                "#Leaderboards# No screen manager to open a leaderboard dialog.");
+        return found;
+    };
+    hooks.openEventLeaderboardDialog = [manager](const LeaderboardRewardResponseData& reply,
+                                                 std::function<void()> onClose) {
+        GameScreenManager* screensNow = manager();
+        if (screensNow == nullptr)
+            return;
+        if (EventLeaderboardDialog* open = screensNow->GetDialog<EventLeaderboardDialog>()) {
+            OnClose(open, std::move(onClose));
+            return;
+        }
+        screensNow->ShowDialogAsync<EventLeaderboardDialog>(
+            EventLeaderboardDialog::kLookupKey, false, false,
+            [reply, onClose = std::move(onClose)](EventLeaderboardDialog* dialog) {
+                if (dialog == nullptr)
+                    return;
+                OnClose(dialog, onClose);
+                dialog->SetLeaderboardRewards(reply);
+                dialog->Setup();
+            });
+    };
+    hooks.openFacebookFriendsDialog = [manager](const LeaderboardRewardResponseData&,
+                                                std::function<void()> onClose) {
+        GameScreenManager* screensNow = manager();
+        if (screensNow == nullptr)
+            return;
+        if (FacebookFriendsDialog* open = screensNow->GetDialog<FacebookFriendsDialog>()) {
+            OnClose(open, std::move(onClose));
+            return;
+        }
+        screensNow->ShowDialogAsync<FacebookFriendsDialog>(
+            "FacebookFriendsLeadboardDialog", false, false,
+            [onClose = std::move(onClose)](FacebookFriendsDialog* dialog) {
+                if (dialog == nullptr)
+                    return;
+                OnClose(dialog, onClose);
+                dialog->Setup();
+            });
+    };
+    hooks.openRewardsDialog =
+        [manager](const std::shared_ptr<Leaderboards::GlobalLeaderboardPlayerProvider>& provider,
+                  const Leaderboards::LeaderboardResults& results, const LeaderboardRewardResponseData& reply,
+                  int32_t scrollToTierPlacement) {
+            if (GameScreenManager* screensNow = manager())
+                screensNow->ShowDialogSync<LeaderboardRewardsDialog>(
+                    LeaderboardRewardsDialog::kLookupKey, true, true,
+                    [provider, results, reply, scrollToTierPlacement](LeaderboardRewardsDialog* dialog) {
+                        if (dialog == nullptr)
+                            return;
+                        dialog->SetResults(provider, results);
+                        dialog->SetLeaderboardRewards(reply);
+                        dialog->Setup(scrollToTierPlacement);
+                    });
+        };
+    hooks.openResultsDialog = [manager](const LeaderboardRewardResponseData& reply,
+                                        std::function<void(const std::vector<Engine::Vector2>&)> onCollect,
+                                        std::function<void()> onClosed) {
+        if (GameScreenManager* screensNow = manager())
+            screensNow->ShowDialogAsync<EventResultsLeaderboardDialog>(
+                EventResultsLeaderboardDialog::kLookupKey, false, false,
+                [reply, onCollect = std::move(onCollect),
+                 onClosed = std::move(onClosed)](EventResultsLeaderboardDialog* dialog) {
+                    if (dialog == nullptr)
+                        return;
+                    OnClose(dialog, onClosed);
+                    if (onCollect)
+                        (void)dialog->OnCollect.Subscribe(onCollect).Release();
+                    dialog->SetEventRewards(reply);
+                    dialog->Setup();
+                });
+    };
+    hooks.openServerTierDialog = [manager](int32_t placement, const LeaderboardRewardResponseData& reply,
+                                           int32_t rank, std::function<void()> onClosed) {
+        if (GameScreenManager* screensNow = manager())
+            screensNow->ShowDialogAsync<RewardTierDialog>(
+                RewardTierDialog::kLookupKey, true, false,
+                [placement, reply, rank, onClosed = std::move(onClosed)](RewardTierDialog* dialog) {
+                    if (dialog == nullptr)
+                        return;
+                    OnClose(dialog, onClosed);
+                    dialog->SetupWithServerData(placement, reply);
+                    dialog->Setup(placement, rank);
+                });
+    };
+    hooks.openAssetTierDialog = [manager](int32_t placement, const std::shared_ptr<RewardsTiersData>& tiers,
+                                          const Leaderboards::LeaderboardResults& results, int32_t rank,
+                                          std::function<void()> onClosed) {
+        if (GameScreenManager* screensNow = manager())
+            screensNow->ShowDialogAsync<RewardTierDialog>(
+                RewardTierDialog::kLookupKey, true, false,
+                [placement, tiers, results, rank, onClosed = std::move(onClosed)](RewardTierDialog* dialog) {
+                    if (dialog == nullptr)
+                        return;
+                    OnClose(dialog, onClosed);
+                    if (tiers != nullptr)
+                        dialog->SetupWithAssetBundle(placement, *tiers, results);
+                    // The asset's tiers count from 1; the icon and banner lists from 0.
+                    dialog->Setup(placement - 1, rank);
+                });
+    };
+    hooks.openErrorDialog = [manager, data](const std::string& message) {
+        GameScreenManager* screensNow = manager();
+        if (screensNow == nullptr)
+            return;
+        const DataManager* game = data ? data() : nullptr;
+        const UILocalizationSettings* texts = game != nullptr ? game->uiLocalizationSettings() : nullptr;
+        const std::string ok = texts != nullptr ? texts->Get(UiTextKey{"_okButton"}).GetLocalized() : "OK";
+        screensNow->ShowDialogAsync<BasicDialog>(
+            "BasicDialog", true, false, [message, ok](BasicDialog* dialog) {
+                if (dialog != nullptr)
+                    dialog->Initialize("ERROR", message, ok, {}, {}, true, true, true);
+            });
+    };
 }
 
 }  // namespace
@@ -105,6 +246,7 @@ void Install(Parts parts) {
                                                          Utilities::BugSnag::BreadcrumbType::State);
     };
     LeaderboardUiSources::Get() = std::move(s);
+    FillControllerDialogs(screens, data);
 
     // The HUD's leaderboard button: in the event it asks the event hub for the leaderboard.
     LeaderboardButton::Rules& rules = LeaderboardButton::rules();
@@ -140,6 +282,14 @@ void Clear() {
     Engine::Wiring::Installer installing("boot: LeaderboardsUiStartUp::Clear (LeaderboardsUiStartUp)");
     LeaderboardUiSources::Get() = LeaderboardUiSources();
     LeaderboardButton::rules() = {};
+    auto& hooks = Features::Events::Leaderboard::LeaderboardControllerHooks::Get();
+    hooks.openEventLeaderboardDialog = {};
+    hooks.openFacebookFriendsDialog = {};
+    hooks.openRewardsDialog = {};
+    hooks.openResultsDialog = {};
+    hooks.openServerTierDialog = {};
+    hooks.openAssetTierDialog = {};
+    hooks.openErrorDialog = {};
 }
 
 }  // namespace LeaderboardsUiStartUp

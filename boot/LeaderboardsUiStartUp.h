@@ -3,7 +3,8 @@
 // leaderboard and friends configurations and texts, the player's content mode
 // and event summary with its reward tiers, the running event's theme, the
 // screen manager, the picture cache, the analytics, the social error dialogs,
-// the crash-report breadcrumbs) and the HUD leaderboard button's rules.
+// the crash-report breadcrumbs), the HUD leaderboard button's rules and the
+// dialogs the event leaderboard's controller opens.
 //
 // Threading: main thread.
 

@@ -7,9 +7,9 @@
 // raises with its own objects are relayed with the item's content and data
 // name; the relays live in the table until it is cleared.
 //
-// Left without a source, as their subsystems are not built: the rewarded
-// videos and the global results leaderboard (those goals never progress and
-// say so once in the log).
+// Left without a source, as its subsystem is not built: the rewarded videos
+// (those goals never progress and say so once in the log). The global results
+// leaderboard's source is the leaderboards' (boot/LeaderboardsStartUp).
 //
 // Call it once the player service, the trades' service and the goal service
 // exist; what is missing then stays without a source.

@@ -930,6 +930,16 @@ bool PlayBossFightScene(
     return PlayReferenced(scene, "boss fight scene", std::move(onComplete));
 }
 
+bool PlayLeaderboardIntroduction(const std::shared_ptr<PlotPointSequenceData>& scene,
+                                 std::function<void()> onComplete) {
+    StoryScenes* scenes = Installed().get();
+    if (!StoryScenesEnabled() || scenes == nullptr || !scene)
+        return false;
+    Engine::Log(Engine::LogType::Log, "[Story] playing " + scene->name);
+    scenes->Play(scene, std::move(onComplete));
+    return true;
+}
+
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,
                      PlotPointDialog::RunOptions options) {
     StoryScenes* scenes = Installed().get();

@@ -52,4 +52,9 @@ bool PlayBossFightScene(
     const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
     std::function<void()> onComplete);
 
+// Plays the rewarded leaderboard's introduction (no overlay, not full
+// screen); as PlayGoalScene.
+bool PlayLeaderboardIntroduction(const std::shared_ptr<PlotPointSequenceData>& scene,
+                                 std::function<void()> onComplete);
+
 }  // namespace BootStory

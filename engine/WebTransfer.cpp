@@ -106,6 +106,8 @@ private:
 namespace {
 
 constexpr long kConnectBackstopMs = 30'000;
+// The body type libcurl gives a POST of its own accord.
+constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
 constexpr long kStallBackstopSeconds = 60;
 
 // Read in place: a reply's every header line passes here.
@@ -593,8 +595,15 @@ void WebTransferThread::Begin(const std::shared_ptr<WebTransfer>& transfer) {
     }
 
     curl_slist* headers = nullptr;
-    for (const auto& [name, value] : t.headers)
+    // A POST of a form names the type libcurl sends by itself when no type is
+    // given: left to libcurl, the line is copied in whole, where a header of
+    // the caller's goes through libcurl's formatter a byte at a time.
+    const bool postsForm = t.method == "POST";
+    for (const auto& [name, value] : t.headers) {
+        if (postsForm && value == kFormContentType && strcasecmp(name.c_str(), "Content-Type") == 0)
+            continue;
         headers = curl_slist_append(headers, (name + ": " + value).c_str());
+    }
     if (!t.useHttpContinue)
         headers = curl_slist_append(headers, "Expect:");
     t.headerList = headers;

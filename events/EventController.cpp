@@ -80,10 +80,7 @@ int32_t WholeRewardCount(double quantity) {
 }
 
 std::string RewardContentTypeName(CrateContentType type) {
-    static const char* const kNames[] = {"Cash",    "ZoltCoins", "Card",     "Character", "Liquors",
-                                         "Costume", "Shard",     "Repeater", "Avatar",    "SeasonPassPoints"};
-    const auto index = static_cast<size_t>(type);
-    return index < std::size(kNames) ? kNames[index] : "None";
+    return CrateContentTypeName(type);
 }
 
 std::string RewardRarityName(ItemRarity rarity) {
@@ -315,13 +312,14 @@ void EventController::UnloadEvent() {
 // --- dialogs ------------------------------------------------------------------
 
 void EventController::ShowEventStartDialog() {
+    const auto& featured = hooks().leaderboardFeaturedRewards;
     if (const auto& open = hooks().openStartDialog)
         open(
             [this, alive = _alive] {
                 if (*alive)
                     AttemptLoadEvent();
             },
-            {});
+            featured ? featured() : CrateItems());
 }
 
 void EventController::ShowEventInfoDialog() {

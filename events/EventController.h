@@ -103,9 +103,11 @@ public:
         // Asks the save store for a remote save.
         std::function<void()> saveRemote;
         std::function<void(const std::string& notificationId)> cancelNotification;
-        // The leaderboards' reward collector (not built yet: unset).
+        // The leaderboards' reward collector, the current event's reward reply's fetch and its
+        // featured items (what the start dialog shows).
         std::function<void()> collectLeaderboardRewards;
         std::function<void(const std::string& eventId)> loadCurrentEventRewards;
+        std::function<CrateItems()> leaderboardFeaturedRewards;
         // Converts event liquor to permanent liquor by the scheduled event's balance; 0 without one.
         std::function<double(double eventLiquor)> convertEventLiquor;
         // The scheduled event's id, and its milestone list and leaderboard reward asset paths.

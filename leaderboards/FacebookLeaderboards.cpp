@@ -107,7 +107,11 @@ std::vector<GameFacebookLeadeboardUserData> FacebookLeaderboardUtils::GenerateGa
             const Json* userData = Engine::JsonMember(member, "userData");
             std::shared_ptr<EventSummaryState> summary;
             if (userData != nullptr && userData->is_object()) {
-                if (const Json* saved = Engine::JsonMember(*userData, "eventSummaryState")) {
+                // Only an event summary is read: the record's type is not the reply's to choose.
+                const Json* saved = Engine::JsonMember(*userData, "eventSummaryState");
+                const std::optional<std::string> type =
+                    saved ? Engine::JsonString(*saved, "~type") : std::nullopt;
+                if (type && (*type == "EventSummaryState" || type->rfind("EventSummaryState,", 0) == 0)) {
                     Moorfield::GenericStore::JSONParser parser;
                     summary = std::dynamic_pointer_cast<EventSummaryState>(parser.RootDeserialize(*saved));
                 }

@@ -278,8 +278,8 @@ void GlobalLeaderboardService::Awake() {
 
 void GlobalLeaderboardService::Start() {
     InitLogBreadCrumb("GlobalLeaderboardService");
-    if (Engine::Subscribable<const std::string&, bool>* saves = LeaderboardSources::Get().saveCompleted)
-        _saveCompleted = saves->Subscribe(
+    if (const auto& subscribe = LeaderboardSources::Get().subscribeSaveCompleted)
+        _saveCompleted = subscribe(
             [this](const std::string& saveError, bool remote) { OnSaveDataComplete(saveError, remote); });
 }
 

@@ -35,8 +35,10 @@ struct LeaderboardSources {
     std::function<void(FeatureSettings::Feature, bool)> setFeature;
     // A remote save; the action gets the save's error text (empty: saved).
     std::function<void(std::function<void(const std::string& error)>)> remoteSave;
-    // Raised after every save the user service asked for: (error text, remote or both).
-    Engine::Subscribable<const std::string&, bool>* saveCompleted = nullptr;
+    // Subscribes to every save the user service asked for, once it completed:
+    // (error text, empty when saved; whether it went to the cloud).
+    std::function<Engine::Subscription(std::function<void(const std::string& error, bool remote)>)>
+        subscribeSaveCompleted;
     // The active content mode is the time-limited event's.
     std::function<bool()> inEventContent;
     // The save store's account uid (the cache registry's key).

@@ -86,6 +86,17 @@ CREATE TABLE IF NOT EXISTS leaderboard_members (
     ad_bonus_value INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (event_id, uid));
 CREATE INDEX IF NOT EXISTS leaderboard_members_by_bucket ON leaderboard_members (event_id, bucket_id);
+-- The social network's stand-in: the app-scoped social id and name an account
+-- signed in with, and the ids of its friends there (whose game data the
+-- friends' boards may read).
+CREATE TABLE IF NOT EXISTS social_accounts (
+    uid INTEGER PRIMARY KEY,
+    app_id TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS social_friends (
+    uid INTEGER NOT NULL,
+    friend_app_id TEXT NOT NULL,
+    PRIMARY KEY (uid, friend_app_id));
 CREATE TABLE IF NOT EXISTS leaderboard_bucket_sizes (
     event_id TEXT PRIMARY KEY,
     size INTEGER NOT NULL);

@@ -1,6 +1,7 @@
 #include "apps/backend/Leaderboards.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -321,6 +322,169 @@ std::int64_t TicksField(const std::map<std::string, std::string>& fields, const 
 }
 
 }  // namespace
+
+namespace {
+
+bool IsSocialId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxSocialIdLength)
+        return false;
+    for (const char c : id)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+            return false;
+    return true;
+}
+
+// "[a,b,c]" (blanks around the ids allowed); absent when it is no such list.
+std::optional<std::vector<std::string>> ReadFriendList(const std::string& text) {
+    std::size_t start = text.find_first_not_of(' ');
+    std::size_t end = text.find_last_not_of(' ');
+    if (start == std::string::npos || text[start] != '[' || text[end] != ']')
+        return std::nullopt;
+    const std::string inner = text.substr(start + 1, end - start - 1);
+    std::vector<std::string> ids;
+    if (inner.find_first_not_of(' ') == std::string::npos)
+        return ids;
+    std::size_t from = 0;
+    while (from <= inner.size()) {
+        const std::size_t comma = inner.find(',', from);
+        std::string id = inner.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        id.erase(0, id.find_first_not_of(' '));
+        id.erase(id.find_last_not_of(' ') + 1);
+        // A JSON-style quoted id is read without its quotes.
+        if (id.size() >= 2 && id.front() == '"' && id.back() == '"')
+            id = id.substr(1, id.size() - 2);
+        if (!IsSocialId(id) || ids.size() >= kMaxFriends)
+            return std::nullopt;
+        ids.push_back(std::move(id));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return ids;
+}
+
+// The friend's saved summary record and season, from the account's save.
+json FriendData(Database& db, std::int64_t uid) {
+    json entry = json::object();
+    std::int64_t season = 0;
+    for (const char* category : kSummaryCategories) {
+        const auto text =
+            db.QueryText("SELECT data FROM saves WHERE uid = ? AND category = ?", {uid, category});
+        if (!text)
+            continue;
+        const auto graph = ParseBoundedJson(*text, kMaxSaveDepth);
+        if (!graph)
+            continue;
+        if (const json* index = FindMember(*graph, "seasonIndex"); index && index->is_number_integer())
+            season = std::clamp<std::int64_t>(index->get<std::int64_t>(), 0, 1'000'000);
+        const json* summary = FindMember(*graph, "eventSummaryState");
+        if (summary && summary->is_object()) {
+            if (const auto ref = summary->find("~refGuid"); ref != summary->end() && ref->is_string())
+                summary = FindRecord(*graph, ref->get<std::string>());
+        }
+        if (summary && summary->is_object() && summary->contains("~type") && !entry.contains("userData"))
+            entry["userData"] = json{{"eventSummaryState", *summary}};
+    }
+    entry["season"] = season;
+    return entry;
+}
+
+}  // namespace
+
+json FriendsReply(Database& db, std::int64_t uid, const std::map<std::string, std::string>& fields) {
+    const auto list = fields.find("friendList");
+    if (list == fields.end())
+        throw Refusal("MISSING_PARAMETERS", "no friendList");
+    const std::optional<std::vector<std::string>> ids = ReadFriendList(list->second);
+    if (!ids)
+        throw Refusal("MISSING_PARAMETERS",
+                      "the friendList is no list of at most " + std::to_string(kMaxFriends) + " social ids");
+    json info = json::object();
+    for (const std::string& id : *ids) {
+        if (info.contains(id))
+            continue;
+        const bool friends =
+            db.QueryInt("SELECT 1 FROM social_friends WHERE uid = ? AND friend_app_id = ?", {uid, id})
+                .has_value();
+        if (!friends)
+            continue;
+        const auto account = db.QueryInt("SELECT uid FROM social_accounts WHERE app_id = ?", {id});
+        if (!account)
+            continue;
+        info[id] = FriendData(db, *account);
+    }
+    return json{{"friendInfo", std::move(info)}};
+}
+
+json SetRival(Database& writer, std::int64_t uid, const json& body, std::int64_t now) {
+    if (!body.is_object())
+        throw std::invalid_argument("the body must be an object");
+    const auto event = body.find("eventId");
+    if (event == body.end() || !event->is_string() || !WindowOf(writer, event->get<std::string>()))
+        throw std::invalid_argument("\"eventId\" must name an event of the schedule");
+    const auto amount = [&body](const char* name) {
+        const auto it = body.find(name);
+        if (it == body.end() || !it->is_number() || !std::isfinite(it->get<double>()) ||
+            it->get<double>() < 0 || it->get<double>() > kMaxAmount)
+            throw std::invalid_argument(std::string("\"") + name + "\" must be an amount");
+        return it->get<double>();
+    };
+    const double cash = amount("lifeTimeCashEarned");
+    const double perSecond = amount("cashPerSecond");
+    const std::string eventId = event->get<std::string>();
+    const std::int64_t bucket = InTransaction(writer, [&] {
+        const std::int64_t placed = PlaceInTransaction(writer, eventId, uid, now);
+        writer.Execute(
+            "UPDATE leaderboard_members SET posted = 1, cash_per_second = ?, lifetime_cash = ?, "
+            "updated_ticks = ?, "
+            "ad_bonus_end_ticks = 0, ad_bonus_value = 0 WHERE event_id = ? AND uid = ?",
+            {AmountText(perSecond), AmountText(cash), TicksOf(now), eventId, uid});
+        return placed;
+    });
+    return json{{"uid", uid}, {"name", PlayerName(uid)}, {"bucketId", bucket}};
+}
+
+json SetSocialAccount(Database& writer, std::int64_t uid, const json& body) {
+    if (!body.is_object())
+        throw std::invalid_argument("the body must be an object");
+    const auto text = [&body](const char* name) {
+        const auto it = body.find(name);
+        if (it == body.end() || !it->is_string())
+            throw std::invalid_argument(std::string("\"") + name + "\" must be a text");
+        return it->get<std::string>();
+    };
+    const std::string appId = text("appId");
+    if (!IsSocialId(appId))
+        throw std::invalid_argument("\"appId\" is no social id");
+    const std::string name = text("name");
+    if (name.empty() || name.size() > 64)
+        throw std::invalid_argument("\"name\" must be 1 to 64 characters");
+    std::vector<std::string> friends;
+    if (const auto it = body.find("friends"); it != body.end()) {
+        if (!it->is_array() || it->size() > kMaxFriends)
+            throw std::invalid_argument("\"friends\" must be a list of at most " +
+                                        std::to_string(kMaxFriends) + " social ids");
+        for (const auto& id : *it) {
+            if (!id.is_string() || !IsSocialId(id.get<std::string>()))
+                throw std::invalid_argument("\"friends\" holds something that is no social id");
+            friends.push_back(id.get<std::string>());
+        }
+    }
+    if (const auto owner = writer.QueryInt("SELECT uid FROM social_accounts WHERE app_id = ?", {appId});
+        owner && *owner != uid)
+        throw std::invalid_argument("the social id " + appId + " belongs to another account");
+    return InTransaction(writer, [&] {
+        writer.Execute(
+            "INSERT INTO social_accounts (uid, app_id, name) VALUES (?, ?, ?) "
+            "ON CONFLICT(uid) DO UPDATE SET app_id = excluded.app_id, name = excluded.name",
+            {uid, appId, name});
+        writer.Execute("DELETE FROM social_friends WHERE uid = ?", {uid});
+        for (const auto& id : friends)
+            writer.Execute("INSERT OR IGNORE INTO social_friends (uid, friend_app_id) VALUES (?, ?)",
+                           {uid, id});
+        return json{{"uid", uid}, {"appId", appId}, {"name", name}, {"friends", friends}};
+    });
+}
 
 std::string PlayerName(std::int64_t uid) {
     return "Player" + std::to_string(uid);

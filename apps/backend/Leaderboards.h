@@ -87,6 +87,32 @@ nlohmann::ordered_json FinalBucket(Database& db, std::int64_t uid, const std::st
 // std::invalid_argument saying why when the body is refused; nothing changes then.
 nlohmann::ordered_json SetBucketSize(Database& writer, const nlohmann::ordered_json& body);
 
+// The admin's rival on a board (a scripted session's other players): body
+// {"eventId", "lifeTimeCashEarned", "cashPerSecond"} places the player in the
+// event's open bucket and stores the figures, updated at `now`, as a post of
+// theirs would. Throws std::invalid_argument saying why when the body is refused.
+nlohmann::ordered_json SetRival(Database& writer, std::int64_t uid, const nlohmann::ordered_json& body,
+                                std::int64_t now);
+
+// The largest friends list a request or the admin may name, and the longest id.
+inline constexpr std::size_t kMaxFriends = 5000;
+inline constexpr std::size_t kMaxSocialIdLength = 128;
+
+// "getFriendsList": the field "friendList" is "[id,id,...]", the app-scoped
+// social ids of the caller's friends. Answers {"friendInfo": {id: {"season",
+// "userData": {"eventSummaryState": the saved summary record}}}} for each id
+// that is the caller's friend on the server's social graph and belongs to an
+// account; an id the caller is not friends with is left out, so no account's
+// data reaches a stranger. An account without a save has no "userData".
+// Refusals: "MISSING_PARAMETERS" (no list, not a list of ids, too many).
+nlohmann::ordered_json FriendsReply(Database& db, std::int64_t uid,
+                                    const std::map<std::string, std::string>& fields);
+// The admin's social account of a player: body {"appId", "name", "friends":
+// [appId, ...]}; replaces the account's id, name and friends. Throws
+// std::invalid_argument saying why when the body is refused; nothing changes then.
+nlohmann::ordered_json SetSocialAccount(Database& writer, std::int64_t uid,
+                                        const nlohmann::ordered_json& body);
+
 // The rank range each of the event's reward tiers covers in a bucket of `size`
 // players, and the tier a rank earns (-1: none). Ranges follow the game's rule:
 // a threshold of 0 is rank 1 alone; each later tier starts after the previous

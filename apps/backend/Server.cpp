@@ -58,9 +58,8 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
-const std::set<std::string> kCannedRoutes = {
-    "saveSwrveIdentification", "getFriendsList",        "getNews",
-    "getOfferWallMapScreen",   "updateConsumedRewards", "getDeeplinkReward"};
+const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification", "getNews", "getOfferWallMapScreen",
+                                             "updateConsumedRewards", "getDeeplinkReward"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -837,7 +836,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "updateLeaderboardData",
                                  "getNonFriendsLeaderboard",
                                  "getLatestLeaderboard",
-                                 "getEndOfEventLeaderboard"})
+                                 "getEndOfEventLeaderboard",
+                                 "getFriendsList"})
             names.insert(name);
         return names;
     }();
@@ -953,7 +953,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = SeasonPass::ByIdReply(db, request.Field("seasonPassId"));
     } else if (route == "getUsername" || route == "updateLeaderboardData" ||
                route == "getNonFriendsLeaderboard" || route == "getLatestLeaderboard" ||
-               route == "getEndOfEventLeaderboard") {
+               route == "getEndOfEventLeaderboard" || route == "getFriendsList") {
         reply = LeaderboardReply(route, request, uid);
     } else if (route == "getRemoteStoreProductSettings") {
         // The store's extra products: the promo products the server sells.
@@ -982,6 +982,8 @@ json Server::LeaderboardReply(const std::string& route, Request& request, std::i
             return Leaderboards::CurrentBucket(db, uid, request.now);
         if (route == "getLatestLeaderboard")
             return Leaderboards::LatestBucket(db, uid);
+        if (route == "getFriendsList")
+            return Leaderboards::FriendsReply(db, uid, request.fields);
         return Leaderboards::FinalBucket(db, uid, request.Field("eventId"), request.now);
     } catch (const Leaderboards::Refusal& refusal) {
         Log("[Backend] " + route + " of account " + std::to_string(uid) + " refused (" + refusal.code() +
@@ -1466,6 +1468,16 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "leaderboardBucketSize") {
         // {"eventId", "size"}: the size the event's next buckets open with.
         return json{{"ok", true}, {"bucketSize", Leaderboards::SetBucketSize(writer_, body)}};
+    } else if (action == "leaderboardRival") {
+        // {"platformId", "eventId", "lifeTimeCashEarned", "cashPerSecond"}: another player on the event's
+        // board.
+        const std::int64_t uid = userOf(text("platformId"));
+        return json{{"ok", true}, {"rival", Leaderboards::SetRival(writer_, uid, body, Now())}};
+    } else if (action == "socialAccount") {
+        // {"platformId", "appId", "name", "friends": [appId, ...]}: the player's account on the social
+        // network's stand-in and its friends there.
+        const std::int64_t uid = userOf(text("platformId"));
+        return json{{"ok", true}, {"socialAccount", Leaderboards::SetSocialAccount(writer_, uid, body)}};
     } else if (action == "setEventTeaser") {
         return json{{"ok", true}, {"event", Events::SetTeaser(writer_, body)}};
     } else if (action == "refund") {

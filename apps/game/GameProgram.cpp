@@ -56,6 +56,7 @@
 #include "boot/GameScenes.h"
 #include "boot/GoalDeveloperSetUp.h"
 #include "boot/GoalSetUp.h"
+#include "boot/LeaderboardsStartUp.h"
 #include "boot/LeaderboardsUiStartUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
@@ -165,6 +166,7 @@ GameProgram::GameProgram(Options given)
 
 GameProgram::~GameProgram() {
     EventScreensStartUp::Clear();
+    LeaderboardsStartUp::Clear();
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
@@ -317,6 +319,35 @@ void GameProgram::InstallStandIns() {
          .goals = [this]() -> GoalProgress* { return goals.get(); },
          .saves = [this] { return playerService.get(); },
          .lootExplosion = [] { return LootExplosion::instance(); }});
+    // The event's leaderboards: the boards over our server, the final results, the reward reply and the
+    // controller that pays the tier.
+    LeaderboardsStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .fileSecret =
+             [] {
+                 const CredentialsInfo* credentials = CredentialsInfo::instance();
+                 return credentials ? credentials->encryptedFileSecretKey : std::string();
+             },
+         .clock = gameClock,
+         .saves = [this] { return playerService.get(); },
+         .sequences = [] { return SequenceService::instance(); },
+         .lootExplosion = [] { return LootExplosion::instance(); },
+         .getFeature =
+             [](FeatureSettings::Feature feature) { return FeatureSettings::instance().GetFeature(feature); },
+         .setFeature = [](FeatureSettings::Feature feature,
+                          bool value) { FeatureSettings::instance().SetFeature(feature, value); },
+         .remoteSave =
+             [](std::function<void(const std::string&)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsync(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& error) {
+                         if (done)
+                             done(error ? error->message : std::string());
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Remote);
+             },
+         .accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); }});
     // The store: the device's app store (our stand-in), its sheet, the receipt check on our server.
     StoreStartUp::Install(
         {.data = [] { return DataManager::instance(); },
@@ -863,6 +894,8 @@ void GameProgram::RegisterScenes() {
         PromoStartUp::AddServices(services);
         // The season-pass service, which waits for the player's data and the feature flag.
         SeasonPassStartUp::AddServices(services);
+        // The event's boards: the bucket, the final results, the friends' and the unified board.
+        LeaderboardsStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // A fresh web shop for this boot: it starts once the player has answered the tracking question.

@@ -35,6 +35,12 @@ void HmacSha1Stream::Update(std::span<const uint8_t> piece) {
         throw CryptographicException("HMAC-SHA1 failed");
 }
 
+void HmacSha1Stream::Restart() {
+    // No key: the library starts again from the key it already holds.
+    if (EVP_MAC_init(state_->context, nullptr, 0, nullptr) != 1)
+        throw CryptographicException("HMAC-SHA1 failed to restart");
+}
+
 Bytes HmacSha1Stream::Final() {
     Bytes mac(EVP_MAX_MD_SIZE);
     size_t length = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // HMAC-SHA1 over a message given in pieces, for messages too large to join
 // first (a save's signature text). Same result as Crypto::HmacSha1 over the
-// pieces joined.
+// pieces joined. One stream signs any number of messages with its key in turn
+// (Restart): the key is prepared once, which is most of the cost of a short
+// message (a backend request's form).
 //
 // Threading: one stream per thread.
 
@@ -22,8 +24,11 @@ public:
     HmacSha1Stream& operator=(const HmacSha1Stream&) = delete;
 
     void Update(std::span<const uint8_t> piece);
-    // The 20-byte MAC; the stream is spent afterwards.
+    // The 20-byte MAC; the stream is spent afterwards, until Restart.
     Bytes Final();
+    // Begins a new message with the same key: whatever was fed since the last
+    // start, finished or not, is dropped.
+    void Restart();
 
 private:
     struct State;

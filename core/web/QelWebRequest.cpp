@@ -242,8 +242,11 @@ Engine::Routine QelWebRequest::SendRoutine(Callback onComplete, Callback onRetry
             std::to_string(_currRequest->downloadedBytes()) + " bytes of the reply received)");
     _isDone = true;
     // The callback may destroy the request: nothing of it is touched afterwards.
+    // Taken, not copied (a copy copies every action it holds): a done send
+    // never calls it again, and a new send brings its own.
     if (_onComplete) {
-        const Callback callback = _onComplete;
+        const Callback callback = std::move(_onComplete);
+        _onComplete = nullptr;
         callback(*this);
     }
 }
@@ -268,6 +271,21 @@ std::shared_ptr<Engine::WebRequest> QelWebRequest::BuildAttempt(
 }
 
 bool QelWebRequest::Scan(const PendingTest& isPreviousPending) {
+    if (!isPreviousPending) {
+        // No caller's code runs in this walk: the attempts stay as they are.
+        for (const auto& slot : _prevRequests) {
+            if (!slot || !slot->isDone() || slot->isNetworkError() || slot->isHttpError())
+                continue;
+            if (slot != _currRequest) {
+                const std::shared_ptr<Engine::WebRequest> attempt = slot;
+                if (_currRequest)
+                    _currRequest->Abort();
+                _currRequest = attempt;
+            }
+            break;
+        }
+        return _currRequest && _currRequest->isDone();
+    }
     // A copy: the pending test is the caller's code and may dispose the request.
     const std::vector<std::shared_ptr<Engine::WebRequest>> attempts = _prevRequests;
     for (const auto& attempt : attempts) {

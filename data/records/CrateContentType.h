@@ -18,3 +18,30 @@ enum class CrateContentType : int32_t {
     SeasonPassPoints = 9
 };
 MOORFIELD_ENUM_FIELD(CrateContentType);
+
+// The member's name, as analytics write it ("None" for a value outside the enumeration).
+inline const char* CrateContentTypeName(CrateContentType type) {
+    switch (type) {
+        case CrateContentType::Cash:
+            return "Cash";
+        case CrateContentType::ZoltCoins:
+            return "ZoltCoins";
+        case CrateContentType::Card:
+            return "Card";
+        case CrateContentType::Character:
+            return "Character";
+        case CrateContentType::Liquors:
+            return "Liquors";
+        case CrateContentType::Costume:
+            return "Costume";
+        case CrateContentType::Shard:
+            return "Shard";
+        case CrateContentType::Repeater:
+            return "Repeater";
+        case CrateContentType::Avatar:
+            return "Avatar";
+        case CrateContentType::SeasonPassPoints:
+            return "SeasonPassPoints";
+    }
+    return "None";
+}

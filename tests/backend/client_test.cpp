@@ -112,6 +112,30 @@ TEST_F(BackendClientTest, AnUnbuildableRequestCallsItsErrorOnceAndSendsNothing) 
     EXPECT_EQ(scripted.Hits(), 0);
 }
 
+// The client keeps each route's address under the root it was resolved
+// against: a new root takes the next request, and a return to the first root
+// finds it again.
+TEST_F(BackendClientTest, EachRequestGoesToTheRootInUse) {
+    ScriptedBackend other;
+    auto client = Client(scripted.server.Url("/"));
+    const std::vector<std::pair<std::string, ScriptedBackend*>> turns = {
+        {"", &scripted}, {other.server.Url("/"), &other}, {scripted.server.Url("/base/"), &scripted}};
+    for (const auto& [overrideRoot, expected] : turns) {
+        if (!overrideRoot.empty())
+            client->SetRootOverride(overrideRoot);
+        const int before = expected->Hits("getServerMetadata") + expected->Hits("base/getServerMetadata");
+        Outcomes out;
+        client->GetServerMetadata(OnReply(out), OnError(out));
+        ASSERT_TRUE(Testing::StepUntil(driver, expected->server, [&] { return out.total() > 0; }));
+        ASSERT_EQ(out.replies.size(), 1u) << overrideRoot;
+        EXPECT_EQ(expected->Hits("getServerMetadata") + expected->Hits("base/getServerMetadata"), before + 1)
+            << overrideRoot;
+    }
+    EXPECT_EQ(scripted.Hits("getServerMetadata"), 1);
+    EXPECT_EQ(scripted.Hits("base/getServerMetadata"), 1);
+    EXPECT_EQ(other.Hits(), 1);
+}
+
 TEST_F(BackendClientTest, MaintenanceIsRaisedOnceOnEachChangeAfterTheCallback) {
     std::vector<std::string> answers = {R"({"success": 0, "error": "MAINTENANCE_MODE"})",
                                         R"({"success": 0, "error": "MAINTENANCE_MODE"})",
@@ -324,6 +348,29 @@ TEST_F(BackendAgainstServerTest, SignedRequestsVerifyAndTheKeyIsNeverLogged) {
 
     for (const auto& entry : log.entries())
         EXPECT_EQ(entry.message.find(kFixtureKey), std::string::npos) << entry.message;
+}
+
+// The client prepares its signing key once: a changed key signs the very next
+// request, and the first key, set again, is prepared anew.
+TEST_F(BackendAgainstServerTest, EachRequestIsSignedWithTheKeyInUse) {
+    ASSERT_GT(port, 0);
+    BackendClient client(ConfigurationAt(Root()));
+    client.SetHooks({{}, {}, [] { return std::string("1.2.3"); }});
+    const std::vector<std::pair<std::string, bool>> turns = {
+        {kFixtureKey, true}, {kFixtureKey, true}, {"another-key", false}, {kFixtureKey, true}};
+    for (size_t i = 0; i < turns.size(); ++i) {
+        client.SetSecretForTests(turns[i].first);
+        Outcomes out;
+        client.GetServerMetadata([&](const Engine::Json& r) { out.replies.push_back(r); },
+                                 [&](const BackendError& e) { out.errors.push_back(e); });
+        ASSERT_TRUE(StepUntil([&] { return out.total() > 0; })) << i;
+        if (turns[i].second) {
+            EXPECT_EQ(out.replies.size(), 1u) << i;
+        } else {
+            ASSERT_EQ(out.errors.size(), 1u) << i;
+            EXPECT_EQ(out.errors[0].errorType, Key::INVALID_AUTH) << i;
+        }
+    }
 }
 
 TEST_F(BackendAgainstServerTest, TheCloudSaveGoesUpAndComesBack) {

@@ -46,6 +46,27 @@ TEST(BackendWire, PreEncodingIsPhpUrlencode) {
     EXPECT_EQ(BackendWire::EncodeForPHP("Az09-_.*'\"\xc3\xa9"), "Az09-_.%2A%27%22%C3%A9");
 }
 
+// Every byte against the rules as written: the body encoding escapes control
+// bytes, bytes above 0x7E and the reserved punctuation in lower-case hex; the
+// pre-encoding keeps only letters, digits, "-", "_" and "." and escapes in upper case.
+TEST(BackendWire, EveryByteEncodesByTheRules) {
+    const std::string reserved = "@&;:<>=?'/\\!#%+$,{}|^[]\"`";
+    const auto escape = [](unsigned char c, const char* digits) {
+        return std::string{'%', digits[c >> 4], digits[c & 0xF]};
+    };
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        const std::string text(1, static_cast<char>(c));
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           c == '-' || c == '_' || c == '.';
+        const std::string php = c == ' ' ? "+" : plain ? text : escape(c, "0123456789ABCDEF");
+        const bool kept = c > 0x20 && c < 0x7F && reserved.find(static_cast<char>(c)) == std::string::npos;
+        const std::string form = c == ' ' ? "+" : kept ? text : escape(c, "0123456789abcdef");
+        EXPECT_EQ(BackendWire::EncodeForPHP(text), php) << b;
+        EXPECT_EQ(BackendWire::FormEncode(text), form) << b;
+    }
+}
+
 TEST(BackendWire, BodyAndSignedTextOfPreEncodedAndExemptValues) {
     struct Case {
         FormPlatform platform;
@@ -92,6 +113,28 @@ TEST(BackendWire, SignatureIsHmacSha1OfSignedTextAndSecret) {
     EXPECT_EQ(BackendWire::GetSignature("keyX", "a=1"), "9mQ141KCd9E4rdnxDpMQ34lZLNo=");
     const auto form = BackendWire::BuildSignedForm({{"a", "1"}}, FormPlatform::Android, "keyX");
     EXPECT_EQ(form.body, "a=1&signature=9mQ141KCd9E4rdnxDpMQ34lZLNo%3d");
+}
+
+// A signer kept for many forms signs each as a form signed on its own would be,
+// whatever it signed before.
+TEST(BackendWire, AKeptSignerSignsEachFormAsAFreshOne) {
+    const std::vector<FormFields> forms = {
+        {{"a", "1"}}, {{"platformId", "p/1"}, {"adId", "x y"}, {"friendList", "[1,2]"}},
+        {},           {{"note", std::string(300, '~')}},
+        {{"a", "1"}},
+    };
+    for (const std::string secret : {"k", "fixture-signing-key-0123456789", ""}) {
+        Backend::FormSigner signer(secret);
+        EXPECT_EQ(signer.secret(), secret);
+        for (size_t i = 0; i < forms.size(); ++i) {
+            const auto kept = BackendWire::BuildSignedForm(forms[i], FormPlatform::Android, signer);
+            const auto fresh = BackendWire::BuildSignedForm(forms[i], FormPlatform::Android, secret);
+            EXPECT_EQ(kept.body, fresh.body) << secret << " " << i;
+            EXPECT_EQ(kept.signedText, fresh.signedText) << secret << " " << i;
+            EXPECT_EQ(kept.signature, BackendWire::GetSignature(secret, kept.signedText))
+                << secret << " " << i;
+        }
+    }
 }
 
 TEST(BackendWire, SignatureChangesWithValueOrderOrSecret) {

@@ -150,7 +150,9 @@ struct World {
             ++remoteSaves;
             done(saveError);
         };
-        sources.saveCompleted = &saveCompleted;
+        sources.subscribeSaveCompleted = [this](std::function<void(const std::string&, bool)> handler) {
+            return saveCompleted.Subscribe(std::move(handler));
+        };
         sources.inEventContent = [this] { return inEvent; };
         sources.accountUid = [this] { return uid; };
         sources.playerId = [] { return std::string("device-player"); };

@@ -318,6 +318,97 @@ TEST(LeaderboardTiers, RankRangesFollowTheGamesRule) {
     }
 }
 
+TEST_F(LeaderboardRoutes, FriendsSeeEachOthersSeasonAndEventSummaryAndStrangersSeeNothing) {
+    Player ann = Join("social-ann"), bob = Join("social-bob"), cy = Join("social-cy"),
+           dee = Join("social-dee");
+    SaveProgress(bob, 1500);
+    const auto social = [this](const Player& who, const std::string& id, std::vector<std::string> friends) {
+        return Admin(
+            "socialAccount",
+            {{"platformId", who.device}, {"appId", id}, {"name", id + "-name"}, {"friends", friends}});
+    };
+    EXPECT_EQ(social(ann, "fb-ann", {"fb-bob", "fb-cy", "fb-nobody"})["ok"], true);
+    social(bob, "fb-bob", {"fb-ann"});
+    social(cy, "fb-cy", {});
+    social(dee, "fb-dee", {});
+    const auto friendsOf = [this](const Player& who, const std::string& list) {
+        return Post("getFriendsList", Full(who.device, "", {{"friendList", list}}));
+    };
+
+    const json reply = friendsOf(ann, "[fb-bob,fb-cy,fb-nobody,fb-dee]");
+    ASSERT_EQ(reply["success"], 1) << reply.dump();
+    const json& info = reply["friendInfo"];
+    EXPECT_EQ(info.size(), 2u) << "an id that is no account, or no friend of the caller, is left out: "
+                               << info.dump();
+    ASSERT_TRUE(info.contains("fb-bob"));
+    EXPECT_EQ(info["fb-bob"]["userData"]["eventSummaryState"]["eventID"], kEvent);
+    EXPECT_EQ(info["fb-bob"]["userData"]["eventSummaryState"]["progress"], 1500);
+    ASSERT_TRUE(info.contains("fb-cy"));
+    EXPECT_FALSE(info["fb-cy"].contains("userData")) << "no save, no game data";
+    EXPECT_TRUE(info["fb-cy"].contains("season"));
+    EXPECT_TRUE(friendsOf(dee, "[fb-bob]")["friendInfo"].empty()) << "a stranger reads nobody's data";
+
+    for (const std::string& hostile :
+         std::vector<std::string>{"fb-bob", "[fb-bob", "[fb bob!]", "[" + std::string(200, 'x') + "]", "[,]"})
+        EXPECT_EQ(friendsOf(ann, hostile)["error"], "MISSING_PARAMETERS") << hostile;
+    std::string many = "[";
+    for (int i = 0; i <= 5000; ++i)
+        many += (i ? ",id" : "id") + std::to_string(i);
+    EXPECT_EQ(friendsOf(ann, many + "]")["error"], "MISSING_PARAMETERS") << "too many ids";
+    EXPECT_EQ(friendsOf(ann, "[]")["friendInfo"].size(), 0u);
+}
+
+TEST_F(LeaderboardRoutes, AnAdminsRivalSitsInTheNextPlayersBucketWithItsFigures) {
+    const json rival = Admin(
+        "leaderboardRival",
+        {{"platformId", "rival-1"}, {"eventId", kEvent}, {"lifeTimeCashEarned", 5000}, {"cashPerSecond", 2}});
+    ASSERT_EQ(rival["ok"], true) << rival.dump();
+    Player ann = Join("rival-ann");
+    const json board = Board(ann);
+    ASSERT_EQ(board["success"], 1);
+    bool found = false;
+    for (const auto& row : board["bucketData"])
+        if (row["name"] == rival["rival"]["name"]) {
+            found = true;
+            EXPECT_EQ(row["lifeTimeCashEarned"], 5000);
+            EXPECT_EQ(row["rank"], 1);
+        }
+    EXPECT_TRUE(found) << board.dump();
+    httplib::Client client("127.0.0.1", port_);
+    for (const json& body : {json{{"platformId", "rival-2"},
+                                  {"eventId", "nope"},
+                                  {"lifeTimeCashEarned", 1},
+                                  {"cashPerSecond", 1}},
+                             json{{"platformId", "rival-2"},
+                                  {"eventId", kEvent},
+                                  {"lifeTimeCashEarned", -1},
+                                  {"cashPerSecond", 1}}}) {
+        auto result = client.Post("/admin/leaderboardRival",
+                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
+                                  body.dump(), "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->status, 200) << body.dump();
+    }
+}
+
+TEST_F(LeaderboardRoutes, TheAdminsSocialAccountIsCheckedWhole) {
+    Player ann = Join("social-ann"), bob = Join("social-bob");
+    Admin("socialAccount", {{"platformId", ann.device}, {"appId", "fb-ann"}, {"name", "Ann"}});
+    httplib::Client client("127.0.0.1", port_);
+    for (const json& body :
+         {json{{"platformId", bob.device}, {"appId", "fb-ann"}, {"name", "Bob"}},
+          json{{"platformId", bob.device}, {"appId", "fb bob"}, {"name", "Bob"}},
+          json{{"platformId", bob.device}, {"appId", "fb-bob"}, {"name", ""}},
+          json{{"platformId", bob.device}, {"appId", "fb-bob"}, {"name", "Bob"}, {"friends", "x"}},
+          json{{"platformId", bob.device}, {"appId", "fb-bob"}, {"name", "Bob"}, {"friends", {1}}}}) {
+        auto result = client.Post("/admin/socialAccount",
+                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
+                                  body.dump(), "application/json");
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->status, 200) << body.dump();
+    }
+}
+
 }  // namespace
 
 }  // namespace server_leaderboards_test

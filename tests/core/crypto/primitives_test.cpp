@@ -2,6 +2,7 @@
 
 #include "core/crypto/Base64.h"
 #include "core/crypto/Crypto.h"
+#include "core/crypto/HmacSha1Stream.h"
 #include "core/crypto/TextEncoding.h"
 #include "engine/Format.h"
 
@@ -32,6 +33,28 @@ TEST(CryptoTest, HmacSha1MatchesTheRfc2202Cases) {
     EXPECT_EQ(Hex(Crypto::HmacSha1(
                   longKey, Crypto::AsBytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
               "aa4ae5e15272d00e95705637ce8a3b55ed402112");
+}
+
+// One stream signs message after message with its key; a message given up
+// midway leaves nothing in the next.
+TEST(CryptoTest, ARestartedStreamMacsEachMessageOnItsOwn) {
+    const Bytes longKey(80, 0xaa);
+    for (const Bytes& key : {Bytes{'J', 'e', 'f', 'e'}, longKey, Bytes()}) {
+        HmacSha1Stream stream(key);
+        const std::vector<std::string> messages = {"what do ya want for nothing?", "", std::string(200, 'm'),
+                                                   "what do ya want for nothing?"};
+        for (const std::string& message : messages) {
+            stream.Restart();
+            const size_t half = message.size() / 2;
+            stream.Update(Crypto::AsBytes(std::string_view(message).substr(0, half)));
+            stream.Update(Crypto::AsBytes(std::string_view(message).substr(half)));
+            EXPECT_EQ(Hex(stream.Final()), Hex(Crypto::HmacSha1(key, Crypto::AsBytes(message)))) << message;
+        }
+        stream.Restart();
+        stream.Update(Crypto::AsBytes("abandoned"));
+        stream.Restart();
+        EXPECT_EQ(Hex(stream.Final()), Hex(Crypto::HmacSha1(key, {})));
+    }
 }
 
 TEST(CryptoTest, Pbkdf2HmacSha1MatchesTheRfc6070Cases) {

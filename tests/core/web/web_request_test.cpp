@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -112,6 +113,42 @@ TEST_F(WebRequestTest, PostSendsTheFormEncoded) {
     EXPECT_EQ(body, "name=a%2fb+c&sum=1%2b1%3d2");
     EXPECT_EQ(type, "application/x-www-form-urlencoded");
     EXPECT_EQ(request->downloadHandler()->text(), "posted");
+}
+
+// Whoever names the body's type (the form, the upload handler, the caller's
+// header in any case), the server sees that one type, once.
+TEST_F(WebRequestTest, ABodyGoesWithItsOneContentType) {
+    std::vector<std::string> seen;
+    std::mutex seenMutex;
+    const auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(req.method + " " + std::to_string(req.get_header_value_count("Content-Type")) + " " +
+                       req.get_header_value("Content-Type") + " [" + req.body + "]");
+        res.set_content("ok", "text/plain");
+    };
+    server.server().Post("/body", record);
+    server.server().Put("/body", record);
+    const std::string form = "application/x-www-form-urlencoded";
+    const auto raw = [](std::string method, std::string type, std::string header) {
+        return std::make_tuple(std::move(method), std::move(type), std::move(header));
+    };
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        raw("POST", form, ""), raw("POST", "application/json", ""), raw("POST", "", "content-type"),
+        raw("PUT", form, ""), raw("PUT", "", "Content-Type")};
+    std::vector<std::string> expected;
+    for (const auto& [method, type, header] : cases) {
+        auto request = WebRequest::Create(server.Url("/body"), method);
+        auto upload = std::make_shared<Engine::UploadHandlerRaw>(std::vector<uint8_t>{'a', '=', '1'});
+        upload->contentType = type;
+        request->SetUploadHandler(upload);
+        if (!header.empty())
+            request->SetRequestHeader(header, form);
+        request->SendWebRequest();
+        ASSERT_TRUE(Complete(request)) << method << " " << type;
+        expected.push_back(method + " 1 " + (type.empty() ? form : type) + " [a=1]");
+    }
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(WebRequestTest, PostSendsMultipartSections) {
