@@ -31,6 +31,7 @@
 #include "events/ui/EventControllerScreens.h"
 #include "goals/ports/GoalProgress.h"
 #include "goals/season/GameSeasonService.h"
+#include "leaderboards/LeaderboardSources.h"
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
 #include "map/RewardTrackerDisplay.h"
@@ -234,9 +235,21 @@ void InstallController(const EventsStartUp::Parts& parts) {
         sent.adBonusValue = summary.adBonusValue();
         sent.adBonusEndTimeTicks = summary.adBonusEndTime().Ticks();
         sent.updatedAtTicks = summary.updatedAt().Ticks();
+        // Our server holds a post to the progress of the account's cloud save: the figures taken now go
+        // out once a cloud save taken at the same moment has landed (without a cloud save, at once).
         // The reply and any error are not read: the next trigger sends again.
-        client->UpdateLeaderboardData(
-            sent, [](const Engine::Json&) {}, [](const BackendError&) {});
+        const auto post = [backendClient, sent] {
+            if (BackendClient* now = backendClient ? backendClient() : nullptr)
+                now->UpdateLeaderboardData(
+                    sent, [](const Engine::Json&) {}, [](const BackendError&) {});
+        };
+        if (const auto& save = Leaderboards::LeaderboardSources::Get().remoteSave)
+            save([post](const std::string& error) {
+                if (error.empty())
+                    post();
+            });
+        else
+            post();
     };
     const std::function<LootExplosion*()> loot = parts.lootExplosion;
     hooks.showRewardEffect = [loot, player](const CrateItemDataBase& item, double quantity,

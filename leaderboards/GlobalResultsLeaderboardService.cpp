@@ -45,6 +45,8 @@ Json BucketToJson(const BucketData& bucket) {
     json["_eventId"] = bucket.eventId();
     json["_eventStartDate"] = bucket.eventStartDateTicks();
     json["_eventEndDate"] = bucket.eventEndDateTicks();
+    // Kept so a restart ranks into the same tiers as the run that fetched the bucket.
+    json["_maxBucketSize"] = bucket.MaxBucketSize;
     return json;
 }
 
@@ -90,11 +92,15 @@ BucketData BucketFromJson(const Json& json) {
         }
     }
     const std::optional<std::string> eventId = Engine::JsonString(json, "_eventId");
-    return BucketData(
+    BucketData bucket(
         static_cast<int32_t>(Natural(json, "_bucketId", INT32_MIN, INT32_MAX)), std::move(players),
         eventId.value_or(""),
         Natural(json, "_eventStartDate", Engine::DateTime::MinTicks, Engine::DateTime::MaxTicks),
         Natural(json, "_eventEndDate", Engine::DateTime::MinTicks, Engine::DateTime::MaxTicks));
+    // A registry written before the size was kept reads as size 0 (the entries' count then stands in).
+    if (Engine::JsonMember(json, "_maxBucketSize") != nullptr)
+        bucket.MaxBucketSize = static_cast<int32_t>(Natural(json, "_maxBucketSize", 0, INT32_MAX));
+    return bucket;
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ void LeaderboardButton::RegisterType() {
 void LeaderboardButton::Start() {
     Engine::Ref<LeaderboardButton> self(this);
     Engine::Node* face = content.Get() != nullptr ? content.Get() : node();
-    if (Engine::Button* button = face->GetComponent<Engine::Button>())
+    // The face's button may be one of its pictures, below it.
+    if (Engine::Button* button = face->GetComponentInChildren<Engine::Button>())
         _subscriptions.push_back(button->onClick.Subscribe([self] {
             if (LeaderboardButton* alive = self.Get())
                 alive->HandlePress();

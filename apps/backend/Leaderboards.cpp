@@ -90,7 +90,8 @@ std::int64_t PlaceInTransaction(Database& writer, const std::string& eventId, st
     if (const auto bucket = writer.QueryInt(
             "SELECT bucket_id FROM leaderboard_members WHERE event_id = ? AND uid = ?", {eventId, uid}))
         return *bucket;
-    std::int64_t bucket = 0;
+    // The game shows a bucket as its squad, numbered from the bucket's id plus one: the first is 0.
+    std::int64_t bucket = -1;
     const auto open = writer.Query(
         "SELECT bucket_id, max_size FROM leaderboard_buckets WHERE event_id = ? ORDER BY bucket_id DESC "
         "LIMIT 1",

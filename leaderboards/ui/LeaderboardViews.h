@@ -18,10 +18,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/Documents.h"
 #include "engine/Fields.h"
+#include "engine/Log.h"
 #include "leaderboards/FacebookLeaderboards.h"
 #include "leaderboards/GlobalLeaderboardService.h"
 #include "leaderboards/GlobalResultsLeaderboardService.h"
@@ -185,6 +187,12 @@ protected:
             active, results, GetLeaderboardType(), _leaderboardRewardResponseData, GetContentMode());
         _leaderboardRenderData = std::move(data.result);
         _activePlayerEntryRenderData = std::move(data.activeEntryRenderData);
+        // What the board shows, for the log (the rows, and where the player's own is).
+        Engine::Log(Engine::LogType::Log,
+                    "#Leaderboards# " + std::string(node() ? node()->name() : "board") + " shows " +
+                        std::to_string(_leaderboardRenderData.size()) + " rows, the player's own (" +
+                        (active ? active->displayName() : std::string("none")) + ") at rank " +
+                        std::to_string(results.activeEntry ? results.activeEntry->rank : -1));
         if (LeaderboardScroller* scroller = _leaderboardScroller.Get())
             scroller->Render(_activePlayerEntryRenderData, _leaderboardRenderData,
                              GetLocalizationParameters().noPlayers, enabled);

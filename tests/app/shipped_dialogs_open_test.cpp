@@ -966,8 +966,11 @@ const std::map<std::string, Fill>& Openers() {
              d->SetupWithServerData(1, ShownLeaderboards::Tiers());
              d->Setup(1, 4);
          })},
-        {"FacebookFriendsLeadboardDialog",
-         As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) { d->Setup(); })},
+        {"FacebookFriendsLeadboardDialog", As<FacebookFriendsDialog>([](FacebookFriendsDialog* d) {
+             // Its blueprint carries the dialog with every part wired, the dim under its errors off.
+             EXPECT_TRUE(d->_closeButton && d->_overlay && !d->_overlay->activeSelf());
+             d->Setup();
+         })},
         {"FacebookLiquorBonusDialog",
          As<FacebookLiquorBonusDialog>([](FacebookLiquorBonusDialog* d) { d->Setup(); })},
         {"LinkDeviceGeneralDialog", As<LinkDeviceGeneralDialog>([](LinkDeviceGeneralDialog* d) {

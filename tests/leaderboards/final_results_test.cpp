@@ -80,7 +80,7 @@ TEST_F(FinalResultsTest, TheFinalBucketIsFetchedOnceCachedAndReadBackAfterAResta
     const auto again = Request();
     ASSERT_TRUE(again && again->HasResults());
     EXPECT_EQ(backend.Asked("final"), 1);
-    EXPECT_EQ(again->maxBucketSize, 3) << "the size is not stored: the entries count";
+    EXPECT_EQ(again->maxBucketSize, 20) << "the bucket's size is kept: a restart pays the same tiers";
     EXPECT_EQ(again->activeEntry->rank, 2);
     EXPECT_TRUE(
         Engine::Files::Exists(driver.dataFolder() + "/leaderboardCacheRegistry-debug-decrypted.json"));

@@ -1,5 +1,6 @@
 // The stock dialogs' blueprints the game ships: each builds, carries its
-// dialog with every part wired, and the message box works when tapped.
+// dialog with every part wired, and the message box works when tapped. (The
+// friends' dialog holds the leaderboards' board: tests/app opens it.)
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,6 @@ TEST(ShippedDialogsTest, EveryStockBlueprintCarriesItsWiredDialog) {
          }},
         {"ActivityIndicatorDialog",
          [](DialogBase* d) { return dynamic_cast<ActivityIndicatorDialog*>(d) != nullptr; }},
-        {"FacebookFriendsLeadboardDialog",
-         [](DialogBase* d) {
-             auto* f = dynamic_cast<FacebookFriendsDialog*>(d);
-             return f && f->_closeButton && f->_overlay && !f->_overlay->activeSelf();
-         }},
         {"FacebookLiquorBonusDialog",
          [](DialogBase* d) {
              auto* b = dynamic_cast<FacebookLiquorBonusDialog*>(d);

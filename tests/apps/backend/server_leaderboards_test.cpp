@@ -129,9 +129,9 @@ TEST_F(LeaderboardRoutes, TwentyPlayersFillBucketsOfEightAndRankDenselyWithUnpos
     const auto checkBoard = [&](const json& board, int i) {
         SCOPED_TRACE("player " + std::to_string(i));
         ASSERT_EQ(board["success"], 1) << board.dump();
-        // Placed in the order they came: eight to a bucket.
+        // Placed in the order they came: eight to a bucket, numbered from 0.
         const int bucket = i / 8 + 1;
-        EXPECT_EQ(board["bucketId"], bucket);
+        EXPECT_EQ(board["bucketId"], bucket - 1);
         EXPECT_EQ(board["maxBucketSize"], 8);
         EXPECT_EQ(board["eventId"], kEvent);
         EXPECT_EQ(board["eventStartDate"]["~dateTicks"], kUnixEpochTicks + kOpens * 10000000LL);
