@@ -25,32 +25,6 @@ using Moorfield::Services::AssetManagement::LoadedAsset;
 namespace CrateCardMakers {
 namespace {
 
-const char* ContentTypeName(CrateContentType type) {
-    switch (type) {
-        case CrateContentType::Cash:
-            return "Cash";
-        case CrateContentType::ZoltCoins:
-            return "ZoltCoins";
-        case CrateContentType::Card:
-            return "Card";
-        case CrateContentType::Character:
-            return "Character";
-        case CrateContentType::Liquors:
-            return "Liquors";
-        case CrateContentType::Costume:
-            return "Costume";
-        case CrateContentType::Shard:
-            return "Shard";
-        case CrateContentType::Repeater:
-            return "Repeater";
-        case CrateContentType::Avatar:
-            return "Avatar";
-        case CrateContentType::SeasonPassPoints:
-            return "SeasonPassPoints";
-    }
-    return "Unknown";
-}
-
 // Design data outlives the cards that show it: an asset owned elsewhere is
 // shared, anything else is handed on without ownership.
 std::shared_ptr<IProgressData> Shared(const IProgressData& data) {
@@ -203,9 +177,10 @@ Engine::Node* GenerateCard(CrateBlueprintFactory& factory, const DrawnCrateItem&
             break;
     }
     if (made == nullptr)
-        Debug::LogError(Engine::Format(
-            "Could not generate blueprint for provided data: contentType[{0}] {1}:{2}",
-            ContentTypeName(item->GetCrateContentType()), item->GetRewardName(), factory.name));
+        Debug::LogError(
+            Engine::Format("Could not generate blueprint for provided data: contentType[{0}] {1}:{2}",
+                           CrateContentTypeName(item->GetCrateContentType(), "Unknown"),
+                           item->GetRewardName(), factory.name));
     return made;
 }
 

@@ -19,8 +19,8 @@ enum class CrateContentType : int32_t {
 };
 MOORFIELD_ENUM_FIELD(CrateContentType);
 
-// The member's name, as analytics write it ("None" for a value outside the enumeration).
-inline const char* CrateContentTypeName(CrateContentType type) {
+// The member's name, as analytics and logs write it (`outside` for a value outside the enumeration).
+inline const char* CrateContentTypeName(CrateContentType type, const char* outside = "None") {
     switch (type) {
         case CrateContentType::Cash:
             return "Cash";
@@ -43,5 +43,5 @@ inline const char* CrateContentTypeName(CrateContentType type) {
         case CrateContentType::SeasonPassPoints:
             return "SeasonPassPoints";
     }
-    return "None";
+    return outside;
 }
