@@ -161,6 +161,15 @@ std::optional<std::string> GlobalLeaderboardServiceUtils::GetGlobalUser(const Js
     return Engine::JsonString(reply, USERNAME_KEY);
 }
 
+void GlobalLeaderboardServiceUtils::SwitchOffFeatures(const BackendError& error) {
+    using Key = BackendError::BackendErrorTypeKey;
+    const LeaderboardSources& sources = LeaderboardSources::Get();
+    if (error.errorType == Key::FEATURE_DRYRUN)
+        sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardShow, false);
+    else if (error.errorType == Key::FEATURE_KILLED)
+        sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardEnabled, false);
+}
+
 Engine::Routine GlobalLeaderboardPlayerProvider::RequestPlayersRoutine(DataAction onComplete,
                                                                        ErrorAction onError) {
     return Attempt(std::static_pointer_cast<GlobalLeaderboardPlayerProvider>(shared_from_this()),
@@ -232,14 +241,9 @@ Engine::Routine GlobalLeaderboardPlayerProvider::Attempt(
                     user->SetHasBeenBucketed(true);
             };
             LeaderboardBackendCalls::ErrorAction onFailure = [state, retryCount](const BackendError& error) {
-                using Key = BackendError::BackendErrorTypeKey;
-                const LeaderboardSources& sources = LeaderboardSources::Get();
-                if (error.errorType == Key::FEATURE_DRYRUN)
-                    sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardShow, false);
-                else if (error.errorType == Key::BUCKET_FULL)
+                GlobalLeaderboardServiceUtils::SwitchOffFeatures(error);
+                if (error.errorType == BackendError::BackendErrorTypeKey::BUCKET_FULL)
                     state->retry = retryCount < 3;
-                else if (error.errorType == Key::FEATURE_KILLED)
-                    sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardEnabled, false);
                 state->error = LeaderboardServiceError(error, "Error fetching global leaderboards.");
             };
             backend->GetGlobalLeaderboard(onReply, onFailure);

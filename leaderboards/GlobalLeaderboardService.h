@@ -94,6 +94,9 @@ public:
     static std::optional<BucketData> GetBucketData(const Engine::Json& reply, std::string* error = nullptr);
     // "username" when the reply has it (it must be a text).
     static std::optional<std::string> GetGlobalUser(const Engine::Json& reply);
+    // What a failed board request says of the feature: FEATURE_DRYRUN hides the
+    // non-friends board, FEATURE_KILLED switches it off.
+    static void SwitchOffFeatures(const BackendError& error);
 };
 
 class GlobalLeaderboardPlayerProvider

@@ -281,12 +281,7 @@ Engine::Routine LatestGlobalLeaderboardPlayerProvider::FetchPlayers(
                 }
             };
             LeaderboardBackendCalls::ErrorAction onFailure = [state](const BackendError& error) {
-                using Key = BackendError::BackendErrorTypeKey;
-                const LeaderboardSources& sources = LeaderboardSources::Get();
-                if (error.errorType == Key::FEATURE_DRYRUN)
-                    sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardShow, false);
-                else if (error.errorType == Key::FEATURE_KILLED)
-                    sources.SetFeature(FeatureSettings::Feature::NonFriendLeaderboardEnabled, false);
+                GlobalLeaderboardServiceUtils::SwitchOffFeatures(error);
                 state->error = LeaderboardServiceError(
                     error, "Error when getting leaderboardResults data from backend.");
             };

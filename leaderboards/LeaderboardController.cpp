@@ -58,7 +58,6 @@ int32_t ActiveRank(const Leaderboards::LeaderboardResults& results) {
 
 // --- the collector -----------------------------------------------------------
 
-LBRewardsCollector::LBRewardsCollector(Engine::LifetimeWatch) {}
 LBRewardsCollector::~LBRewardsCollector() {
     _lifetime.End();
 }
@@ -309,7 +308,7 @@ LeaderboardController::LeaderboardController() {
         [this](int32_t placement) { RequestLeaderboardRewardsDialog(placement); }));
     _subscriptions.push_back(LTE_Events::OnFacebookFriendsDialogRequested().Subscribe(
         [this] { FacebookFriendsDialogRequested(); }));
-    _collector = std::make_unique<LBRewardsCollector>(_lifetime.Watch());
+    _collector = std::make_unique<LBRewardsCollector>();
 }
 
 LeaderboardController::~LeaderboardController() {

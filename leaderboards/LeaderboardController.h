@@ -134,7 +134,7 @@ struct LeaderboardControllerHooks {
 
 class LBRewardsCollector {
 public:
-    explicit LBRewardsCollector(Engine::LifetimeWatch owner);
+    LBRewardsCollector() = default;
     ~LBRewardsCollector();
     LBRewardsCollector(const LBRewardsCollector&) = delete;
     LBRewardsCollector& operator=(const LBRewardsCollector&) = delete;
