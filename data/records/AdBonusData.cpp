@@ -1,11 +1,12 @@
 #include "data/records/AdBonusData.h"
 
+#include "data/records/AdMediationConfigurationData.h"
+
 void RegisterAdDataTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
         Engine::Fields::Register<AdBonusData, Engine::Asset>("AdBonusData", {});
-        Engine::Fields::Register<AdMediationConfigurationData, Engine::Asset>("AdMediationConfigurationData",
-                                                                              {});
+        RegisterAdMediationConfigurationTypes();
         return true;
     }();
     (void)once;

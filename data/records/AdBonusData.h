@@ -22,8 +22,6 @@ public:
     std::shared_ptr<EconomyModifier> adBonusModifier;
 };
 
-// The ad settings asset; the game data only holds it.
-class AdMediationConfigurationData : public Engine::Asset {};
-
-// Registers the types above. Idempotent.
+// Registers the type above and the ad mediation's settings asset
+// (data/records/AdMediationConfigurationData.h). Idempotent.
 void RegisterAdDataTypes();
