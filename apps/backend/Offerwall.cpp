@@ -1,5 +1,9 @@
 #include "apps/backend/Offerwall.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <charconv>
 #include <stdexcept>
 
 #include "apps/backend/Server.h"
@@ -104,6 +108,54 @@ json Complete(Database& writer, std::int64_t uid, const json& body, std::int64_t
                 {"currencyAmount", ToInt(rows[0][0])},
                 {"timestamp", ToInt(rows[0][1])},
                 {"replayed", replayed}};
+}
+
+std::string ProviderVerifier(const std::string& id, const std::string& snuid, const std::string& currency,
+                             const std::string& secret) {
+    const std::string text = id + ":" + snuid + ":" + currency + ":" + secret;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
+        return std::string();
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += "0123456789abcdef"[digest[i] >> 4];
+        hex += "0123456789abcdef"[digest[i] & 0xF];
+    }
+    return hex;
+}
+
+std::optional<ProviderCredit> ReadProviderCredit(const std::string& id, const std::string& snuid,
+                                                 const std::string& currency, const std::string& verifier,
+                                                 const std::string& secret, std::string& why) {
+    if (secret.empty()) {
+        why = "no provider secret";
+        return std::nullopt;
+    }
+    if (!IsValidId(id)) {
+        why = "the id is no usable id";
+        return std::nullopt;
+    }
+    std::int64_t uid = 0, amount = 0;
+    const auto whole = [](const std::string& text, std::int64_t& out) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return error == std::errc() && end == text.data() + text.size() && !text.empty();
+    };
+    if (!whole(snuid, uid) || uid <= 0) {
+        why = "snuid is no player";
+        return std::nullopt;
+    }
+    if (!whole(currency, amount) || amount < 1 || amount > kMaxAmount) {
+        why = "currency is no whole amount from 1 to " + std::to_string(kMaxAmount);
+        return std::nullopt;
+    }
+    const std::string expected = ProviderVerifier(id, snuid, currency, secret);
+    if (expected.empty() || verifier.size() != expected.size() ||
+        CRYPTO_memcmp(verifier.data(), expected.data(), expected.size()) != 0) {
+        why = "the verifier differs";
+        return std::nullopt;
+    }
+    return ProviderCredit{uid, json{{"id", id}, {"amount", amount}}};
 }
 
 json DemoOffers() {

@@ -59,6 +59,22 @@ int Consume(Database& writer, std::int64_t uid, const std::vector<std::string>& 
 nlohmann::ordered_json Complete(Database& writer, std::int64_t uid, const nlohmann::ordered_json& body,
                                 std::int64_t now);
 
+// The provider's credit call ("tapJoyCallback?currency=&snuid=&id=&verifier="):
+// snuid is the player's uid, id the completion's id, currency the amount, and
+// verifier the lower-case hexadecimal MD5 of "id:snuid:currency:secret". The
+// call's values, checked: none (the reason in `why`) when one is missing or
+// unusable or the verifier differs (compared in constant time).
+struct ProviderCredit {
+    std::int64_t uid = 0;
+    nlohmann::ordered_json completion;  // {"id", "amount"} for Complete
+};
+std::optional<ProviderCredit> ReadProviderCredit(const std::string& id, const std::string& snuid,
+                                                 const std::string& currency, const std::string& verifier,
+                                                 const std::string& secret, std::string& why);
+// The verifier of a credit call (for the provider's stand-ins).
+std::string ProviderVerifier(const std::string& id, const std::string& snuid, const std::string& currency,
+                             const std::string& secret);
+
 // The wall's demo offers: [{"id", "title", "currencyAmount"}, ...].
 nlohmann::ordered_json DemoOffers();
 

@@ -482,6 +482,46 @@ Server::Server(ServerOptions options)
         }
         HandleWebShop(req, res, body);
     });
+    // The offer-wall provider's credit call, when the server knows the provider's secret.
+    // Registered with a body reader, as the game's routes are: the library tries those first.
+    http_->Post("/tapJoyCallback", [this](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        std::string body;
+        if (!ReadBody(reader, body)) {
+            res.status = 413;
+            return;
+        }
+        if (options_.offerwallSecret.empty()) {
+            res.status = 404;
+            return;
+        }
+        std::string why;
+        const auto credit = Offerwall::ReadProviderCredit(
+            req.get_param_value("id"), req.get_param_value("snuid"), req.get_param_value("currency"),
+            req.get_param_value("verifier"), options_.offerwallSecret, why);
+        if (!credit) {
+            Log("[Backend] tapJoyCallback refused: " + why);
+            res.status = 403;
+            res.set_content(json{{"ok", false}, {"error", why}}.dump(), "application/json");
+            return;
+        }
+        std::scoped_lock lock(writeMutex_, stateMutex_);
+        try {
+            if (!writer_.QueryInt("SELECT uid FROM users WHERE uid = ?", {credit->uid})) {
+                res.status = 400;
+                res.set_content(json{{"ok", false}, {"error", "no such player"}}.dump(), "application/json");
+                return;
+            }
+            json completion = Offerwall::Complete(writer_, credit->uid, credit->completion, Now());
+            Log("[Backend] tapJoyCallback credited offer " + completion["id"].get<std::string>() +
+                " to account " + std::to_string(credit->uid));
+            res.set_content(json{{"ok", true}, {"completion", std::move(completion)}}.dump(),
+                            "application/json");
+        } catch (const std::exception& e) {
+            res.status = 500;
+            res.set_content(json{{"ok", false}, {"error", e.what()}}.dump(), "application/json");
+        }
+    });
     http_->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
                                    const httplib::ContentReader& reader) {
         const std::string route = req.matches[1];

@@ -18,6 +18,7 @@
 #include "ads/floating/FloatingAdController.h"
 #include "ads/floating/FloatingAdReward.h"
 #include "ads/floating/FloatingAdRewarder.h"
+#include "ads/floating/FloatingAdTuning.h"
 #include "analytics/remoteconfig/Settings.h"
 #include "engine/Json.h"
 #include "tests/support/FakeAdVideos.h"
@@ -487,6 +488,34 @@ TEST(FloatingAdControllerTest, TheControllerGoneLeavesItsCallbacksHarmless) {
     EXPECT_TRUE(s.Armed() == nullptr || s.Armed()->cancelled);
     pressed();
     EXPECT_TRUE(s.view.explosions.empty());
+}
+
+TEST(FloatingAdTuningTest, EmptyFieldsKeepTheirValueAndTextThatIsNoNumberSetsZero) {
+    const auto setting = Setting({{"isEnabled", false}});
+    FloatingAdTuning tuning;
+    tuning.enabled = true;
+    tuning.fields[0] = "42";   // min interval
+    tuning.fields[1] = "abc";  // max interval
+    tuning.fields[7] = "7.5";  // soft amount
+    ASSERT_TRUE(tuning.Apply(*setting, true));
+    EXPECT_TRUE(setting->IsEnabled());
+    EXPECT_EQ(setting->MinPopUpInterval(), 42);
+    EXPECT_EQ(setting->MaxPopUpInterval(), 0);
+    ASSERT_TRUE(setting->RewardSettings());
+    EXPECT_EQ(setting->RewardSettings()->soft.rewardedAmount, 7.5f);
+    EXPECT_EQ(setting->RewardSettings()->soft.adMultiplier, 2) << "an empty field changed its value";
+    EXPECT_EQ(setting->RewardSettings()->soft.weight, 1);
+}
+
+TEST(FloatingAdTuningTest, OutsideDevelopmentBuildsItChangesNothing) {
+    const auto setting = Setting({});
+    const auto before = FloatingAdTuning::Current(*setting);
+    FloatingAdTuning tuning;
+    tuning.enabled = false;
+    tuning.fields.fill("999");
+    EXPECT_FALSE(tuning.Apply(*setting, false));
+    EXPECT_TRUE(setting->IsEnabled());
+    EXPECT_EQ(FloatingAdTuning::Current(*setting), before);
 }
 
 }  // namespace

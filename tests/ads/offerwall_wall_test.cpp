@@ -12,6 +12,8 @@
 
 #include "ads/offerwall/OfferwallSaleChecker.h"
 #include "ads/offerwall/OfferwallTapjoy.h"
+#include "ads/offerwall/TapJoyRewardRequesterForTests.h"
+#include "core/crypto/Crypto.h"
 #include "engine/Json.h"
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
@@ -252,6 +254,34 @@ TEST(OfferwallWallTest, TheSaleIsPolledAtItsIntervalAndAnnouncedUntilSeen) {
     wall.service->StartCheckOfferwallSaleAvailability();
     EXPECT_EQ(wall.saleRequests, 4) << "a second start ran a second poll";
 }
+
+#if defined(MOORFIELD_DEV)
+TEST(OfferwallWallTest, TheTestersCreditCallIsSignedWithTheDevelopmentSecretOnly) {
+    std::string secret;
+    std::vector<std::string> posted;
+    TapJoyRewardRequesterForTests::Sources sources;
+    sources.backendRoot = [] { return std::string("http://127.0.0.1:9/"); };
+    sources.testSecret = [&] { return secret; };
+    sources.localFileTime = [] { return int64_t{133000000000000000}; };
+    sources.post = [&](const std::string& url, auto done) {
+        posted.push_back(url);
+        done(200, "", "{}");
+    };
+    TapJoyRewardRequesterForTests tool(sources);
+    EXPECT_FALSE(tool.SendReward("42", 30)) << "a call was made without a development secret";
+    EXPECT_TRUE(posted.empty());
+
+    secret = "dev-secret";
+    ASSERT_TRUE(tool.SendReward("42", 30));
+    const std::string id = "42-133000000000000000";
+    const std::string verifier = Moorfield::Core::Crypto::ToHex(
+        Moorfield::Core::Crypto::Md5(Moorfield::Core::Crypto::AsBytes(id + ":42:30:dev-secret")));
+    EXPECT_EQ(posted,
+              std::vector<std::string>{"http://127.0.0.1:9/tapJoyCallback?display_multiplier=1.0&currency=30"
+                                       "&snuid=42&id=" +
+                                       id + "&verifier=" + verifier});
+}
+#endif
 
 }  // namespace
 

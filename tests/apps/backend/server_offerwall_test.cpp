@@ -236,6 +236,52 @@ TEST_F(OfferwallRoutes, AnAccountDeletionTakesItsCompletionsWithIt) {
     EXPECT_EQ(db.QueryInt("SELECT COUNT(*) FROM offerwall_completions"), 0) << "the completion was kept";
 }
 
+TEST_F(OfferwallRoutes, TheProvidersCreditCallNeedsItsSecretsVerifier) {
+    const auto call = [this](const std::string& id, const std::string& snuid, const std::string& currency,
+                             const std::string& verifier) {
+        httplib::Client client("127.0.0.1", port_);
+        const std::string path = "/tapJoyCallback?display_multiplier=1.0&currency=" + currency +
+                                 "&snuid=" + snuid + "&id=" + id + "&verifier=" + verifier;
+        auto result = client.Post(path.c_str(), "", "application/x-www-form-urlencoded");
+        return result ? result->status : 0;
+    };
+    Load("phone-a");
+    const std::string uid = Load("phone-a")["user"]["uid"].dump();
+    EXPECT_EQ(call("7-1", uid, "30", Backend::Offerwall::ProviderVerifier("7-1", uid, "30", "s")), 404)
+        << "without a secret the route does not exist";
+
+    Configure([](Backend::ServerOptions& options) { options.offerwallSecret = "provider-secret"; });
+    Restart();
+    const auto verifier = [&](const std::string& id, const std::string& currency) {
+        return Backend::Offerwall::ProviderVerifier(id, uid, currency, "provider-secret");
+    };
+    struct Case {
+        const char* name;
+        std::string id, snuid, currency, verifier;
+        int status;
+    };
+    const Case cases[] = {
+        {"another secret's verifier", "7-1", uid, "30",
+         Backend::Offerwall::ProviderVerifier("7-1", uid, "30", "s"), 403},
+        {"the amount changed after signing", "7-1", uid, "3000", verifier("7-1", "30"), 403},
+        {"no verifier", "7-1", uid, "30", "", 403},
+        {"an amount over the cap", "7-1", uid, "100001", verifier("7-1", "100001"), 403},
+        {"a player that is no number", "7-1", "x", "30",
+         Backend::Offerwall::ProviderVerifier("7-1", "x", "30", "provider-secret"), 403},
+        {"an unknown player", "7-1", "999", "30",
+         Backend::Offerwall::ProviderVerifier("7-1", "999", "30", "provider-secret"), 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(call(c.id, c.snuid, c.currency, c.verifier), c.status) << c.name;
+        EXPECT_EQ(RewardsOf("phone-a"), json::array()) << c.name;
+    }
+    EXPECT_EQ(call("7-1", uid, "30", verifier("7-1", "30")), 200);
+    EXPECT_EQ(call("7-1", uid, "30", verifier("7-1", "30")), 200) << "a replay is answered";
+    const json rewards = RewardsOf("phone-a");
+    ASSERT_EQ(rewards.size(), 1u) << "a replay credited twice";
+    EXPECT_EQ(rewards[0]["currencyAmount"], 30);
+}
+
 TEST(OfferwallIds, AConsumeListReadsItsIdsOrIsRefusedWhole) {
     struct Case {
         std::string text;
