@@ -1,3 +1,4 @@
+#include "boot/OfferwallStartUp.h"
 #include "boot/StoreScreenSetUp.h"
 
 #include <cmath>
@@ -242,6 +243,8 @@ void Install(Parts parts) {
         given.store = parts.store ? parts.store() : nullptr;
         given.loot = parts.loot ? parts.loot() : nullptr;
         given.saveRemote = parts.saveRemote;
+        // The offer wall's banner and free card.
+        given.offerwall = OfferwallStartUp::StorePort();
         if (TimerService* clock = parts.clock ? parts.clock() : nullptr) {
             const Engine::Ref<TimerService> live(clock);
             given.now = [live] {

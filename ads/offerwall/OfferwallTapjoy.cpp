@@ -56,6 +56,9 @@ void OfferwallTapjoy::Start() {
 
 Engine::Routine OfferwallTapjoy::StartRoutineBody() {
     InitLogBreadCrumb("OfferwallTapjoy");
+    // The backend client runs by the time the design data is loaded.
+    while (!sources().configuration || !sources().configuration(_configuration))
+        co_yield nullptr;
     if (sources().rewardsHandler) {
         Engine::Ref<OfferwallTapjoy> self = this;
         sources().rewardsHandler([self](const Engine::Json& value) {
@@ -63,8 +66,6 @@ Engine::Routine OfferwallTapjoy::StartRoutineBody() {
                 service->HandleOfferwallResponse(value);
         });
     }
-    while (!sources().configuration || !sources().configuration(_configuration))
-        co_yield nullptr;
     StartRoutine(ConnectivityRoutine());
     StartCheckOfferwallSaleAvailability();
     sdkKey = _configuration.sdkKey;
