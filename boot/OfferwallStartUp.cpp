@@ -36,7 +36,8 @@ namespace {
 
 using Moorfield::Core::Debug;
 
-// Posts the provider's credit call and hands its outcome on (a component, so its routine ends with the services).
+// Posts the provider's credit call and hands its outcome on (a component, so its routine ends with the
+// services).
 class OfferwallPoster : public Engine::Component {
 public:
     void Post(const std::string& url, std::function<void(int, const std::string&, const std::string&)> done) {
@@ -44,7 +45,8 @@ public:
     }
 
 private:
-    Engine::Routine PostRoutine(std::string url, std::function<void(int, const std::string&, const std::string&)> done) {
+    Engine::Routine PostRoutine(std::string url,
+                                std::function<void(int, const std::string&, const std::string&)> done) {
         auto request = Engine::WebRequest::Post(url, Engine::WebForm());
         auto body = std::make_shared<Engine::DownloadHandlerBuffer>();
         request->SetDownloadHandler(body);
@@ -58,7 +60,9 @@ private:
 class StorePortImpl final : public StoreOfferwall {
 public:
     bool IsConnected() const override { return Service() && Service()->IsConnected(); }
-    bool CheckOfferwallAvailability() const override { return Service() && Service()->CheckOfferwallAvailability(); }
+    bool CheckOfferwallAvailability() const override {
+        return Service() && Service()->CheckOfferwallAvailability();
+    }
     void RequestContent() override {
         if (Service())
             Service()->RequestContent();
@@ -85,9 +89,12 @@ public:
         if (!Service())
             return std::string();
         const Engine::TimeSpan left = Service()->saleChecker.GetTimeRemaining();
-        return left.TotalSeconds() > 0 ? FormattingUtilities::GetMediumFormattedFriendlyTime(left) : std::string();
+        return left.TotalSeconds() > 0 ? FormattingUtilities::GetMediumFormattedFriendlyTime(left)
+                                       : std::string();
     }
-    std::string UpdateTimerText() override { return Service() ? Service()->saleChecker.UpdateTimerText() : ""; }
+    std::string UpdateTimerText() override {
+        return Service() ? Service()->saleChecker.UpdateTimerText() : "";
+    }
     // The older offers service never has offers to show.
     bool offersAreAvailable() const override { return false; }
     void ShowOffers() override {}
@@ -97,6 +104,7 @@ public:
 
 struct State {
     std::unique_ptr<OfferwallSdk::Client> sdk;
+    std::string backendRoot;
     Engine::Ref<OfferwallTapjoy> service;
     Engine::Ref<OfferwallPoster> poster;
     StorePortImpl store;
@@ -128,7 +136,9 @@ TapJoyRewardRequesterForTests::Sources CreditToolSources() {
     TapJoyRewardRequesterForTests::Sources sources;
     sources.backendRoot = [] {
         const auto configuration = BackendServiceCallConfiguration::main();
-        std::string root = configuration ? configuration->rootUri() : std::string();
+        std::string root = Current().backendRoot;
+        if (root.empty() && configuration)
+            root = configuration->rootUri();
         if (!root.empty() && root.back() != '/')
             root += '/';
         return root;
@@ -153,8 +163,9 @@ TapJoyRewardRequesterForTests::Sources CreditToolSources() {
 
 }  // namespace
 
-void Install() {
+void Install(const std::string& backendRoot) {
     State& state = Current();
+    state.backendRoot = backendRoot;
     if (!state.sdk) {
         state.sdk = std::make_unique<OfferwallSdk::Client>();
         state.sdk->offers = {{"offer-survey-01", "Answer a short survey", 15},

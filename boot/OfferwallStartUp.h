@@ -24,7 +24,8 @@ class Client;
 
 namespace OfferwallStartUp {
 
-void Install();
+// `backendRoot`: the backend's root address the program plays against (empty: the settings').
+void Install(const std::string& backendRoot = "");
 // Adds the offer wall's service to the service components.
 void AddServices(Engine::Node* services);
 // The running service; null while none runs.

@@ -1,5 +1,5 @@
-#include "boot/OfferwallStartUp.h"
 #include "boot/StoreScreenSetUp.h"
+#include "boot/OfferwallStartUp.h"
 
 #include <cmath>
 #include <memory>

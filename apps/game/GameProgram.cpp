@@ -60,9 +60,9 @@
 #include "boot/LeaderboardsUiStartUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
+#include "boot/OfferwallStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
-#include "boot/OfferwallStartUp.h"
 #include "boot/PromoStartUp.h"
 #include "boot/SeasonPassGameEvents.h"
 #include "boot/SeasonPassRunStartUp.h"
@@ -384,7 +384,7 @@ void GameProgram::InstallStandIns() {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
              }});
     // The offer wall: its SDK of our own, the service, the store's port and the map entrance's way in.
-    OfferwallStartUp::Install();
+    OfferwallStartUp::Install(options.backend);
     // The promotions: the global and season offers our server announces, sold through the store.
     PromoStartUp::Install(
         {.data = [] { return DataManager::instance(); },
