@@ -217,7 +217,7 @@ void Install(const std::string& backendRoot) {
     sources.grantZoltCoins = [](int32_t amount) {
         if (UserDataService* player = UserDataService::instance()) {
             CurrencyChangeOptions options;
-            options.source = "Offerwall";
+            options.source = "Offer";
             options.subSource = "Tapjoy";
             player->AddCurrency(UserDataCurrency::ZoltCoins, amount, options);
         }

@@ -80,7 +80,7 @@ public:
         // "updateConsumedRewards" with the ids joined by commas; the error's text on a failure.
         std::function<void(const std::string& ids, std::function<void(const std::string&)> onError)>
             consumeRewards;
-        // Pays the premium currency of claimed offers (source "Offerwall").
+        // Pays the premium currency of claimed offers (source "Offer", sub-source "Tapjoy").
         std::function<void(int32_t amount)> grantZoltCoins;
         // Saves the player's records on the device; `saved` runs once they are written.
         std::function<void(std::function<void()> saved)> save;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ads/floating/FloatingAdController.h"
+#include "ads/floating/FloatingAdPath.h"
 #include "ads/floating/FloatingAdReward.h"
 #include "ads/floating/FloatingAdRewarder.h"
 #include "ads/floating/FloatingAdTuning.h"
@@ -516,6 +517,81 @@ TEST(FloatingAdTuningTest, OutsideDevelopmentBuildsItChangesNothing) {
     EXPECT_FALSE(tuning.Apply(*setting, false));
     EXPECT_TRUE(setting->IsEnabled());
     EXPECT_EQ(FloatingAdTuning::Current(*setting), before);
+}
+
+// The points the flight rests at between zooms, until it ends.
+std::vector<Engine::Vector2> Flight(FloatingAdPath::Shape shape, float side, int* hoverFrames = nullptr) {
+    FloatingAdPath path;
+    path.Start(shape, 1000, 0, side);
+    std::vector<Engine::Vector2> rests{path.position()};
+    bool wasZooming = true;
+    for (int frame = 0; frame < 100000 && path.Step(1.0f / 60); ++frame) {
+        if (path.hovering() && hoverFrames)
+            ++*hoverFrames;
+        const bool zooming = !path.hovering();
+        if (path.position() == rests.back())
+            continue;
+        if (wasZooming && zooming && path.position().x == -rests.back().x)
+            rests.push_back(path.position());
+        wasZooming = zooming;
+    }
+    EXPECT_FALSE(path.flying()) << "the flight never ended";
+    EXPECT_LE(path.position().y, 0);
+    return rests;
+}
+
+TEST(FloatingAdPathTest, TheFlightZigZagsDownOneStepPerZoomToTheBottom) {
+    FloatingAdPath::Shape shape;
+    shape.distancePerZoom = {120, 250};
+    shape.zoomDuration = 0.5f;
+    shape.hoverDuration = 0.25f;
+    for (const float side : {-1.0f, 1.0f}) {
+        int hovering = 0;
+        const auto rests = Flight(shape, side, &hovering);
+        ASSERT_EQ(rests.size(), 5u) << "1000 down in steps of 250 from the start";
+        for (std::size_t i = 0; i < rests.size(); ++i) {
+            EXPECT_FLOAT_EQ(rests[i].x, (i % 2 == 0 ? side : -side) * 120) << i;
+            EXPECT_FLOAT_EQ(rests[i].y, 1000 - 250.0f * i) << i;
+        }
+        EXPECT_GT(hovering, 0);
+    }
+    // Without a hover it zooms on at once.
+    shape.hoverDuration = 0;
+    int hovering = 0;
+    Flight(shape, 1, &hovering);
+    EXPECT_EQ(hovering, 0);
+}
+
+TEST(FloatingAdPathTest, ASpoiledShapeStillEndsItsFlight) {
+    struct Case {
+        const char* name;
+        Engine::Vector2 distance;
+        float zoom, hover;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"no vertical step", {100, 0}, 0.5f, 0},
+        {"a step that is no number", {nan, nan}, nan, nan},
+        {"a negative step", {100, -250}, -1, -1},
+        {"an endless zoom", {100, 250}, std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatingAdPath::Shape shape;
+        shape.distancePerZoom = c.distance;
+        shape.zoomDuration = c.zoom;
+        shape.hoverDuration = c.hover;
+        Flight(shape, 1);
+    }
+}
+
+TEST(FloatingAdPathTest, TheFlightSoundIsFullInTheMiddleAndNeverBelowAQuarter) {
+    struct Case {
+        float viewportY, volume;
+    };
+    const Case cases[] = {{0.5f, 1}, {0.5f + 0.6f, 0.5f}, {-10, 0.25f}, {10, 0.25f}, {std::nanf(""), 0.25f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FloatingAdPath::FlightVolume(c.viewportY), c.volume) << c.viewportY;
 }
 
 }  // namespace

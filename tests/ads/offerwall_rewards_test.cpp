@@ -100,6 +100,7 @@ struct Wall {
         UserData::SetCurrentSource([this] { return player; });
         auto& sources = OfferwallTapjoy::sources();
         sources = {};
+        sources.configuration = [](OfferwallTapjoy::Configuration&) { return true; };
         sources.rewardsHandler = [this](std::function<void(const Json&)> handler) {
             rewardsHandler = std::move(handler);
         };
