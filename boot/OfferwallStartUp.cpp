@@ -25,7 +25,6 @@
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "rewards/offers/OfferDialogs.h"
-#include "save/GenericStore.h"
 #include "sdk/offerwall/OfferwallClient.h"
 #include "store/ports/StoreOfferwall.h"
 #include "ui/GameScreenManager.h"
@@ -104,7 +103,7 @@ public:
 
 struct State {
     std::unique_ptr<OfferwallSdk::Client> sdk;
-    std::string backendRoot;
+    Parts parts;
     Engine::Ref<OfferwallTapjoy> service;
     Engine::Ref<OfferwallPoster> poster;
     StorePortImpl store;
@@ -115,11 +114,19 @@ State& Current() {
 }
 
 BackendClient* Backend() {
-    return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance());
+    return Current().parts.backendClient ? Current().parts.backendClient() : nullptr;
+}
+
+UserDataService* Player() {
+    return Current().parts.player ? Current().parts.player() : nullptr;
+}
+
+std::string Uid() {
+    return Current().parts.uid ? Current().parts.uid() : std::string();
 }
 
 void OpenInfoDialog(OfferwallTapjoy::InfoContent content) {
-    GameScreenManager* screens = GameScreenManager::instance();
+    GameScreenManager* screens = Current().parts.screens ? Current().parts.screens() : nullptr;
     if (!screens)
         return;
     screens->ShowDialogAsync(
@@ -136,7 +143,7 @@ TapJoyRewardRequesterForTests::Sources CreditToolSources() {
     TapJoyRewardRequesterForTests::Sources sources;
     sources.backendRoot = [] {
         const auto configuration = BackendServiceCallConfiguration::main();
-        std::string root = Current().backendRoot;
+        std::string root = Current().parts.backendRoot;
         if (root.empty() && configuration)
             root = configuration->rootUri();
         if (!root.empty() && root.back() != '/')
@@ -163,9 +170,9 @@ TapJoyRewardRequesterForTests::Sources CreditToolSources() {
 
 }  // namespace
 
-void Install(const std::string& backendRoot) {
+void Install(Parts parts) {
     State& state = Current();
-    state.backendRoot = backendRoot;
+    state.parts = std::move(parts);
     if (!state.sdk) {
         state.sdk = std::make_unique<OfferwallSdk::Client>();
         state.sdk->offers = {{"offer-survey-01", "Answer a short survey", 15},
@@ -187,17 +194,17 @@ void Install(const std::string& backendRoot) {
     sources = {};
     sources.sdk = [] { return Current().sdk.get(); };
     sources.configuration = [](OfferwallTapjoy::Configuration& out) {
-        const DataManager* data = DataManager::instance();
+        const DataManager* data = Current().parts.data ? Current().parts.data() : nullptr;
         if (!data || !data->offerwallConfigurationData)
             return false;
         out = OfferwallTapjoy::ConfigurationFrom(*data->offerwallConfigurationData);
         return true;
     };
-    sources.userId = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); };
+    sources.userId = Uid;
     sources.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
     sources.testConnection = [] { Moorfield::Core::ConnectionTester::ForceConnectionTest([](bool) {}); };
     sources.rewardsHandler = [](std::function<void(const Engine::Json&)> handler) {
-        BackendServiceCallManager* backend = BackendServiceCallManager::instance();
+        BackendServiceCallManager* backend = Backend();
         if (!backend)
             return;
         if (handler)
@@ -215,7 +222,7 @@ void Install(const std::string& backendRoot) {
                 });
     };
     sources.grantZoltCoins = [](int32_t amount) {
-        if (UserDataService* player = UserDataService::instance()) {
+        if (UserDataService* player = Player()) {
             CurrencyChangeOptions options;
             options.source = "Offer";
             options.subSource = "Tapjoy";
@@ -223,16 +230,15 @@ void Install(const std::string& backendRoot) {
         }
     };
     sources.save = [](std::function<void()> saved) {
-        Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
-            [saved = std::move(saved)](const Moorfield::GenericStore::GSErrorOpt& local,
-                                       const Moorfield::GenericStore::GSErrorOpt&) {
-                // Told only once the paid rewards are on the device; a failed write tells nothing.
-                if (!local && saved)
-                    saved();
-                else if (local)
-                    Debug::LogError("#Tapjoy#: the claimed rewards' save failed: " + local->message);
-            },
-            Moorfield::GenericStore::StoreServiceType::Both);
+        if (!Current().parts.save)
+            return;
+        Current().parts.save([saved = std::move(saved)](bool written) {
+            // Told only once the paid rewards are on the device; a failed write tells nothing.
+            if (written && saved)
+                saved();
+            else if (!written)
+                Debug::LogError("#Tapjoy#: the claimed rewards' save failed on the device");
+        });
     };
     sources.openInfoDialog = OpenInfoDialog;
     sources.saleHasBeenSeen = [] {
@@ -250,7 +256,7 @@ void Install(const std::string& backendRoot) {
             return;
         const Engine::Ref<OfferwallTapjoy> service = Current().service;
         backend->GetOfferWallMapScreenEntranceData(
-            Moorfield::GenericStore::GenericStore::instance().uid(),
+            Uid(),
             [service, onReply](const Engine::Json& reply) {
                 // The service may have gone while the request ran.
                 if (service.Get() && onReply)
@@ -262,7 +268,7 @@ void Install(const std::string& backendRoot) {
             });
     };
     sources.sale.utcNow = [](Engine::DateTime& out) {
-        const TimerService* clock = TimerService::instance();
+        const TimerService* clock = Current().parts.clock ? Current().parts.clock() : nullptr;
         if (!clock)
             return false;
         out = clock->utcNow();

@@ -10,10 +10,16 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <string>
 
+class BackendClient;
+class DataManager;
+class GameScreenManager;
 class OfferwallTapjoy;
 class StoreOfferwall;
+class TimerService;
+class UserDataService;
 
 namespace Engine {
 class Node;
@@ -24,8 +30,23 @@ class Client;
 
 namespace OfferwallStartUp {
 
-// `backendRoot`: the backend's root address the program plays against (empty: the settings').
-void Install(const std::string& backendRoot = "");
+struct Parts {
+    // The backend's root address the program plays against (empty: the settings').
+    std::string backendRoot;
+    std::function<const DataManager*()> data;
+    // The signed backend client; null while none runs.
+    std::function<BackendClient*()> backendClient;
+    std::function<GameScreenManager*()> screens;
+    std::function<UserDataService*()> player;
+    // The game clock; null while none runs.
+    std::function<TimerService*()> clock;
+    // The save store's uid (the id the provider credits).
+    std::function<std::string()> uid;
+    // Saves the player's records; `done` hears whether the device's write succeeded.
+    std::function<void(std::function<void(bool written)> done)> save;
+};
+
+void Install(Parts parts);
 // Adds the offer wall's service to the service components.
 void AddServices(Engine::Node* services);
 // The running service; null while none runs.

@@ -384,7 +384,24 @@ void GameProgram::InstallStandIns() {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
              }});
     // The offer wall: its SDK of our own, the service, the store's port and the map entrance's way in.
-    OfferwallStartUp::Install(options.backend);
+    OfferwallStartUp::Install(
+        {.backendRoot = options.backend,
+         .data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .uid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .save =
+             [](std::function<void(bool)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (done)
+                             done(!local);
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             }});
     // The promotions: the global and season offers our server announces, sold through the store.
     PromoStartUp::Install(
         {.data = [] { return DataManager::instance(); },
