@@ -775,7 +775,7 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::FetchNow();
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
         if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
-            return "#Tapjoy# " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
+            return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
         // The season pass: the machine's state, the settings' id and dates, the record's points;
         // "season-pass-fetch" starts the machine again, which fetches the settings at once.
         if (line == "season-pass")
