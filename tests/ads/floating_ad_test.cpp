@@ -478,6 +478,33 @@ TEST(FloatingAdControllerTest, SwitchingContentDuringAFlightExplodesItAndArmsThe
     EXPECT_NE(s.available[UserDataContent::Permanent], s.available[UserDataContent::TimeLimitedEvent]);
 }
 
+TEST(FloatingAdControllerTest, AnAscensionDuringAFlightExplodesItWithoutARewardAndSetsUpAgain) {
+    Schedule s;
+    s.settings[FloatingAdController::kMainKey] = Setting({{"sessionStartPopUpBuffer", 0}});
+    s.Start();
+    s.FireArmed();
+    ASSERT_TRUE(s.view.flying);
+    s.controller->HandleAscensionStarted();
+    EXPECT_FALSE(s.view.flying);
+    EXPECT_EQ(s.view.explosions, std::vector<std::string>{"none"});
+    s.available.clear();
+    s.controller->HandleAscensionFinished();
+    EXPECT_DOUBLE_EQ(s.SecondsUntilArmed(), 350) << "the set-up after the ascension draws a new wait";
+}
+
+TEST(FloatingAdControllerTest, ReinitialisingAfterTheSettingsChangedRearmsOrCancels) {
+    Schedule s;
+    s.settings[FloatingAdController::kMainKey] = Setting({});
+    s.Start();
+    s.settings[FloatingAdController::kMainKey]->UpdateSettings(true, 10, 10, std::nullopt);
+    s.controller->Reinitialize();
+    EXPECT_DOUBLE_EQ(s.SecondsUntilArmed(), 10);
+    EXPECT_TRUE(s.controller->bufferIsActive());
+    s.settings[FloatingAdController::kMainKey]->UpdateSettings(false, 10, 10, std::nullopt);
+    s.controller->Reinitialize();
+    EXPECT_FALSE(s.Armed()) << "a switched-off setting left a trigger armed";
+}
+
 TEST(FloatingAdControllerTest, TheControllerGoneLeavesItsCallbacksHarmless) {
     Schedule s;
     s.settings[FloatingAdController::kMainKey] = Setting({{"sessionStartPopUpBuffer", 0}});
