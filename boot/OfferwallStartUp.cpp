@@ -22,6 +22,7 @@
 #include "engine/WebRequest.h"
 #include "engine/Wiring.h"
 #include "map/OfferWallMapScreen.h"
+#include "map/OfferwallRewardButton.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
 #include "rewards/offers/OfferDialogs.h"
@@ -282,6 +283,23 @@ void Install(Parts parts) {
         return FormattingUtilities::GetMediumFormattedFriendlyTime(left);
     };
 
+    // The map's reward button follows the queue. Its claim dialog is not built yet: the tap
+    // claims at once, paying once as the dialog's close would.
+    sources.activateRewardButton = OfferwallRewardButton::ActivateAll;
+    auto& button = OfferwallRewardButton::rules();
+    button.queuedRewards = [] {
+        return Service() ? static_cast<int32_t>(Service()->offerwallRewardsInQueue.size()) : 0;
+    };
+    button.moveRewardsFromQueueToProcess = [] {
+        if (Service())
+            Service()->MoveRewardsFromQueueToProcess();
+    };
+    button.totalInProcess = [] { return Service() ? Service()->TotalRewardsInProcess() : 0; };
+    button.openCompleteDialog = [](int32_t) {
+        if (Service())
+            Service()->ClaimRewardsInProcess();
+    };
+
     // The map's entrance shows the live wall (or why it cannot).
     OfferWallMapScreen::rules().showOfferwall = [] {
         if (OfferwallTapjoy* service = Service())
@@ -314,6 +332,7 @@ OfferwallSdk::Client& Sdk() {
 void Clear() {
     OfferwallTapjoy::sources() = {};
     OfferWallMapScreen::rules().showOfferwall = nullptr;
+    OfferwallRewardButton::rules() = {};
     Current().service = nullptr;
     Current().poster = nullptr;
 }
