@@ -1,0 +1,33 @@
+#pragma once
+// AdEngagementTrackerService: counts the rewarded videos the player started
+// watching (in the saved count) and, at the tenth, sends the attribution
+// event "Watched10Ads", the app analytics' event of the same name and the
+// in-house "watched10ads". Later videos send nothing.
+//
+// Threading: main thread.
+
+#include <cstdint>
+
+#include "core/ServiceBase.h"
+#include "engine/Routine.h"
+
+namespace Services::Advertisement {
+
+class AdEngagementTrackerService : public ServiceBase {
+public:
+    static constexpr int32_t kAttributionCount = 10;
+
+    ~AdEngagementTrackerService() override;
+    static AdEngagementTrackerService* instance() { return _instance; }
+
+    void IncrementVideoAdWatchCount();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Routine SendWhenAttributionReady();
+    static AdEngagementTrackerService* _instance;
+};
+
+}  // namespace Services::Advertisement
