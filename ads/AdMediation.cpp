@@ -141,9 +141,12 @@ Engine::Routine AdMediation::StartUpRoutine() {
         co_return;
     }
     InitLogBreadCrumb("AdMediation");
-    auto permissionDone = std::make_shared<bool>(false);
-    _attController->ShowATTIfValid(ATTController::ATTPlacement::LoadingScreen,
-                                   [permissionDone] { *permissionDone = true; });
+    _permissionFlowDone = false;
+    std::weak_ptr<bool> alive = _alive;
+    _attController->ShowATTIfValid(ATTController::ATTPlacement::LoadingScreen, [this, alive] {
+        if (!alive.expired())
+            _permissionFlowDone = true;
+    });
 
     AdSources& sources = AdSources::Get();
     _remoteSettings =
@@ -180,7 +183,7 @@ Engine::Routine AdMediation::StartUpRoutine() {
         const AdSources& now = AdSources::Get();
         return !now.isSocialSdkInitialized || now.isSocialSdkInitialized();
     }};
-    co_yield Engine::WaitForCondition{[permissionDone] { return *permissionDone; }};
+    co_yield Engine::WaitForCondition{[this] { return _permissionFlowDone; }};
 
     StartMediationNetwork();
     ServiceBase::Initialize();

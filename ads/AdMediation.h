@@ -210,6 +210,8 @@ private:
     bool _connected = false;
     bool _isLoadedOffline = false;
     bool _startUpRunning = false;
+    // The start-up's tracking-permission flow has ended.
+    bool _permissionFlowDone = false;
     bool _providerEventsSubscribed = false;
     std::optional<SoftCurrencyAdInfo> _softCurrencyAdInfo;
     std::string _lastOutcome = "none";
