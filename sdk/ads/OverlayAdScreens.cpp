@@ -75,6 +75,7 @@ public:
     Engine::Ref<Engine::Node> closeButton;
     std::function<void()> onCountdownEnded;
 
+    VideoCountdown() { SetUpdateEnabled(true); }
     void Start() override { Refresh(); }
     void Update() override {
         if (remaining <= 0)
