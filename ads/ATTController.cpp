@@ -86,7 +86,7 @@ Engine::Async<void> ATTController::LoadSettings(Engine::CancellationToken token)
         },
         token);
     if (!_settingsLoaded) {
-        _settings = FindRemoteSetting<ATTSettings>(ATTSettings::ATT_PARAM_KEY);
+        _settings = FindRemoteSetting<ATTSettings>(ATT_PARAM_KEY);
         _settingsLoaded = true;
     }
 }
@@ -98,7 +98,7 @@ void ATTController::ShowATTIfValid(ATTPlacement placement, std::function<void()>
         ExitFlow(_life->Token()).Forget();
     }
     if (ShouldShow() && _settings) {
-        const TriggerEvents& at = _settings->ShowPromptAtFirstInstanceOf;
+        const TriggerEvents& at = _settings->ShowPromptAtFirstInstanceOf();
         bool flag = false;
         switch (placement) {
             case ATTPlacement::LoadingScreen:
@@ -152,7 +152,7 @@ bool ATTController::ShouldShow() const {
 }
 
 void ATTController::ShowPrompt() {
-    if (_settings && _settings->SoftPromptEnabled)
+    if (_settings && _settings->SoftPromptEnabled())
         QueueSoftPrompt();
     else
         ShowNativePrompt();
@@ -165,10 +165,11 @@ void ATTController::QueueSoftPrompt() {
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    sources.showTrackingSoftPrompt(_settings->SoftPromptSettings, [this, alive] {
-        if (!alive.expired())
-            ShowNativePrompt();
-    });
+    sources.showTrackingSoftPrompt(
+        _settings->SoftPromptSettings().value_or(RemoteConfig::ATTSoftPromptSettings()), [this, alive] {
+            if (!alive.expired())
+                ShowNativePrompt();
+        });
 }
 
 void ATTController::ShowNativePrompt() {

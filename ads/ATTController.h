@@ -26,9 +26,13 @@ namespace Sdk::Ads {
 class AdNetwork;
 }
 
+namespace Services::RemoteConfig {
+class ATTSettings;
+}
+
 namespace Services::Advertisement {
 
-class ATTSettings;
+using ATTSettings = RemoteConfig::ATTSettings;
 
 class IATTProvider {
 public:

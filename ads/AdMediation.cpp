@@ -131,6 +131,9 @@ void AdMediation::Initialize() {
     // while it runs starts nothing more.
     if (ServiceBase::isInitialized() || _startUpRunning)
         return;
+    const AdSources& sources = AdSources::Get();
+    if (sources.mayStart && !sources.mayStart())
+        return;
     _startUpRunning = true;
     StartRoutine(StartUpRoutine());
 }

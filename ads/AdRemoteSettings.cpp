@@ -27,21 +27,6 @@ void AdMediationRemoteSettings::MapFields(RemoteConfig::SettingFields& fields) {
     fields("Ios", "", Ios);
 }
 
-void TriggerEvents::MapFields(RemoteConfig::SettingFields& fields) {
-    fields("loading", "", loading);
-    fields("preAd", "", preAd);
-    fields("postAd", "", postAd);
-    fields("postGDPR", "", postGDPR);
-    fields("onAdInitialized", "", onAdInitialized);
-}
-
-void ATTSettings::MapFields(RemoteConfig::SettingFields& fields) {
-    Settings::MapFields(fields);
-    fields("ShowPromptAtFirstInstanceOf", "", ShowPromptAtFirstInstanceOf);
-    fields("SoftPromptEnabled", "", SoftPromptEnabled);
-    fields("SoftPromptSettings", "", SoftPromptSettings);
-}
-
 template <class T>
 std::shared_ptr<T> FindRemoteSetting(const std::string& key) {
     const RemoteConfig::RemoteConfigService* remote = RemoteConfig::RemoteConfigService::instance;
@@ -65,27 +50,3 @@ template std::shared_ptr<Features::InterstitialAds::InterstitialAdSettings> Find
     const std::string&);
 
 }  // namespace Services::Advertisement
-
-namespace Features::Advertisement {
-
-void ATTSoftPromptSettings::MapFields(Services::RemoteConfig::SettingFields& fields) {
-    fields("_titleText", "TitleText", _titleText);
-    fields("_messageText", "MessageText", _messageText);
-    fields("_buttonText", "ButtonText", _buttonText);
-    fields("_imageUrl", "ImageUrl", _imageUrl);
-}
-
-}  // namespace Features::Advertisement
-
-namespace Features::InterstitialAds {
-
-void InterstitialAdSettings::MapFields(Services::RemoteConfig::SettingFields& fields) {
-    Settings::MapFields(fields);
-    fields("OverrideOskel", "", OverrideOskel);
-    fields("DisplayAfterTimerTrunk", "", DisplayAfterTimerTrunk);
-    fields("MinimumSeason", "", MinimumSeason);
-    fields("LastPurchasedDay", "", LastPurchasedDay);
-    fields("AdLoadTimeout", "", AdLoadTimeout);
-}
-
-}  // namespace Features::InterstitialAds

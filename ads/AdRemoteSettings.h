@@ -1,8 +1,9 @@
 #pragma once
 // The remote settings the ads read: "AdMediation" (the device gate and the
-// memory risk level that stops ads), "ATT" (when the tracking prompt may be
-// shown, and its soft prompt) and "InterstitialAdSettings_Main" /
-// "InterstitialAdSettings_Event" (the interstitial gate's remote half).
+// memory risk level that stops ads), here; "ATT" (when the tracking prompt may
+// be shown, and its soft prompt) and "InterstitialAdSettings_Main" /
+// "InterstitialAdSettings_Event" (the interstitial gate's remote half) are the
+// remote configuration's records (analytics/remoteconfig/RemoteSettings.h).
 //
 // Each is read from its key's JSON by field name (analytics/remoteconfig):
 // absent members keep the defaults; a member of the wrong kind refuses the
@@ -47,52 +48,22 @@ public:
     int32_t _disableAdsAtRiskLevel = static_cast<int32_t>(MemoryRiskLevel::MediumRisk);
 };
 
-struct TriggerEvents {
-    bool loading = false, preAd = false, postAd = false, postGDPR = false, onAdInitialized = false;
-    void MapFields(RemoteConfig::SettingFields& fields);
-};
-
 }  // namespace Services::Advertisement
-
-namespace Features::Advertisement {
-
-struct ATTSoftPromptSettings {
-    std::string _titleText, _messageText, _buttonText, _imageUrl;
-    const std::string& TitleText() const { return _titleText; }
-    const std::string& MessageText() const { return _messageText; }
-    const std::string& ButtonText() const { return _buttonText; }
-    const std::string& ImageUrl() const { return _imageUrl; }
-    void MapFields(Services::RemoteConfig::SettingFields& fields);
-};
-
-}  // namespace Features::Advertisement
 
 namespace Services::Advertisement {
 
-class ATTSettings : public RemoteConfig::Settings {
-public:
-    static constexpr const char* ATT_PARAM_KEY = "ATT";
-    TriggerEvents ShowPromptAtFirstInstanceOf;
-    bool SoftPromptEnabled = false;
-    Features::Advertisement::ATTSoftPromptSettings SoftPromptSettings;
-    void MapFields(RemoteConfig::SettingFields& fields) override;
-};
+// "ATT" and the interstitial settings are the remote configuration's own records.
+using ATTSettings = RemoteConfig::ATTSettings;
+using TriggerEvents = RemoteConfig::TriggerEvents;
+inline constexpr const char* ATT_PARAM_KEY = "ATT";
 
 }  // namespace Services::Advertisement
 
 namespace Features::InterstitialAds {
 
-class InterstitialAdSettings : public Services::RemoteConfig::Settings {
-public:
-    static constexpr const char* MAIN_KEY = "InterstitialAdSettings_Main";
-    static constexpr const char* EVENT_KEY = "InterstitialAdSettings_Event";
-    bool OverrideOskel = false;
-    bool DisplayAfterTimerTrunk = false;
-    int32_t MinimumSeason = 0;
-    int32_t LastPurchasedDay = 0;
-    float AdLoadTimeout = 0;
-    void MapFields(Services::RemoteConfig::SettingFields& fields) override;
-};
+using InterstitialAdSettings = Services::RemoteConfig::InterstitialAdSettings;
+inline constexpr const char* kMainInterstitialSettingsKey = "InterstitialAdSettings_Main";
+inline constexpr const char* kEventInterstitialSettingsKey = "InterstitialAdSettings_Event";
 
 }  // namespace Features::InterstitialAds
 

@@ -35,7 +35,7 @@ class MemoryWatcher;
 namespace Sdk::Ads {
 class AdNetwork;
 }
-namespace Features::Advertisement {
+namespace Services::RemoteConfig {
 struct ATTSoftPromptSettings;
 }
 
@@ -87,8 +87,11 @@ struct AdSources {
         sendAttributionEvent;
     std::function<bool()> isAttributionInitialized;
     // The tracking soft prompt (queued as a UI sequence); `closed` runs when the player closes it.
-    std::function<void(const Features::Advertisement::ATTSoftPromptSettings&, std::function<void()> closed)>
+    std::function<void(const Services::RemoteConfig::ATTSoftPromptSettings&, std::function<void()> closed)>
         showTrackingSoftPrompt;
+    // Whether the start-up may run now (the boot opens it one second after the
+    // game is ready); unset: at once. An Initialize before it does nothing.
+    std::function<bool()> mayStart;
     // The content mode switched: the ad bonus of the new content is armed or
     // ended here (filled by the ad-bonus feature; unset: nothing).
     std::function<void(UserDataContent newContent, UserDataContent oldContent)> onContentChanged;

@@ -52,24 +52,23 @@ void InterstitialAdsController::ResetForTests() {
 
 std::shared_ptr<InterstitialAdSettings> InterstitialAdsController::MainInterstitialAdSettings() {
     if (!_mainInterstitialAdSettings)
-        _mainInterstitialAdSettings =
-            FindRemoteSetting<InterstitialAdSettings>(InterstitialAdSettings::MAIN_KEY);
+        _mainInterstitialAdSettings = FindRemoteSetting<InterstitialAdSettings>(kMainInterstitialSettingsKey);
     return _mainInterstitialAdSettings;
 }
 
 std::shared_ptr<InterstitialAdSettings> InterstitialAdsController::EventInterstitialAdSettings() {
     if (!_eventInterstitialAdSettings)
         _eventInterstitialAdSettings =
-            FindRemoteSetting<InterstitialAdSettings>(InterstitialAdSettings::EVENT_KEY);
+            FindRemoteSetting<InterstitialAdSettings>(kEventInterstitialSettingsKey);
     return _eventInterstitialAdSettings;
 }
 
 void InterstitialAdsController::GetSettingsFromFirebase() {
     if (const std::shared_ptr<InterstitialAdSettings> main = MainInterstitialAdSettings()) {
         _isFirebaseInterstitialAdsEnabledMain = main->IsEnabled();
-        _isFirebaseInterstitialAdsAfterTimerTrunkEnabledMain = main->DisplayAfterTimerTrunk;
-        _isFirebaseInterstitialAdsOverrideOskelEnabledMain = main->OverrideOskel;
-        _interstitialAdsTimerMain = UsableTimeout(main->AdLoadTimeout);
+        _isFirebaseInterstitialAdsAfterTimerTrunkEnabledMain = main->DisplayAfterTimerTrunk();
+        _isFirebaseInterstitialAdsOverrideOskelEnabledMain = main->OverrideOskel();
+        _interstitialAdsTimerMain = UsableTimeout(main->AdLoadTimeout());
         StoreFlag(IsFirebaseInterstitialAdsEnabledMainKey, _isFirebaseInterstitialAdsEnabledMain);
         StoreFlag(IsFirebaseInterstitialAdsEnabledAfterTimerTrunkMainKey,
                   _isFirebaseInterstitialAdsAfterTimerTrunkEnabledMain);
@@ -79,9 +78,9 @@ void InterstitialAdsController::GetSettingsFromFirebase() {
     }
     if (const std::shared_ptr<InterstitialAdSettings> event = EventInterstitialAdSettings()) {
         _isFirebaseInterstitialAdsEnabledEvent = event->IsEnabled();
-        _isFirebaseInterstitialAdsAfterTimerTrunkEnabledEvent = event->DisplayAfterTimerTrunk;
-        _isFirebaseInterstitialAdsOverrideOskelEnabledEvent = event->OverrideOskel;
-        _interstitialAdsTimerEvent = UsableTimeout(event->AdLoadTimeout);
+        _isFirebaseInterstitialAdsAfterTimerTrunkEnabledEvent = event->DisplayAfterTimerTrunk();
+        _isFirebaseInterstitialAdsOverrideOskelEnabledEvent = event->OverrideOskel();
+        _interstitialAdsTimerEvent = UsableTimeout(event->AdLoadTimeout());
         StoreFlag(IsFirebaseInterstitialAdsEnabledEventKey, _isFirebaseInterstitialAdsEnabledEvent);
         StoreFlag(IsFirebaseInterstitialAdsEnabledAfterTimerTrunkEventKey,
                   _isFirebaseInterstitialAdsAfterTimerTrunkEnabledEvent);

@@ -16,9 +16,13 @@
 
 #include "engine/Json.h"
 
+namespace Services::RemoteConfig {
+class InterstitialAdSettings;
+}
+
 namespace Features::InterstitialAds {
 
-class InterstitialAdSettings;
+using InterstitialAdSettings = Services::RemoteConfig::InterstitialAdSettings;
 
 class InterstitialAdsController {
 public:

@@ -22,9 +22,9 @@ public:
     InterstitialAdsController& gate() { return InterstitialAdsController::instance(); }
     void Remote(const char* key, bool enabled, bool overrideCutOffs, bool afterTrunk, double timeout = 4) {
         remote.settings[key] = {{"isEnabled", enabled},
-                                {"OverrideOskel", overrideCutOffs},
-                                {"DisplayAfterTimerTrunk", afterTrunk},
-                                {"AdLoadTimeout", timeout}};
+                                {"_overrideOskel", overrideCutOffs},
+                                {"_displayAfterTimerTrunk", afterTrunk},
+                                {"_adLoadTimeout", timeout}};
     }
 };
 

@@ -39,10 +39,8 @@ public:
         controller.reset();
     }
     std::shared_ptr<ATTSettings> PromptingSettings() {
-        auto settings = std::make_shared<ATTSettings>();
-        settings->SetIsEnabled(true);
-        settings->ShowPromptAtFirstInstanceOf.preAd = true;
-        return settings;
+        return Services::RemoteConfig::Settings::SettingFromJson<ATTSettings>(
+            R"({"isEnabled": true, "showPromptAtFirstInstanceOf": {"preAd": true}})");
     }
 
     Engine::Testing::FrameDriver driver;
@@ -124,16 +122,17 @@ TEST_F(TrackingPermission, APlacementWhoseFlagIsOffEndsWithoutAPrompt) {
 
 TEST_F(TrackingPermission, TheSettingIsReadFromTheRemoteConfigurationOnceFetched) {
     remote.settings["ATT"] = {{"isEnabled", true},
-                              {"ShowPromptAtFirstInstanceOf", {{"preAd", true}, {"postAd", false}}},
-                              {"SoftPromptEnabled", true},
-                              {"SoftPromptSettings", {{"_titleText", "Why we ask"}}}};
+                              {"showPromptAtFirstInstanceOf", {{"preAd", true}, {"postAd", false}}},
+                              {"softPromptEnabled", true},
+                              {"softPromptSettings", {{"_titleText", "Why we ask"}}}};
     controller = std::make_unique<ATTController>(std::make_unique<NativeATTProvider>(&network));
     driver.Step(2);
     ASSERT_TRUE(controller->settingsLoaded());
     ASSERT_NE(controller->Settings(), nullptr);
     EXPECT_TRUE(controller->Settings()->IsEnabled());
-    EXPECT_TRUE(controller->Settings()->ShowPromptAtFirstInstanceOf.preAd);
-    EXPECT_EQ(controller->Settings()->SoftPromptSettings.TitleText(), "Why we ask");
+    EXPECT_TRUE(controller->Settings()->ShowPromptAtFirstInstanceOf().preAd);
+    ASSERT_TRUE(controller->Settings()->SoftPromptSettings());
+    EXPECT_EQ(controller->Settings()->SoftPromptSettings()->_titleText, "Why we ask");
 }
 
 }  // namespace

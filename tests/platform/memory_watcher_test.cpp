@@ -74,9 +74,8 @@ public:
         auto queued = std::make_unique<QueuedSource>();
         source = queued.get();
         watcher->SetMemoryAccess(std::move(queued));
-        subscription = watcher->MemoryRiskLevelChanged().Subscribe([this](MemoryRiskLevel level) {
-            heard.push_back(level);
-        });
+        subscription = watcher->MemoryRiskLevelChanged().Subscribe(
+            [this](MemoryRiskLevel level) { heard.push_back(level); });
     }
     Engine::Testing::FrameDriver driver;
     Testing::FakeRemoteConfigService remote;
@@ -147,8 +146,10 @@ TEST_F(MemoryWatcherLoop, NoLoopWithoutAnEnabledSetting) {
 }
 
 TEST(MemoryWatcherSettingsRead, FieldsOverwriteTheDefaultsAndBadValuesKeepThem) {
-    const auto settings = MemoryWatcherSettings::FromJson(
-        {{"isEnabled", true}, {"HighRiskThreshold", 10}, {"LowRiskThreshold", "eighty"}, {"MemoryCheckIntervalMillis", 5}});
+    const auto settings = MemoryWatcherSettings::FromJson({{"isEnabled", true},
+                                                           {"HighRiskThreshold", 10},
+                                                           {"LowRiskThreshold", "eighty"},
+                                                           {"MemoryCheckIntervalMillis", 5}});
     ASSERT_TRUE(settings);
     EXPECT_TRUE(settings->isEnabled);
     EXPECT_EQ(settings->HighRiskThreshold, 10);
@@ -160,10 +161,10 @@ TEST(MemoryWatcherSettingsRead, FieldsOverwriteTheDefaultsAndBadValuesKeepThem) 
 
 TEST(MemorySample, TheTwelveKeysAreNeededAndABadValueReadsAsZero) {
     std::map<std::string, std::string> values = {
-        {"timestamp", "17"},       {"availMem", "1200"},         {"totalMem", "4000"},  {"totalPSS", "90000"},
-        {"lastTrimLevel", "5"},    {"totalPrivateDirty", "x12"}, {"totalSharedDirty", "3"},
-        {"nativePSS", "4"},        {"dalvikPSS", "5"},           {"otherPSS", "6"},     {"threshold", "200"},
-        {"lowMemory", "TRUE"}};
+        {"timestamp", "17"},       {"availMem", "1200"},   {"totalMem", "4000"},
+        {"totalPSS", "90000"},     {"lastTrimLevel", "5"}, {"totalPrivateDirty", "x12"},
+        {"totalSharedDirty", "3"}, {"nativePSS", "4"},     {"dalvikPSS", "5"},
+        {"otherPSS", "6"},         {"threshold", "200"},   {"lowMemory", "TRUE"}};
     const std::optional<MemoryInfo> info = MemoryInfo::FromMap(values);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->MemoryAvailable, 1200);
@@ -180,8 +181,9 @@ TEST(DesktopMemory, ReadsTheSystemsAndTheProcesssFigures) {
     Engine::Testing::TemporaryFolderScope temp;
     const std::string meminfo = temp.folder() + "/meminfo", status = temp.folder() + "/status";
     std::ofstream(meminfo) << "MemTotal:        8192000 kB\nMemFree:  100 kB\nMemAvailable:    2048000 kB\n";
-    std::ofstream(status) << "Name:\tmoorfield\nVmRSS:\t  300000 kB\nRssAnon:\t 200000 kB\nRssFile:\t 90000 kB\n"
-                             "RssShmem:\t 10000 kB\n";
+    std::ofstream(status)
+        << "Name:\tmoorfield\nVmRSS:\t  300000 kB\nRssAnon:\t 200000 kB\nRssFile:\t 90000 kB\n"
+           "RssShmem:\t 10000 kB\n";
     ProcSystemMemoryAccess access(meminfo, status);
     const std::optional<MemoryInfo> info = access.QueryMemoryParameters();
     ASSERT_TRUE(info);
