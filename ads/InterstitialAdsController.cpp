@@ -1,6 +1,7 @@
 #include "ads/InterstitialAdsController.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "ads/AdMediation.h"
 #include "ads/AdRemoteSettings.h"
@@ -160,16 +161,21 @@ float InterstitialAdsController::InterstitialAdLoadTimer() const {
 
 std::string InterstitialAdsController::Describe() const {
     const auto yes = [](bool on) { return on ? "on" : "off"; };
+    const auto seconds = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", double(value));
+        return std::string(text);
+    };
     return std::string("interstitials: main ") + yes(_isInterstitialAdsFeatureEnableMain) + " (remote " +
            yes(_isFirebaseInterstitialAdsEnabledMain) + ", override " +
            yes(_isFirebaseInterstitialAdsOverrideOskelEnabledMain) + ", after trunk " +
            yes(_isFirebaseInterstitialAdsAfterTimerTrunkEnabledMain) + ", wait " +
-           std::to_string(_interstitialAdsTimerMain) + " s), event " +
+           seconds(_interstitialAdsTimerMain) + " s), event " +
            yes(_isInterstitialAdsFeatureEnableEvent) + " (remote " +
            yes(_isFirebaseInterstitialAdsEnabledEvent) + ", override " +
            yes(_isFirebaseInterstitialAdsOverrideOskelEnabledEvent) + ", after trunk " +
            yes(_isFirebaseInterstitialAdsAfterTimerTrunkEnabledEvent) + ", wait " +
-           std::to_string(_interstitialAdsTimerEvent) + " s); load " + yes(ShouldLoadInterstitialAds()) +
+           seconds(_interstitialAdsTimerEvent) + " s); load " + yes(ShouldLoadInterstitialAds()) +
            ", show " + yes(IsInterstitialAdsEnable());
 }
 

@@ -197,6 +197,43 @@ TEST_F(OverlayTest, ThePromptsAnswerWithTheirButtons) {
     EXPECT_EQ(network.GetTrackingAuthorizationStatus(), TrackingAuthorizationStatus::Authorized);
 }
 
+TEST_F(OverlayTest, EveryScreenLabelsItsButtonsAndClipsNoText) {
+    const auto check = [this](const char* screen) {
+        driver.Step(2);
+        ASSERT_NE(screens.shown(), nullptr) << screen;
+        std::vector<Engine::Node*> open{screens.shown()};
+        int buttons = 0;
+        while (!open.empty()) {
+            Engine::Node* node = open.back();
+            open.pop_back();
+            for (Engine::Node* child : node->children())
+                open.push_back(child);
+            if (auto* text = node->GetComponent<Engine::RichText>()) {
+                EXPECT_FALSE(text->isTruncated()) << screen << ": " << text->text();
+            }
+            if (node->GetComponent<Engine::Button>() != nullptr) {
+                ++buttons;
+                Engine::Node* label = node->FindChild("Label");
+                ASSERT_NE(label, nullptr) << screen << ": " << node->name();
+                EXPECT_FALSE(label->GetComponent<Engine::RichText>()->text().empty()) << screen;
+            }
+        }
+        EXPECT_GT(buttons, 0) << screen;
+    };
+    network.LoadRewardedAd("unit");
+    driver.Advance(1.5);
+    network.ShowRewardedAd("unit", "", "");
+    driver.Advance(6);
+    check("video");
+    Tap(OverlayAdScreens::kCloseButton);
+    network.SetGeography(ConsentFlowUserGeography::Gdpr);
+    network.ShowCmpForExistingUser({});
+    check("consent");
+    Tap(OverlayAdScreens::kAcceptButton);
+    network.RequestTrackingAuthorization();
+    check("tracking");
+}
+
 }  // namespace
 
 }  // namespace ad_network_test
