@@ -6,17 +6,6 @@
 
 namespace Services::Advertisement {
 
-AdEngagementTrackerService* AdEngagementTrackerService::_instance = nullptr;
-
-AdEngagementTrackerService::~AdEngagementTrackerService() {
-    if (_instance == this)
-        _instance = nullptr;
-}
-
-void AdEngagementTrackerService::Awake() {
-    _instance = this;
-}
-
 void AdEngagementTrackerService::IncrementVideoAdWatchCount() {
     const AdSources& sources = AdSources::Get();
     if (!sources.incrementVideoAdsWatchCount)

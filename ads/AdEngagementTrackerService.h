@@ -2,7 +2,8 @@
 // AdEngagementTrackerService: counts the rewarded videos the player started
 // watching (in the saved count) and, at the tenth, sends the attribution
 // event "Watched10Ads", the app analytics' event of the same name and the
-// in-house "watched10ads". Later videos send nothing.
+// in-house "watched10ads". Later videos send nothing. The mediation finds it
+// on its own service node.
 //
 // Threading: main thread.
 
@@ -17,17 +18,10 @@ class AdEngagementTrackerService : public ServiceBase {
 public:
     static constexpr int32_t kAttributionCount = 10;
 
-    ~AdEngagementTrackerService() override;
-    static AdEngagementTrackerService* instance() { return _instance; }
-
     void IncrementVideoAdWatchCount();
-
-protected:
-    void Awake() override;
 
 private:
     Engine::Routine SendWhenAttributionReady();
-    static AdEngagementTrackerService* _instance;
 };
 
 }  // namespace Services::Advertisement

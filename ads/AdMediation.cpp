@@ -47,18 +47,17 @@ std::map<std::string, std::string> InfoMetadata(const AdMediationInfo& info) {
 
 }  // namespace
 
-AdMediation* AdMediation::_instance = nullptr;
-
 AdMediation::AdMediation() = default;
 
 AdMediation::~AdMediation() {
     *_alive = false;
-    if (_instance == this)
-        _instance = nullptr;
 }
 
 void AdMediation::Awake() {
-    _instance = this;
+    std::weak_ptr<bool> alive = _alive;
+    InterstitialAdsController::Get().rewardedVideoAvailable = [this, alive] {
+        return !alive.expired() && *alive.lock() && isAdAvailable();
+    };
     _adProvider = AdProviderSelector::GetActiveAdProvider();
     const AdSources& sources = AdSources::Get();
     Sdk::Ads::AdNetwork* network = sources.network ? sources.network() : nullptr;
@@ -83,21 +82,20 @@ void AdMediation::OnDestroy() {
     }
     _remoteConfigFetched.Reset();
     _sdkInitialized.Reset();
-    if (_instance == this)
-        _instance = nullptr;
+    InterstitialAdsController::Get().rewardedVideoAvailable = nullptr;
 }
 
 // --- developer switches --------------------------------------------------
 
-bool AdMediation::FORCE_NO_ADS_AVAILABLE() {
-    return !PlatformUtility::isProd && _instance != nullptr && _instance->_forceNoAdsAvailable;
+bool AdMediation::FORCE_NO_ADS_AVAILABLE() const {
+    return !PlatformUtility::isProd && _forceNoAdsAvailable;
 }
 
 void AdMediation::SetFORCE_NO_ADS_AVAILABLE(bool value) {
-    if (PlatformUtility::isProd || _instance == nullptr || _instance->_forceNoAdsAvailable == value)
+    if (PlatformUtility::isProd || _forceNoAdsAvailable == value)
         return;
-    _instance->_forceNoAdsAvailable = value;
-    _instance->_onVideoAvailabilityChanged.Invoke(_instance->isAdAvailable());
+    _forceNoAdsAvailable = value;
+    _onVideoAvailabilityChanged.Invoke(isAdAvailable());
 }
 
 bool AdMediation::FORCE_AD_TIMEOUT() {
@@ -173,7 +171,7 @@ Engine::Routine AdMediation::StartUpRoutine() {
     _connected = sources.Connected();
     if (_connected) {
         if (!_isLoadedOffline)
-            InterstitialAdsController::instance().GetSettingsFromFirebase();
+            InterstitialAdsController::Get().GetSettingsFromFirebase();
     } else {
         if (sources.startConnectionPolling)
             sources.startConnectionPolling();
@@ -270,7 +268,7 @@ void AdMediation::OnConnectionStatusChanged(bool connected) {
     if (!_connected && connected && ServiceBase::isInitialized()) {
         LoadRewardedVideoAd();
     } else if (!connected) {
-        InterstitialAdsController::instance().LoadFirebaseSettingsWhileOffline();
+        InterstitialAdsController::Get().LoadFirebaseSettingsWhileOffline();
         _isLoadedOffline = true;
     }
     _connected = connected;
@@ -597,7 +595,7 @@ void AdMediation::CompleteVideoAd(const AdMediationError& error, const AdMediati
         if (!*alive)
             return;
     } else if (started) {
-        if (AdEngagementTrackerService* tracker = AdEngagementTrackerService::instance())
+        if (auto* tracker = node()->GetComponent<AdEngagementTrackerService>())
             tracker->IncrementVideoAdWatchCount();
     }
     _onCompleteWatchVideo.Invoke();
@@ -610,12 +608,12 @@ void AdMediation::LoadInterstitial() {
         return;
     const AdSources& sources = AdSources::Get();
     const bool crateReady = !sources.timeUntilFreeCrateSeconds || sources.timeUntilFreeCrateSeconds() <= 0;
-    if (InterstitialAdsController::instance().ShouldLoadInterstitialAds() && crateReady)
+    if (InterstitialAdsController::Get().ShouldLoadInterstitialAds() && crateReady)
         _adProvider->LoadInterstitialAd();
 }
 
 void AdMediation::ShowInterstitialAds(const std::string& interstitialPlacement) {
-    if (!InterstitialAdsController::instance().IsInterstitialAdsEnable()) {
+    if (!InterstitialAdsController::Get().IsInterstitialAdsEnable()) {
         Note("interstitial not shown: the gate is closed (" + interstitialPlacement + ")");
         return;
     }
@@ -636,7 +634,7 @@ Engine::Routine AdMediation::ShowInterstitialRoutine(std::string placement) {
             Note("interstitial shown (" + placement + ")");
             co_return;
         }
-        if (elapsed >= InterstitialAdsController::instance().InterstitialAdLoadTimer()) {
+        if (elapsed >= InterstitialAdsController::Get().InterstitialAdLoadTimer()) {
             Note("interstitial not shown: none loaded in time (" + placement + ")");
             co_return;
         }
@@ -684,7 +682,7 @@ void AdMediation::HandleInterstitialAdClosed(const std::string& adUnit, const Ad
     Breadcrumb(" HandleInterstitialAdClosed", &info, nullptr);
     _isInterstitialAdLoaded = false;
     Note("interstitial closed (" + _currentInterstitialPlacement + ")");
-    if (InterstitialAdsController::instance().ShouldLoadInterstitialAds() && _adProvider)
+    if (InterstitialAdsController::Get().ShouldLoadInterstitialAds() && _adProvider)
         _adProvider->LoadInterstitialAd();
 }
 
@@ -696,7 +694,7 @@ void AdMediation::HandleInterstitialAdFailedToDisplayEvent(const std::string& ad
     Breadcrumb(" HandleInterstitialAdFailedToDisplayEvent", &info, &error);
     _isInterstitialAdLoaded = false;
     Note("interstitial failed " + error.ToString() + " (" + _currentInterstitialPlacement + ")");
-    if (InterstitialAdsController::instance().ShouldLoadInterstitialAds() && _adProvider)
+    if (InterstitialAdsController::Get().ShouldLoadInterstitialAds() && _adProvider)
         _adProvider->LoadInterstitialAd();
 }
 

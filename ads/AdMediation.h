@@ -67,8 +67,6 @@ public:
     AdMediation();
     ~AdMediation() override;
 
-    static AdMediation* instance() { return _instance; }
-
     // AdVideos
     bool isInitialized() const override { return ServiceBase::isInitialized(); }
     void Initialize() override;
@@ -112,8 +110,8 @@ public:
     static std::string UpdatedSource(const std::string& source);
 
     // Developer switches: ignored (and read as off) in production builds.
-    static bool FORCE_NO_ADS_AVAILABLE();
-    static void SetFORCE_NO_ADS_AVAILABLE(bool value);
+    bool FORCE_NO_ADS_AVAILABLE() const;
+    void SetFORCE_NO_ADS_AVAILABLE(bool value);
     static bool FORCE_AD_TIMEOUT();
     static void SetFORCE_AD_TIMEOUT(bool value);
     static void EnableForceDebugErrors(const AdMediationError& error);
@@ -180,8 +178,6 @@ private:
     void Breadcrumb(const std::string& label, const AdMediationInfo* info,
                     const AdMediationError* error) const;
     void Note(const std::string& line);
-
-    static AdMediation* _instance;
 
     bool _forceNoAdsAvailable = false;
     std::unique_ptr<ATTController> _attController;

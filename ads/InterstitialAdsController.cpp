@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ads/AdMediation.h"
 #include "ads/AdRemoteSettings.h"
 #include "ads/AdSources.h"
 #include "core/PlatformUtility.h"
@@ -40,7 +39,7 @@ float UsableTimeout(float value) {
 
 }  // namespace
 
-InterstitialAdsController& InterstitialAdsController::instance() {
+InterstitialAdsController& InterstitialAdsController::Get() {
     std::unique_ptr<InterstitialAdsController>& slot = Slot();
     if (!slot)
         slot.reset(new InterstitialAdsController());
@@ -149,8 +148,7 @@ bool InterstitialAdsController::IsInterstitialAdsEnable() const {
 }
 
 bool InterstitialAdsController::AdAvailableInDebugMenu() const {
-    const Services::Advertisement::AdMediation* mediation = Services::Advertisement::AdMediation::instance();
-    return (mediation != nullptr && mediation->isAdAvailable()) || PlatformUtility::isEditor();
+    return (rewardedVideoAvailable && rewardedVideoAvailable()) || PlatformUtility::isEditor();
 }
 
 float InterstitialAdsController::InterstitialAdLoadTimer() const {
@@ -170,13 +168,12 @@ std::string InterstitialAdsController::Describe() const {
            yes(_isFirebaseInterstitialAdsEnabledMain) + ", override " +
            yes(_isFirebaseInterstitialAdsOverrideOskelEnabledMain) + ", after trunk " +
            yes(_isFirebaseInterstitialAdsAfterTimerTrunkEnabledMain) + ", wait " +
-           seconds(_interstitialAdsTimerMain) + " s), event " +
-           yes(_isInterstitialAdsFeatureEnableEvent) + " (remote " +
-           yes(_isFirebaseInterstitialAdsEnabledEvent) + ", override " +
+           seconds(_interstitialAdsTimerMain) + " s), event " + yes(_isInterstitialAdsFeatureEnableEvent) +
+           " (remote " + yes(_isFirebaseInterstitialAdsEnabledEvent) + ", override " +
            yes(_isFirebaseInterstitialAdsOverrideOskelEnabledEvent) + ", after trunk " +
            yes(_isFirebaseInterstitialAdsAfterTimerTrunkEnabledEvent) + ", wait " +
-           seconds(_interstitialAdsTimerEvent) + " s); load " + yes(ShouldLoadInterstitialAds()) +
-           ", show " + yes(IsInterstitialAdsEnable());
+           seconds(_interstitialAdsTimerEvent) + " s); load " + yes(ShouldLoadInterstitialAds()) + ", show " +
+           yes(IsInterstitialAdsEnable());
 }
 
 }  // namespace Features::InterstitialAds

@@ -7,10 +7,11 @@
 // gate and carry the load time-out. Every value is mirrored in the engine's
 // preferences, so the gate works offline with the values last received.
 //
-// A plain object made on first use and kept for the process.
+// A plain object made on first use and kept for the process (in the wiring).
 //
 // Threading: main thread.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,7 +47,7 @@ public:
     // The load time-out used offline when none was ever stored.
     static constexpr float InterstitialAdsTimeout = 3.5f;
 
-    static InterstitialAdsController& instance();
+    static InterstitialAdsController& Get();
     // A fresh controller (tests; the process keeps one otherwise).
     static void ResetForTests();
 
@@ -64,6 +65,9 @@ public:
     bool IsInterstitialAdsEnable() const;
     bool AdAvailableInDebugMenu() const;
     float InterstitialAdLoadTimer() const;
+
+    // Whether the mediation has a rewarded video loaded (it sets this while it runs).
+    std::function<bool()> rewardedVideoAvailable;
 
     // The developer console's line.
     std::string Describe() const;

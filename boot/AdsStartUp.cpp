@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ads/ATTController.h"
 #include "ads/AdEngagementTrackerService.h"
 #include "ads/AdMediation.h"
 #include "ads/AdRemoteSettings.h"
@@ -31,9 +32,7 @@
 #include "sdk/ads/LocalAdNetwork.h"
 #include "sdk/ads/OverlayAdScreens.h"
 #include "ui/ActivityIndicatorDialog.h"
-#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
-#include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
 
 namespace {
@@ -51,9 +50,12 @@ struct AdsParts {
     std::unique_ptr<Sdk::Ads::LocalAdNetwork> network;
     std::unique_ptr<Sdk::Ads::OverlayAdScreens> screens;
     Engine::Ref<AdMediation> mediation;
+    Engine::Ref<Services::MemoryWatcher::MemoryWatcherService> memory;
     Engine::Subscription contentFollow;
     std::function<void(UserDataContent, UserDataContent)> contentHook;
     bool mayStart = false;
+    // The console asked for the network's screens whatever the display.
+    bool screensForced = false;
 };
 
 std::unique_ptr<AdsParts>& Installed() {
@@ -128,14 +130,8 @@ void FillSources(AdsParts& owner) {
         if (auto* shown = dynamic_cast<DialogBase*>(dialog))
             shown->Close();
     };
-    sources.pauseAudio = [] {
-        if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
-            audio->PauseAudio();
-    };
-    sources.unpauseAudio = [] {
-        if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
-            audio->UnPauseAudio();
-    };
+    sources.pauseAudio = parts.pauseAudio;
+    sources.unpauseAudio = parts.unpauseAudio;
     sources.saveBoth = parts.saveBoth;
     sources.storeUid = parts.accountUid;
     sources.isConnected = [] { return Moorfield::Core::ConnectionTester::isConnected(); };
@@ -143,8 +139,8 @@ void FillSources(AdsParts& owner) {
     sources.subscribeConnectionStatus = [](std::function<void(bool)> handler) {
         return Moorfield::Core::ConnectionTester::OnConnectionStatusUpdate.Subscribe(std::move(handler));
     };
-    sources.memoryWatcher = []() -> Services::MemoryWatcher::MemoryWatcher* {
-        return Services::MemoryWatcher::MemoryWatcherService::instance();
+    sources.memoryWatcher = [held]() -> Services::MemoryWatcher::MemoryWatcher* {
+        return held->memory.Get();
     };
     sources.hasUserDataService = [] { return Player() != nullptr; };
     sources.contentMode = [] {
@@ -207,7 +203,8 @@ void FillSources(AdsParts& owner) {
 
 void InstallCrateInterstitial() {
     Features::Crates::Dialog::CrateDialog::services().showInterstitial = [] {
-        AdMediation* mediation = AdMediation::instance();
+        AdsParts* owner = Installed().get();
+        AdMediation* mediation = owner != nullptr ? owner->mediation.Get() : nullptr;
         if (mediation == nullptr)
             return;
         const bool event = AdSources::Get().ContentMode() == UserDataContent::TimeLimitedEvent;
@@ -229,7 +226,8 @@ void Install(Parts parts) {
     if (UserDataService* player = owner->parts.player ? owner->parts.player() : nullptr)
         owner->contentFollow =
             player->onContentChanged().Subscribe([](UserDataContent now, UserDataContent before) {
-                if (AdMediation* mediation = AdMediation::instance())
+                AdsParts* owner = Installed().get();
+                if (AdMediation* mediation = owner != nullptr ? owner->mediation.Get() : nullptr)
                     mediation->OnContentChangedHandler(now, before);
             });
     InstallCrateInterstitial();
@@ -252,10 +250,10 @@ void AddServices(Engine::Node* services) {
             });
     }
     owner->mayStart = false;
-    const bool draw = owner->parts.drawScreens && owner->parts.drawScreens();
+    const bool draw = owner->screensForced || (owner->parts.drawScreens && owner->parts.drawScreens());
     owner->network->SetScreens(draw ? owner->screens.get() : nullptr);
     FillSources(*owner);
-    services->AddComponent<Services::MemoryWatcher::MemoryWatcherService>();
+    owner->memory = services->AddComponent<Services::MemoryWatcher::MemoryWatcherService>();
     services->AddComponent<Services::Advertisement::AdEngagementTrackerService>();
     owner->mediation = services->AddComponent<AdMediation>();
 }
@@ -287,10 +285,10 @@ void AddReplyHandlers(BackendServiceCallManager* backend) {
     if (backend == nullptr)
         return;
     backend->AddAuxiliaryDataHandler("showInterstitialAdsMain", [](const Engine::Json& value) {
-        InterstitialAdsController::instance().UpdateInterstitialAdsDataMain(value);
+        InterstitialAdsController::Get().UpdateInterstitialAdsDataMain(value);
     });
     backend->AddAuxiliaryDataHandler("showInterstitialAdsEvent", [](const Engine::Json& value) {
-        InterstitialAdsController::instance().UpdateInterstitialAdsDataEvent(value);
+        InterstitialAdsController::Get().UpdateInterstitialAdsDataEvent(value);
     });
 }
 
@@ -309,12 +307,12 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
     if (command.rfind("ads", 0) != 0)
         return std::nullopt;
     AdsParts* owner = Installed().get();
-    AdMediation* mediation = AdMediation::instance();
+    AdMediation* mediation = owner != nullptr ? owner->mediation.Get() : nullptr;
     if (command == "ads") {
         if (mediation == nullptr)
             return std::string("[AdMediation] no mediation runs");
         return "[AdMediation] " + mediation->Describe() + "\n  " +
-               InterstitialAdsController::instance().Describe();
+               InterstitialAdsController::Get().Describe();
     }
     if (owner == nullptr || !owner->network)
         return std::string("[AdMediation] no ad network");
@@ -353,12 +351,20 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
         return "[AdMediation] forced time-out " + std::string(AdMediation::FORCE_AD_TIMEOUT() ? "on" : "off");
     }
     if (command == "ads-none") {
-        AdMediation::SetFORCE_NO_ADS_AVAILABLE(argument == "on");
+        if (mediation == nullptr)
+            return std::string("[AdMediation] no mediation runs");
+        mediation->SetFORCE_NO_ADS_AVAILABLE(argument == "on");
         return "[AdMediation] no ads available " +
-               std::string(AdMediation::FORCE_NO_ADS_AVAILABLE() ? "on" : "off");
+               std::string(mediation->FORCE_NO_ADS_AVAILABLE() ? "on" : "off");
+    }
+    if (command == "ads-att-prompt") {
+        Services::Advertisement::ATTController::SetAlwaysShowPrompt(argument == "on");
+        return "[AdMediation] tracking prompt forced " +
+               std::string(Services::Advertisement::ATTController::alwaysShowPrompt() ? "on" : "off");
     }
     if (command == "ads-overlay") {
         const bool on = argument == "on";
+        owner->screensForced = on;
         network.SetScreens(on ? owner->screens.get() : nullptr);
         return "[AdMediation] the network's screens are " +
                std::string(on ? "drawn" : "played without screens");
@@ -375,12 +381,12 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
     if (command == "ads-interstitial") {
         const Engine::Json on = value == "on";
         if (argument == "main")
-            InterstitialAdsController::instance().UpdateInterstitialAdsDataMain(on);
+            InterstitialAdsController::Get().UpdateInterstitialAdsDataMain(on);
         else if (argument == "event")
-            InterstitialAdsController::instance().UpdateInterstitialAdsDataEvent(on);
+            InterstitialAdsController::Get().UpdateInterstitialAdsDataEvent(on);
         else
             return std::string("[AdMediation] ads-interstitial main|event on|off");
-        return "[AdMediation] " + InterstitialAdsController::instance().Describe();
+        return "[AdMediation] " + InterstitialAdsController::Get().Describe();
     }
     if (command == "ads-show") {
         if (mediation == nullptr || !mediation->isInitialized())
@@ -392,6 +398,7 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
     }
     return std::string(
         "[AdMediation] ads, ads-next ..., ads-timeout on|off, ads-none on|off, ads-overlay on|off, "
+        "ads-att-prompt on|off, "
         "ads-region gdpr|other, "
         "ads-interstitial main|event on|off, ads-show [trigger]");
 }

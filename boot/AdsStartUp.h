@@ -40,6 +40,9 @@ struct Parts {
     std::function<void()> saveBoth;
     // The save store's account uid (the ad network's user id).
     std::function<std::string()> accountUid;
+    // The game's audio, paused while a video plays.
+    std::function<void()> pauseAudio;
+    std::function<void()> unpauseAudio;
     // The next application pause is an ad's.
     std::function<void()> setPauseReasonToAds;
     // The game controller's user has its data.
@@ -68,6 +71,7 @@ void SetContentChangedHook(std::function<void(UserDataContent newContent, UserDa
 // The developer's console: "ads" describes the mediation and the gate;
 // "ads-next fill|nofill|load-error N|show-fail N|close-early|reward" scripts
 // the network's next load or show; "ads-timeout on|off", "ads-none on|off", "ads-overlay on|off",
+// "ads-att-prompt on|off" (the tracking prompt on this platform too),
 // "ads-region gdpr|other", "ads-interstitial main|event on|off",
 // "ads-show [trigger]" asks for a rewarded video as a feature would. None for
 // a line that is no ad command.

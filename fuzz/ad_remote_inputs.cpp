@@ -47,7 +47,8 @@ void CheckDevice(const AdMediationRemoteSettings& settings, const std::string& o
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput::QuietLog();
     const std::vector<std::string> parts = FuzzInput::Parts(data, size, 0, 4);
-    if (auto settings = Services::RemoteConfig::Settings::SettingFromJson<AdMediationRemoteSettings>(parts[0]))
+    if (auto settings =
+            Services::RemoteConfig::Settings::SettingFromJson<AdMediationRemoteSettings>(parts[0]))
         CheckDevice(*settings, parts[1]);
 
     const Engine::Json json = Engine::Json::parse(parts[2], nullptr, false);
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The reply values of "showInterstitialAdsMain" / "showInterstitialAdsEvent".
     Features::InterstitialAds::InterstitialAdsController::ResetForTests();
-    auto& gate = Features::InterstitialAds::InterstitialAdsController::instance();
+    auto& gate = Features::InterstitialAds::InterstitialAdsController::Get();
     gate.UpdateInterstitialAdsDataMain(json);
     if (gate._isInterstitialAdsFeatureEnableMain != (json.is_boolean() && json.get<bool>()))
         std::abort();

@@ -44,8 +44,6 @@ std::map<std::string, int64_t> ReadKbLines(const std::string& path) {
 
 }  // namespace
 
-MemoryWatcherService* MemoryWatcherService::_instance = nullptr;
-
 ProcSystemMemoryAccess::ProcSystemMemoryAccess(std::string meminfoPath, std::string statusPath)
     : _meminfoPath(std::move(meminfoPath)), _statusPath(std::move(statusPath)) {}
 
@@ -101,14 +99,7 @@ int32_t ProcSystemMemoryAccess::GetAvailableRAMForApplicationMB() {
     return info ? static_cast<int32_t>(std::min<int64_t>(info->MemoryAvailable, INT32_MAX)) : 0;
 }
 
-MemoryWatcherService::~MemoryWatcherService() {
-    if (_instance == this)
-        _instance = nullptr;
-}
-
-void MemoryWatcherService::Awake() {
-    _instance = this;
-}
+MemoryWatcherService::~MemoryWatcherService() = default;
 
 void MemoryWatcherService::Initialize() {
     if (isInitialized())
@@ -122,8 +113,6 @@ void MemoryWatcherService::Initialize() {
 void MemoryWatcherService::OnDestroy() {
     _isInitialized = false;
     _watching = false;
-    if (_instance == this)
-        _instance = nullptr;
 }
 
 Engine::Routine MemoryWatcherService::WaitForRemoteConfig() {

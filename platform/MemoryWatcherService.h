@@ -61,8 +61,6 @@ class MemoryWatcherService : public ServiceBase, public MemoryWatcher {
 public:
     ~MemoryWatcherService() override;
 
-    static MemoryWatcherService* instance() { return _instance; }
-
     // Uses the desktop's source unless a test set one before.
     void Initialize() override;
     void OnDestroy() override;
@@ -93,11 +91,9 @@ public:
     void TakeSample();
 
 private:
-    void Awake() override;
     Engine::Routine WaitForRemoteConfig();
     Engine::Routine CheckLoop();
 
-    static MemoryWatcherService* _instance;
     Engine::Event<MemoryRiskLevel> _memoryRiskLevelChanged;
     std::unique_ptr<SystemMemoryAccessWrapper> _memoryAccess;
     std::optional<MemoryInfo> _lastMemorySnapshot;

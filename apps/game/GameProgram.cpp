@@ -131,7 +131,9 @@
 #include "store/StoreService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/FBConnectionChecker.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/IPictureCacheService.h"
 
@@ -529,29 +531,40 @@ void GameProgram::InstallStandIns() {
              }});
     // The ad mediation over our own ad network: the busy dialog, the saves, the pause reason, the
     // video and prompts drawn in a window the player sees.
-    AdsStartUp::Install({.data = [] { return DataManager::instance(); },
-                         .screens = [] { return GameScreenManager::instance(); },
-                         .player = [] { return UserDataService::instance(); },
-                         .saveBoth =
-                             [] {
-                                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
-                                     [](const Moorfield::GenericStore::GSErrorOpt&,
-                                        const Moorfield::GenericStore::GSErrorOpt&) {},
-                                     Moorfield::GenericStore::StoreServiceType::Both);
-                             },
-                         .accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
-                         .setPauseReasonToAds =
-                             [] {
-                                 GameController* controller = GameController::instance();
-                                 if (controller != nullptr && controller->gameReloaderController() != nullptr)
-                                     controller->gameReloaderController()->SetPauseReasonToAds();
-                             },
-                         .userLoaded =
-                             [] {
-                                 GameController* controller = GameController::instance();
-                                 return controller != nullptr && controller->user != nullptr;
-                             },
-                         .drawScreens = [this] { return window != nullptr && !window->headless(); }});
+    AdsStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .saveBoth =
+             [] {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [](const Moorfield::GenericStore::GSErrorOpt&,
+                        const Moorfield::GenericStore::GSErrorOpt&) {},
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
+         .accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .pauseAudio =
+             [] {
+                 if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
+                     audio->PauseAudio();
+             },
+         .unpauseAudio =
+             [] {
+                 if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
+                     audio->UnPauseAudio();
+             },
+         .setPauseReasonToAds =
+             [] {
+                 GameController* controller = GameController::instance();
+                 if (controller != nullptr && controller->gameReloaderController() != nullptr)
+                     controller->gameReloaderController()->SetPauseReasonToAds();
+             },
+         .userLoaded =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->user != nullptr;
+             },
+         .drawScreens = [this] { return window != nullptr && !window->headless(); }});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
                               .clock = gameClock,

@@ -48,7 +48,12 @@ Engine::Async<void> LocalAdNetwork::Wait(double seconds, std::function<void()> t
 }
 
 void LocalAdNetwork::InitializeSdk() {
-    if (initialized_ || initializing_)
+    // Started again (the game was reset): the network answers with its start once more.
+    if (initialized_) {
+        After(0, [this] { onSdkInitialized.Invoke(GetSdkConfiguration()); });
+        return;
+    }
+    if (initializing_)
         return;
     initializing_ = true;
     Note("starting with key \"" + sdkKey_ + "\" for user \"" + userId_ + "\"");
@@ -108,8 +113,18 @@ bool LocalAdNetwork::IsInterstitialReady(const std::string& adUnit) const {
 void LocalAdNetwork::Load(Format format, const std::string& adUnit) {
     ++loadsAsked_;
     Unit& unit = Units(format)[adUnit];
-    // A loaded ad stays loaded; a load under way is not started twice.
-    if (unit.ready || unit.loading)
+    // A loaded ad stays loaded and answers the load again; a load under way is not started twice.
+    if (unit.ready) {
+        After(0, [this, format, adUnit] {
+            const Unit& loaded = Units(format)[adUnit];
+            if (!loaded.ready)
+                return;
+            const AdInfo info = InfoFor(format, adUnit, {}, loaded.creative);
+            (format == Format::Rewarded ? onRewardedAdLoaded : onInterstitialLoaded).Invoke(adUnit, info);
+        });
+        return;
+    }
+    if (unit.loading)
         return;
     unit.loading = true;
     ScriptedLoad load;

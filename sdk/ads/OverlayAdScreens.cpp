@@ -17,7 +17,7 @@ namespace Sdk::Ads {
 
 namespace {
 
-constexpr Engine::Color kBackdrop{0.04f, 0.05f, 0.08f, 0.96f};
+constexpr Engine::Color kBackdrop{0.04f, 0.05f, 0.08f, 1};
 constexpr Engine::Color kPanel{0.16f, 0.22f, 0.36f, 1};
 constexpr Engine::Color kBox{0.97f, 0.95f, 0.90f, 1};
 constexpr Engine::Color kDarkText{0.12f, 0.10f, 0.10f, 1};
@@ -29,8 +29,7 @@ Engine::RectTransform* Rect(const std::string& name, Engine::Node* parent, Engin
                             Engine::Vector2 position = {0, 0}) {
     Engine::Node* node = Engine::Node::Create(name, parent);
     auto* rect = node->AddComponent<Engine::RectTransform>();
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
+    rect->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
     return rect;
 }
 
@@ -126,12 +125,14 @@ void OverlayAdScreens::Withdraw() {
 Engine::Node* OverlayAdScreens::NewRoot(const std::string& name) {
     Withdraw();
     Engine::Node* root = Engine::Node::Create(name);
+    // Built inactive: the canvas takes its scaling when it is enabled.
+    root->SetActive(false);
     root->SetSurviveSceneLoads();
     root->AddComponent<Engine::RectTransform>();
     auto* canvas = root->AddComponent<Engine::Canvas>();
     canvas->scaleMode = Engine::Canvas::ScaleMode::ScaleWithScreenSize;
     canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->matchWidthOrHeight = 0;
     canvas->overrideSorting = true;
     canvas->sortingOrder = kSortingOrder;
     root->AddComponent<Engine::GraphicRaycaster>();
@@ -140,6 +141,10 @@ Engine::Node* OverlayAdScreens::NewRoot(const std::string& name) {
     Panel(backdrop, kBackdrop);
     root_ = root;
     return root;
+}
+
+void OverlayAdScreens::Show(Engine::Node* root) {
+    root->SetActive(true);
 }
 
 void OverlayAdScreens::ShowVideo(const VideoRequest& request, std::function<void()> onCountdownEnded,
@@ -172,6 +177,7 @@ void OverlayAdScreens::ShowVideo(const VideoRequest& request, std::function<void
     close->node()->SetActive(request.closableAtOnce || timer->remaining <= 0);
 
     auto closed = std::make_shared<std::function<void()>>(std::move(onClosed));
+    Show(root);
     (void)close->onClick
         .Subscribe([this, closed] {
             std::function<void()> callback = std::move(*closed);
@@ -203,6 +209,7 @@ void OverlayAdScreens::ShowPrompt(const std::string& name, const std::string& ti
         LabelledButton(box->node(), kAcceptButton, accept, {380, 130}, {-200, -250}, kAcceptColour);
     Engine::Button* no =
         LabelledButton(box->node(), kDeclineButton, decline, {380, 130}, {200, -250}, kDeclineColour);
+    Show(root);
     (void)yes->onClick.Subscribe([answer] { answer(true); }).Release();
     (void)no->onClick.Subscribe([answer] { answer(false); }).Release();
 }

@@ -53,6 +53,7 @@ public:
 
 private:
     Engine::Node* NewRoot(const std::string& name);
+    void Show(Engine::Node* root);
     void ShowPrompt(const std::string& name, const std::string& title, const std::string& message,
                     const std::string& accept, const std::string& decline,
                     std::function<void(bool)> answered);

@@ -19,7 +19,7 @@ using Testing::AdSources;
 
 class Interstitials : public Testing::AdsFixture {
 public:
-    InterstitialAdsController& gate() { return InterstitialAdsController::instance(); }
+    InterstitialAdsController& gate() { return InterstitialAdsController::Get(); }
     void Remote(const char* key, bool enabled, bool overrideCutOffs, bool afterTrunk, double timeout = 4) {
         remote.settings[key] = {{"isEnabled", enabled},
                                 {"_overrideOskel", overrideCutOffs},

@@ -348,10 +348,10 @@ TEST_F(RewardedOutcomes, TheNoAdsSwitchHidesTheLoadedVideoAndTellsListeners) {
     std::vector<bool> told;
     subscriptions.push_back(
         mediation->onVideoAvailabilityChanged().Subscribe([&](bool on) { told.push_back(on); }));
-    AdMediation::SetFORCE_NO_ADS_AVAILABLE(true);
-    AdMediation::SetFORCE_NO_ADS_AVAILABLE(true);
+    mediation->SetFORCE_NO_ADS_AVAILABLE(true);
+    mediation->SetFORCE_NO_ADS_AVAILABLE(true);
     EXPECT_FALSE(mediation->isAdAvailable());
-    AdMediation::SetFORCE_NO_ADS_AVAILABLE(false);
+    mediation->SetFORCE_NO_ADS_AVAILABLE(false);
     EXPECT_TRUE(mediation->isAdAvailable());
     EXPECT_EQ(told, (std::vector<bool>{false, true}));
 }

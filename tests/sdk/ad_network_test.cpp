@@ -85,6 +85,24 @@ TEST_F(AdNetworkTest, ScriptedOutcomesAreUsedInOrderThenTheDefaults) {
     }
 }
 
+TEST_F(AdNetworkTest, AStartAfterTheFirstAnswersAgain) {
+    int started = 0;
+    subscriptions.push_back(network.onSdkInitialized.Subscribe([&](const SdkConfiguration&) { ++started; }));
+    network.InitializeSdk();
+    network.InitializeSdk();
+    driver.Step(2);
+    EXPECT_EQ(started, 1);
+    // A new mediation after a reset starts the network once more, and hears of the loaded ad again.
+    network.InitializeSdk();
+    driver.Step(2);
+    EXPECT_EQ(started, 2);
+    network.LoadRewardedAd("unit");
+    driver.Advance(1.5);
+    network.LoadRewardedAd("unit");
+    driver.Step(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded"}));
+}
+
 TEST_F(AdNetworkTest, TheConsentPromptAsksOnlyInTheGdprRegionAndKeepsItsAnswer) {
     std::vector<int> errors;
     const auto done = [&](std::optional<ConsentFlowError> error) {
