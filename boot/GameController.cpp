@@ -15,6 +15,7 @@
 #include "app/UnixTimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "assets/BootAssets.h"
+#include "boot/AdsStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
 #include "boot/BootTexts.h"
@@ -308,6 +309,8 @@ Engine::Routine GameController::BootReplyHandlers() {
         // The credits wait in the run's reward loop until the screens can show them.
         backend->AddAuxiliaryDataHandler("credits",
                                          [](const Engine::Json& value) { CreditStartUp::Receive(value); });
+        // Whether our server shows this player interstitials, in the main game and in the event.
+        AdsStartUp::AddReplyHandlers(backend);
     }
     GenericStore::instance().Initialize();
 }
@@ -1078,6 +1081,8 @@ Engine::Routine GameController::OnGameBootstrap() {
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
         StartRoutine([](std::function<void()> end) -> Engine::Routine {
             co_yield Engine::WaitForSeconds{1};
+            // The ad mediation starts now: its tracking-permission flow and the network.
+            AdsStartUp::StartAfterGameReady();
             end();
         }(std::move(onEnd)));
     });
