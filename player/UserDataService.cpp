@@ -203,6 +203,39 @@ void UserDataService::SetItemMaker(ItemMaker maker) {
 }
 
 namespace {
+UserDataService::AdBonusSwitch& InstalledAdBonusSwitch() {
+    return Engine::Wired<UserDataService::AdBonusSwitch, struct UserDataServiceAdBonusSwitchTable>("player");
+}
+}  // namespace
+
+void UserDataService::SetAdBonusSwitch(AdBonusSwitch adBonusSwitch) {
+    InstalledAdBonusSwitch() = std::move(adBonusSwitch);
+}
+
+void UserDataService::UpdateAdBonus() {
+    const AdBonusSwitch& adBonusSwitch = InstalledAdBonusSwitch();
+    if (!adBonusSwitch || currentUserDataProgress() == nullptr)
+        return;
+    const TimerService* clock = TimerService::instance();
+    if (clock == nullptr)
+        return;
+    const Engine::DateTime end = adBonusEndTimeUtc();
+    // Copied: the switch may replace the installed one while it runs.
+    const AdBonusSwitch run = adBonusSwitch;
+    run(end != Engine::DateTime::MinValue() && end > clock->utcNow());
+}
+
+void UserDataService::SetAdBonusEndTimeUtc(UserDataContent content, Engine::DateTime endUtc) {
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content))
+        record->SetAdBonusEndTimeUtc(endUtc);
+}
+
+Engine::DateTime UserDataService::GetAdBonusEndTimeUtc(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record != nullptr ? record->adBonusEndTimeUtc() : Engine::DateTime::MinValue();
+}
+
+namespace {
 
 // What the records need to make the content's default items.
 UserProgressData::DefaultItems DefaultItemsOf() {
@@ -279,6 +312,7 @@ void UserDataService::Activate() {
                     if (action)
                         action->Perform();
     active_ = true;
+    UpdateAdBonus();
     // The timer-crate routine: the seconds since the last free crate, once a second.
     Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
     Moorfield::Core::TaskManager::CreateTask(TimerCrateRoutine(lifetime_.Watch()), kTimerCrateGroup)->Start();
@@ -410,6 +444,7 @@ void UserDataService::ActivateCurrentContent(bool payTimeAway) {
         FollowRecords();
         data->PerformBreakpointUnlockActions(*record);
     }
+    UpdateAdBonus();
     Fix0Cash();
     if (data != nullptr && record != nullptr)
         data->CalculateCashPerSecond();

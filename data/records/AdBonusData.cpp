@@ -1,11 +1,16 @@
 #include "data/records/AdBonusData.h"
 
+#include "data/records/CoreFieldCodecs.h"
+
 void RegisterAdDataTypes() {
     static const bool once = [] {
         Engine::RegisterBuiltInAssetTypes();
-        Engine::Fields::Register<AdBonusData, Engine::Asset>("AdBonusData", {});
-        Engine::Fields::Register<AdMediationConfigurationData, Engine::Asset>("AdMediationConfigurationData",
-                                                                              {});
+        using Engine::Fields;
+        Fields::Register<AdBonusData, Engine::Asset>(
+            "AdBonusData", {Fields::Field("_adBonus", &AdBonusData::_adBonus),
+                            Fields::Field("_adBonusModifier", &AdBonusData::_adBonusModifier),
+                            Fields::Field("_adBonusDisplay", &AdBonusData::_adBonusDisplay)});
+        Fields::Register<AdMediationConfigurationData, Engine::Asset>("AdMediationConfigurationData", {});
         return true;
     }();
     (void)once;
