@@ -8,11 +8,11 @@
 #include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
 #include "economy/model/EconomyService.h"
+#include "economy/ports/PlayerBusinesses.h"
 #include "economy/records/EconomyModifier.h"
 #include "economy/records/EconomyVariable.h"
 #include "engine/Wiring.h"
 #include "platform/ports/NotificationService.h"
-#include "economy/ports/PlayerBusinesses.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/NotificationQueries.h"
 
@@ -101,7 +101,8 @@ TimerService::TimerEventRequestPtr AdBonusRunner::GetTimerRequest(const AdBonusD
 }
 
 std::shared_ptr<EconomyVariable> AdBonusRunner::GetBonusVariable(const AdBonusData& data) {
-    return std::dynamic_pointer_cast<EconomyVariable>(static_cast<std::shared_ptr<Engine::Asset>>(data._adBonus));
+    return std::dynamic_pointer_cast<EconomyVariable>(
+        static_cast<std::shared_ptr<Engine::Asset>>(data._adBonus));
 }
 
 std::shared_ptr<EconomyModifier> AdBonusRunner::GetBonusModifier(const AdBonusData& data) {

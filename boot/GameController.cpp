@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBonusRunner.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/sdk/BugSnagReporter.h"
-#include "ads/AdBonusRunner.h"
 #include "app/ApplicationVersion.h"
 #include "app/FeatureSettings.h"
 #include "app/SequenceService.h"

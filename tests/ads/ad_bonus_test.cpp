@@ -32,9 +32,10 @@ protected:
         modifier = Modifier(bonusValue, "adBonus * 2");
         UseEconomy();
         for (const auto& [asset, content] : {std::pair{&permanent, UserDataContent::Permanent},
-                                       std::pair{&event, UserDataContent::TimeLimitedEvent}}) {
+                                             std::pair{&event, UserDataContent::TimeLimitedEvent}}) {
             *asset = std::make_shared<AdBonusData>();
-            (*asset)->name = content == UserDataContent::Permanent ? "DefaultAdBonus.asset" : "EventAdBonus.asset";
+            (*asset)->name =
+                content == UserDataContent::Permanent ? "DefaultAdBonus.asset" : "EventAdBonus.asset";
             (*asset)->contentMode = content;
             (*asset)->_adBonus = std::shared_ptr<Engine::Asset>(bonusValue);
             (*asset)->_adBonusModifier = std::shared_ptr<Engine::Asset>(modifier);
@@ -153,7 +154,8 @@ TEST_F(AdBonusTest, TheReminderIsScheduledOnlyOnceThePlayerWasAskedForThePermiss
         Watch();
         if (asked)
             EXPECT_EQ(notifications.calls,
-                      (std::vector<std::string>{"schedule VideoAd " + std::to_string(int(8 * kHour)) + " after 0"}));
+                      (std::vector<std::string>{"schedule VideoAd " + std::to_string(int(8 * kHour)) +
+                                                " after 0"}));
         else
             EXPECT_TRUE(notifications.calls.empty());
     }
@@ -195,8 +197,8 @@ TEST_F(AdBonusTest, AContentSwitchArmsTheNewWorldsBonusOnlyWhenItsEndLiesAhead) 
     for (const Case& c : {Case{"ahead", 2, true}, Case{"passed", -1, false}, Case{"none", 0, false}}) {
         SCOPED_TRACE(c.name);
         user.content = UserDataContent::TimeLimitedEvent;
-        user.adBonusEnd = c.eventEndHours == 0 ? DateTime::MinValue()
-                                               : clock->utcNow().AddSeconds(c.eventEndHours * kHour);
+        user.adBonusEnd =
+            c.eventEndHours == 0 ? DateTime::MinValue() : clock->utcNow().AddSeconds(c.eventEndHours * kHour);
         runner().HandleContentSwitched();
         EXPECT_EQ(runner().IsBonusActive(*event), c.runs);
         EXPECT_EQ(runner().IsBonusActive(), c.runs) << "the businesses' view follows the current world";

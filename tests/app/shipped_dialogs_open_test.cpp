@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ui/VideoAdDialogs.h"
 #include "app/ResetQueue.h"
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
@@ -1169,6 +1170,12 @@ const std::map<std::string, Fill>& Openers() {
          })},
         {"TimeSkipCompleteDialog",
          As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
+        {"VideoAdConfirmDialog",
+         As<VideoAdConfirmDialog>([](VideoAdConfirmDialog* d) { d->Initialize({}, {}); })},
+        {"VideoAdWithBonusConfirmDialog",
+         As<VideoAdWithBonusConfirmDialog>(
+             [](VideoAdWithBonusConfirmDialog* d) { d->Initialize({}, false, {}); })},
+        {"VideoAdSuccessDialog", As<VideoAdSuccessDialog>([](VideoAdSuccessDialog*) {})},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
@@ -1359,8 +1366,9 @@ std::set<std::string> NamesTheCodeOpens() {
     static const std::regex constant(
         R"((?:kLookupKey|kDialogKey|DIALOG_NAME|DIALOG_NAME\w*)\s*=\s*"([A-Za-z]+)\")");
     std::set<std::string> names;
-    for (const char* folder : {"app", "apps", "backend", "boot", "characters", "economy", "events", "goals",
-                               "map", "platform", "player", "promos", "rewards", "store", "story", "ui"}) {
+    for (const char* folder :
+         {"ads", "app", "apps", "backend", "boot", "characters", "economy", "events", "goals", "map",
+          "platform", "player", "promos", "rewards", "store", "story", "ui"}) {
         const std::filesystem::path root = std::filesystem::path(kSourceRoot) / folder;
         if (!std::filesystem::exists(root))
             continue;
@@ -2152,6 +2160,12 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
     static const std::map<std::string, std::string> names = {
         {"AppTrackingWarningDialog", "the leaderboard button that opens it is not on the shipped HUD"},
         {"EventStartDialog", "the event controller opens it from the map's event button; no event ships"},
+        {"VideoAdConfirmDialog",
+         "the HUD's video button opens it once the ad mediation has a video (tests/ads, tests/map play it)"},
+        {"VideoAdWithBonusConfirmDialog",
+         "the HUD's video button opens it while an ad bonus runs or after a video paid (tests/ads, "
+         "tests/map)"},
+        {"VideoAdSuccessDialog", "the HUD's video button opens it after a video filled the ad bonus"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},
