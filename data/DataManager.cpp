@@ -14,6 +14,7 @@
 #include "data/ports/ContentModeView.h"
 #include "data/ports/LoadedPlayerView.h"
 #include "data/records/AdBonusData.h"
+#include "data/records/AdMediationConfigurationData.h"
 #include "data/records/ConfigurationReferences.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataLists.h"

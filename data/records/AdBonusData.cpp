@@ -1,5 +1,6 @@
 #include "data/records/AdBonusData.h"
 
+#include "data/records/AdMediationConfigurationData.h"
 #include "data/records/CoreFieldCodecs.h"
 
 void RegisterAdDataTypes() {
@@ -10,7 +11,7 @@ void RegisterAdDataTypes() {
             "AdBonusData", {Fields::Field("_adBonus", &AdBonusData::_adBonus),
                             Fields::Field("_adBonusModifier", &AdBonusData::_adBonusModifier),
                             Fields::Field("_adBonusDisplay", &AdBonusData::_adBonusDisplay)});
-        Fields::Register<AdMediationConfigurationData, Engine::Asset>("AdMediationConfigurationData", {});
+        RegisterAdMediationConfigurationTypes();
         return true;
     }();
     (void)once;

@@ -29,8 +29,6 @@ public:
     std::string adBonusDisplay() const { return _adBonusDisplay.GetLocalized(); }
 };
 
-// The ad settings asset; the game data only holds it.
-class AdMediationConfigurationData : public Engine::Asset {};
-
-// Registers the types above. Idempotent.
+// Registers the type above and the ad mediation's settings asset
+// (data/records/AdMediationConfigurationData.h). Idempotent.
 void RegisterAdDataTypes();
