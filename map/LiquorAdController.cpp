@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "core/text/FormattingUtilities.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -329,6 +330,9 @@ void LiquorAdController::GiveVideoReward(bool hasError) {
             .GrantCurrency(
                 UserDataCurrency::Liquor, reward,
                 {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
+        Moorfield::Core::Debug::Log(std::string("[LiquorAd] ") + SOURCE +
+                                    (hasError ? " credited an error" : " rewarded") + ": paid " +
+                                    FormattingUtilities::FormatDoubles(reward, false, false, 0) + " liquor");
     }
     BurrowPemble();
     ScheduleNextPemblePopup();

@@ -181,7 +181,7 @@ void VideoAdButton::HandleVideoRewardFailed(const std::string& error) {
 
 void VideoAdButton::HandleWatchVideo() {
     if (rules().showRewardedVideo)
-        rules().showRewardedVideo();
+        rules().showRewardedVideo(*this);
 }
 
 void VideoAdButton::HandleVideoStart() {

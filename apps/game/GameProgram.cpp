@@ -45,6 +45,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/BackendClient.h"
+#include "boot/AdFeaturesStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
 #include "boot/DeveloperScreens.h"
@@ -165,6 +166,7 @@ GameProgram::GameProgram(Options given)
       gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
+    AdFeaturesStartUp::Clear();
     EventScreensStartUp::Clear();
     LeaderboardsStartUp::Clear();
     EventsStartUp::Clear();
@@ -444,6 +446,9 @@ void GameProgram::InstallStandIns() {
          .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The pictures the server names by key (the season pass's backgrounds and featured rewards).
     ShippedPictures::Install();
+    // The video features over the ad mediation: the HUD's video button, the
+    // liquor ad, the ad bonus's dialogs and its re-arming on a content switch.
+    AdFeaturesStartUp::Install(*player);
     // The leaderboards' screens and the HUD's leaderboard button.
     LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                     .screens = [] { return GameScreenManager::instance(); },
