@@ -34,7 +34,11 @@ void VideoAdButton::RegisterType() {
                           E::Fields::Field("screen", &VideoAdButton::screen),
                           E::Fields::Field("notification", &VideoAdButton::notification),
                           E::Fields::Field("timer", &VideoAdButton::timer),
-                          E::Fields::Field("timerText", &VideoAdButton::timerText)});
+                          E::Fields::Field("timerText", &VideoAdButton::timerText),
+                          E::Detail::DocumentSpriteField("availableTelevisionSprite",
+                                                         &VideoAdButton::availableTelevisionSprite),
+                          E::Detail::DocumentSpriteField("notAvailableTelevisionSprite",
+                                                         &VideoAdButton::notAvailableTelevisionSprite)});
 }
 
 void VideoAdButton::Initialize() {

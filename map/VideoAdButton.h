@@ -73,6 +73,9 @@ public:
 
     static constexpr const char* AD_PLACEMENT_TRIGGER = "Multiplier";
 
+    // Idle until Initialize (the HUD's set-up) starts its countdown.
+    VideoAdButton() { SetUpdateEnabled(false); }
+
     // --- set in the scene ---
     Engine::ComponentReference<Engine::Image> television;
     Engine::NodeReference screen, notification, timer;
