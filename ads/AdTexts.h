@@ -26,7 +26,14 @@
     T(videoAdsNoAdsAvailableRewardedContent, _videoAdsNoAdsAvailableRewardedContent) \
     T(videoAdsNoInternetConnectionRewardedContent, _videoAdsNoInternetConnectionRewardedContent) \
     T(videoAdsErrorTitle, _videoAdsErrorTitle) \
-    T(videoAdsErrorContent, _videoAdsErrorContent)
+    T(videoAdsErrorContent, _videoAdsErrorContent) \
+    T(liquorVideoAdsDialogTitle, _liquorVideoAdsDialogTitle) \
+    T(liquorVideoAdsGetLiquor, _liquorVideoAdsGetLiquor) \
+    T(liquorVideoAdsWatchVideo, _liquorVideoAdsWatchVideo) \
+    T(liquorVideoAdsWatchNow, _liquorVideoAdsWatchNow) \
+    T(liquorVideoAdsAwarded, _liquorVideoAdsAwarded) \
+    T(liquorVideoAdsHeresLiquor, _liquorVideoAdsHeresLiquor) \
+    T(liquorVideoAdsOkButton, _liquorVideoAdsOkButton)
 // clang-format on
 
 namespace AdTexts {

@@ -1,5 +1,6 @@
 #include "ads/AdsSetUp.h"
 
+#include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "engine/Wiring.h"
 
@@ -7,5 +8,7 @@ void SetUpAds() {
     Engine::Wiring::Program().SetUpOnce("ads", [] {
         // The ad bonus's dialogs.
         VideoAdDialogs::RegisterTypes();
+        // Pemble's liquor-for-a-video dialogs.
+        LiquorAdDialogs::RegisterTypes();
     });
 }

@@ -6,9 +6,11 @@
 #include "ads/AdBonusRunner.h"
 #include "ads/AdTexts.h"
 #include "ads/ports/AdVideos.h"
+#include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "analytics/ports/Telvar.h"
 #include "app/TimerService.h"
+#include "assets/records/AssetReferences.h"
 #include "boot/AdsStartUp.h"
 #include "core/BugSnagHelper.h"
 #include "core/Debug.h"
@@ -286,6 +288,83 @@ void InstallVideoButton() {
     };
 }
 
+// The mediation's liquor-ad settings of the current world; none (no crew) without a mediation.
+LiquorAdController::SoftCurrencyAdInfo LiquorInfo() {
+    const AdVideos* mediation = Mediation();
+    const SoftCurrencyAdInfo* info = mediation != nullptr ? mediation->softCurrencyAdInfo() : nullptr;
+    if (info == nullptr)
+        return {};
+    return {info->softCurrencyVideoAdInterval(), info->softCurrencyVideoAdReward(),
+            info->softCurrencyVideoAdUnlockSeason(), info->canVideoCrewAppear()};
+}
+
+void InstallLiquorAd(UserDataService& player) {
+    LiquorAdController::Rules& rules = LiquorAdController::rules();
+    rules = {};
+    rules.isAdAvailable = [] {
+        const AdVideos* mediation = Mediation();
+        return mediation != nullptr && mediation->isAdAvailable();
+    };
+    rules.videoAvailabilityChanged = []() -> Engine::Subscribable<>* {
+        Mediation();
+        return &TheRelays().availability;
+    };
+    rules.adInfo = LiquorInfo;
+    rules.liquorAdAvailableTime = [] {
+        const std::shared_ptr<UserData> data = UserData::current();
+        return data != nullptr ? data->liquorAdAvailableTime() : Engine::DateTime::MinValue();
+    };
+    rules.setLiquorAdAvailableTime = [](Engine::DateTime time) {
+        if (const std::shared_ptr<UserData> data = UserData::current())
+            data->SetLiquorAdAvailableTime(time);
+    };
+    UserDataService* service = &player;
+    rules.ascensionStarted = [service]() -> Engine::Subscribable<>* {
+        return &service->onAscensionStarted();
+    };
+    rules.ascensionFinished = [service]() -> Engine::Subscribable<>* {
+        return &service->onAscensionFinished();
+    };
+    rules.openConfirmDialog = [](std::function<void()> watch, std::function<void()> decline, bool forced) {
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->ShowDialogAsync<LiquorAdConfirmDialog>(
+                LiquorAdConfirmDialog::DIALOG_NAME, true, false,
+                [watch, decline, forced](LiquorAdConfirmDialog* dialog) {
+                    if (dialog != nullptr)
+                        dialog->Initialize(watch, decline, {}, forced);
+                });
+    };
+    rules.showRewardedVideo = [](LiquorAdController& controller) {
+        if (AdVideos* mediation = Mediation())
+            mediation->ShowRewardedVideoAd("", Placement(LiquorAdController::AD_PLACEMENT_TRIGGER),
+                                           std::make_shared<LiquorAdDelegate>(controller), "");
+    };
+    rules.openSuccessDialog = [] {
+        if (GameScreenManager* screens = GameScreenManager::instance())
+            screens->ShowDialogAsync<LiquorAdSuccessfulDialog>(LiquorAdSuccessfulDialog::DIALOG_NAME, true,
+                                                               false, [](LiquorAdSuccessfulDialog* dialog) {
+                                                                   if (dialog != nullptr)
+                                                                       dialog->Initialize();
+                                                               });
+    };
+    rules.reportFailure = ReportFailure;
+    rules.openVideoErrorDialog = [] {
+        ShowBasic(TextsOf(
+            AdTexts::videoAdsErrorTitle,
+            ConnectionTester::isConnected() ? AdTexts::videoAdsErrorContent : DataTexts::cannotContactServer,
+            DataTexts::okButton));
+    };
+    rules.playCameraCrewSound = [] { PlayConfiguredSound(&AudioConfigurationData::openMenu, 1); };
+    rules.pembleBlueprint = [] {
+        return Moorfield::Services::AssetManagement::AssetReferenceBlueprint{"Prefabs/Map/Pemble.asset",
+                                                                             "prefabs"}
+            .asset();
+    };
+    LiquorAdDialogs::Sources& dialogs = LiquorAdDialogs::sources();
+    dialogs = {};
+    dialogs.reward = [] { return LiquorInfo().softCurrencyVideoAdReward; };
+}
+
 }  // namespace
 
 namespace AdFeaturesStartUp {
@@ -295,6 +374,7 @@ void Install(UserDataService& player) {
     InstallBonusStep();
     InstallDialogSources();
     InstallVideoButton();
+    InstallLiquorAd(player);
     // The mediation re-arms or ends the new world's ad bonus on each switch.
     TheRelays().contentRefresh = player.AddContentRefresh(
         [](UserDataContent, UserDataContent) { AdBonusRunner::Installed().HandleContentSwitched(); });
@@ -304,6 +384,8 @@ void Clear() {
     VideoAdButton::rules() = {};
     VideoAdButtonUtils::rules() = {};
     VideoAdDialogs::sources() = {};
+    LiquorAdController::rules() = {};
+    LiquorAdDialogs::sources() = {};
     Relays& relays = TheRelays();
     relays.contentRefresh = {};
     relays.subscriptions.clear();

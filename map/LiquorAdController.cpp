@@ -246,6 +246,8 @@ void LiquorAdController::BurrowPemble() {
 
 void LiquorAdController::CreatePemble() {
     MapCameraCrewParent* host = PembleParent();
+    if (pembleBlueprint == nullptr && rules().pembleBlueprint)
+        pembleBlueprint = rules().pembleBlueprint();
     if (host == nullptr || pembleBlueprint == nullptr)
         return;
     try {

@@ -9,6 +9,7 @@
 #include "core/text/FormattingUtilities.h"
 #include "core/text/LocalizableString.h"
 #include "data/DataManager.h"
+#include "data/records/AdMediationConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/UILocalizationSettings.h"
 #include "engine/Fields.h"
@@ -56,9 +57,26 @@ bool VideoAvailable() {
     return mediation != nullptr && mediation->isAdAvailable();
 }
 
+const AdMediationConfigurationData* Configuration() {
+    const DataManager* data = DataManager::instance();
+    return data != nullptr ? data->adMediationConfigurationData.get() : nullptr;
+}
+
+// The boot's source, else the game data's ad settings.
 double MaxBonusSeconds() {
     const auto& cap = VideoAdDialogs::sources().maxBonusTimeSeconds;
-    return cap ? cap() : 0.0;
+    if (cap)
+        return cap();
+    const AdMediationConfigurationData* configuration = Configuration();
+    return configuration != nullptr ? configuration->maxBonusTime().TotalSeconds() : 0.0;
+}
+
+int32_t WaitingPeriodSeconds() {
+    const auto& period = VideoAdDialogs::sources().waitingPeriodSeconds;
+    if (period)
+        return period();
+    const AdMediationConfigurationData* configuration = Configuration();
+    return configuration != nullptr ? configuration->waitingPeriodForAdsAvailabilityCheck() : 0;
 }
 
 void SetInteractable(const Engine::ComponentReference<Engine::Button>& button, bool on) {
@@ -216,8 +234,7 @@ void VideoAdWithBonusConfirmDialog::RefreshAvailability() {
 
 void VideoAdWithBonusConfirmDialog::StartAvailabilityCheck() {
     StopAvailabilityCheck();
-    const auto& period = VideoAdDialogs::sources().waitingPeriodSeconds;
-    _adsAvailabilityCheckTimerRoutine = StartRoutine(AvailabilityCheckRoutine(period ? period() : 0));
+    _adsAvailabilityCheckTimerRoutine = StartRoutine(AvailabilityCheckRoutine(WaitingPeriodSeconds()));
 }
 
 void VideoAdWithBonusConfirmDialog::StopAvailabilityCheck() {

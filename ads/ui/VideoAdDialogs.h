@@ -8,8 +8,9 @@
 //     period so the press reaches the mediation, which then says none is
 //     there. Its timer and slider show the bonus left against the cap.
 //   - VideoAdSuccessDialog: the bonus has reached its cap.
-// What they read of the ad mediation and the configuration comes through
-// sources(), which the boot fills; empty sources read as "no video", 0.
+// What they read of the ad mediation comes through sources(), which the boot
+// fills (none: no video); the ad settings, the game data's unless the
+// sources give them.
 //
 // Threading: main thread.
 

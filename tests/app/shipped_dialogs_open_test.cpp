@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "app/ResetQueue.h"
 #include "app/SequenceService.h"
@@ -1176,6 +1177,10 @@ const std::map<std::string, Fill>& Openers() {
          As<VideoAdWithBonusConfirmDialog>(
              [](VideoAdWithBonusConfirmDialog* d) { d->Initialize({}, false, {}); })},
         {"VideoAdSuccessDialog", As<VideoAdSuccessDialog>([](VideoAdSuccessDialog*) {})},
+        {"LiquorAdConfirmDialog",
+         As<LiquorAdConfirmDialog>([](LiquorAdConfirmDialog* d) { d->Initialize({}, {}, {}, false); })},
+        {"LiquorAdSuccessfulDialog",
+         As<LiquorAdSuccessfulDialog>([](LiquorAdSuccessfulDialog* d) { d->Initialize(); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
@@ -2166,6 +2171,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "the HUD's video button opens it while an ad bonus runs or after a video paid (tests/ads, "
          "tests/map)"},
         {"VideoAdSuccessDialog", "the HUD's video button opens it after a video filled the ad bonus"},
+        {"LiquorAdConfirmDialog",
+         "Pemble opens it on the map once the ad mediation has a video (tests/map plays his offer)"},
+        {"LiquorAdSuccessfulDialog", "Pemble's controller opens it after his video paid"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},
