@@ -9,7 +9,9 @@
 #include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "analytics/ports/Telvar.h"
+#include "app/FeatureSettings.h"
 #include "app/TimerService.h"
+#include "app/UnixTimerService.h"
 #include "assets/records/AssetReferences.h"
 #include "boot/AdsStartUp.h"
 #include "core/BugSnagHelper.h"
@@ -31,7 +33,10 @@
 #include "player/UserDataService.h"
 #include "player/records/EventSummaryState.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/RewardTexts.h"
+#include "rewards/welcomeback/GameWelcomeBackService.h"
+#include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 #include "ui/ConfiguredSounds.h"
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
@@ -365,6 +370,33 @@ void InstallLiquorAd(UserDataService& player) {
     dialogs.reward = [] { return LiquorInfo().softCurrencyVideoAdReward; };
 }
 
+void InstallWelcomeBackOffer() {
+    // Without a mediation the welcome back opens its plain dialog.
+    Services::GameWelcomeBackService::hooks().rewardedVideosAvailable = [] { return Mediation() != nullptr; };
+    WelcomeBackVideoOffer::Sources& sources = WelcomeBackVideoOffer::sources();
+    sources = {};
+    sources.mediation = [] { return Mediation(); };
+    sources.forceConnectionTest = [](std::function<void(bool)> done) {
+        ConnectionTester::ForceConnectionTest(std::move(done));
+    };
+    sources.isConnected = [] { return ConnectionTester::isConnected(); };
+    sources.placement = [](const std::string& trigger) { return Placement(trigger.c_str()); };
+    sources.loadingTimeoutSeconds = [](UserDataContent content) {
+        const FeatureSettings& features = FeatureSettings::instance();
+        return double(content == UserDataContent::TimeLimitedEvent
+                          ? features.eventReturnAdSettings().loadingTimeout
+                          : features.mainReturnAdSettings().loadingTimeout);
+    };
+    sources.reportFailure = ReportFailure;
+    sources.markActiveNow = [](UserDataContent content) {
+        if (content != UserDataContent::Permanent && content != UserDataContent::TimeLimitedEvent)
+            return;
+        const UserDataService* player = UserDataService::instance();
+        if (const auto record = player != nullptr ? player->GetUserProgressDataFromContent(content) : nullptr)
+            record->SetLastActiveTime(UnixTimerService::SafeNow(true));
+    };
+}
+
 }  // namespace
 
 namespace AdFeaturesStartUp {
@@ -375,6 +407,7 @@ void Install(UserDataService& player) {
     InstallDialogSources();
     InstallVideoButton();
     InstallLiquorAd(player);
+    InstallWelcomeBackOffer();
     // The mediation re-arms or ends the new world's ad bonus on each switch.
     TheRelays().contentRefresh = player.AddContentRefresh(
         [](UserDataContent, UserDataContent) { AdBonusRunner::Installed().HandleContentSwitched(); });
@@ -386,6 +419,8 @@ void Clear() {
     VideoAdDialogs::sources() = {};
     LiquorAdController::rules() = {};
     LiquorAdDialogs::sources() = {};
+    WelcomeBackVideoOffer::sources() = {};
+    Services::GameWelcomeBackService::hooks().rewardedVideosAvailable = {};
     Relays& relays = TheRelays();
     relays.contentRefresh = {};
     relays.subscriptions.clear();

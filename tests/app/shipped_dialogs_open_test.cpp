@@ -174,6 +174,7 @@
 #include "rewards/offers/OfferDialogs.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
+#include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 #include "save/GenericStore.h"
 #include "seasonpass/SeasonPassSources.h"
 #include "seasonpass/records/SeasonPassParser.h"
@@ -1181,6 +1182,11 @@ const std::map<std::string, Fill>& Openers() {
          As<LiquorAdConfirmDialog>([](LiquorAdConfirmDialog* d) { d->Initialize({}, {}, {}, false); })},
         {"LiquorAdSuccessfulDialog",
          As<LiquorAdSuccessfulDialog>([](LiquorAdSuccessfulDialog* d) { d->Initialize(); })},
+        {"WelcomeBackDialogWithAd", As<WelcomeBackDialogWithAd>([](WelcomeBackDialogWithAd* d) {
+             d->Show(Engine::TimeSpan::FromHours(5), 81350, 2, false, UserDataContent::Permanent);
+         })},
+        {"WelcomeBackDialogWithAdResult",
+         As<WelcomeBackDialogWithAdResult>([](WelcomeBackDialogWithAdResult* d) { d->Show(162700); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
@@ -2174,6 +2180,9 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"LiquorAdConfirmDialog",
          "Pemble opens it on the map once the ad mediation has a video (tests/map plays his offer)"},
         {"LiquorAdSuccessfulDialog", "Pemble's controller opens it after his video paid"},
+        {"WelcomeBackDialogWithAd",
+         "the welcome back opens it in place of the plain one once the ad mediation plays videos"},
+        {"WelcomeBackDialogWithAdResult", "the welcome back's video button opens it after its video paid"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},
