@@ -5,29 +5,32 @@
 #include <limits>
 
 #include "core/Debug.h"
-#include "data/DataManager.h"
 #include "data/records/AdBonusData.h"
 #include "economy/model/EconomyService.h"
-#include "economy/ports/PlayerBusinesses.h"
 #include "economy/records/EconomyModifier.h"
 #include "economy/records/EconomyVariable.h"
 #include "engine/Wiring.h"
 #include "platform/ports/NotificationService.h"
-#include "player/ports/ContentMode.h"
-#include "player/ports/NotificationQueries.h"
 
 using Moorfield::Core::Debug;
 
 namespace {
 
+template <class T>
+T Read(const std::function<T()>& source, T otherwise) {
+    return source ? source() : otherwise;
+}
+
+TimerService* Clock() {
+    return Read<TimerService*>(AdBonusRunner::sources().clock, nullptr);
+}
+
 Engine::DateTime StoredEnd() {
-    const PlayerBusinesses* player = PlayerBusinesses::instance();
-    return player != nullptr ? player->adBonusEndTimeUtc() : Engine::DateTime::MinValue();
+    return Read(AdBonusRunner::sources().adBonusEndTimeUtc, Engine::DateTime::MinValue());
 }
 
 UserDataContent CurrentContent() {
-    const ContentMode* mode = ContentMode::instance();
-    return mode != nullptr ? mode->contentMode() : UserDataContent::None;
+    return Read(AdBonusRunner::sources().contentMode, UserDataContent::None);
 }
 
 void StoreEnd(UserDataContent content, Engine::DateTime end) {
@@ -66,8 +69,7 @@ AdBonusRunner& AdBonusRunner::Installed() {
 }
 
 std::shared_ptr<AdBonusData> AdBonusRunner::Current() {
-    const DataManager* data = DataManager::instance();
-    return data != nullptr ? data->adBonusData() : nullptr;
+    return Read<std::shared_ptr<AdBonusData>>(sources().adBonusData, nullptr);
 }
 
 AdBonusRunner::Running* AdBonusRunner::Find(const AdBonusData& data) {
@@ -127,16 +129,15 @@ std::string AdBonusRunner::GetBonusText(const AdBonusData& data) {
 
 Engine::TimeSpan AdBonusRunner::GetRemainingTime() {
     const Engine::DateTime end = StoredEnd();
-    const TimerService* clock = TimerService::instance();
+    const TimerService* clock = Clock();
     if (end == Engine::DateTime::MinValue() || clock == nullptr)
         return Engine::TimeSpan();
     return end - clock->utcNow();
 }
 
 void AdBonusRunner::ScheduleReminder() {
-    const NotificationQueries* player = NotificationQueries::instance();
-    NotificationService* notifications = NotificationService::instance();
-    if (player == nullptr || notifications == nullptr || !player->notificationPermissionRequested())
+    NotificationService* notifications = Read<NotificationService*>(sources().notifications, nullptr);
+    if (notifications == nullptr || !Read(sources().notificationPermissionRequested, false))
         return;
     const double seconds = GetBonusDuration();
     if (!std::isfinite(seconds) || seconds <= 0)
@@ -156,7 +157,7 @@ void AdBonusRunner::ActivateAdBonus(const std::shared_ptr<AdBonusData>& data) {
     // A live trigger means the modifier is on already.
     if (!IsBonusActive(*data) && modifier != nullptr)
         modifier->Activate();
-    TimerService* clock = TimerService::instance();
+    TimerService* clock = Clock();
     if (clock == nullptr)
         return;
     const Engine::DateTime start = clock->now();
@@ -188,7 +189,7 @@ void AdBonusRunner::DeactivateAdBonus(const std::shared_ptr<AdBonusData>& data) 
         // A trigger forgotten before its end must not fire later and clear
         // the end of a bonus started after this one.
         if (trigger != nullptr && !trigger->eventReady())
-            if (TimerService* clock = TimerService::instance())
+            if (TimerService* clock = Clock())
                 clock->CancelTrigger(trigger);
     }
     if (!HasPlayer())
@@ -211,7 +212,7 @@ void AdBonusRunner::AdBonusSimulateTime(const std::shared_ptr<AdBonusData>& data
     if (data == nullptr)
         return;
     const TimerService::TimerEventRequestPtr trigger = GetTimerRequest(*data);
-    if (TimerService* clock = TimerService::instance(); clock != nullptr && trigger != nullptr)
+    if (TimerService* clock = Clock(); clock != nullptr && trigger != nullptr)
         clock->AmendTrigger(trigger, clock->now(), moved.ToLocalTime(), DeactivateLater(data), false, true,
                             false);
 }
@@ -224,8 +225,16 @@ void AdBonusRunner::Switch(bool active) {
         DeactivateAdBonus(data);
 }
 
+void AdBonusRunner::UpdateAdBonus() {
+    const TimerService* clock = Clock();
+    if (clock == nullptr)
+        return;
+    const Engine::DateTime end = StoredEnd();
+    Switch(end != Engine::DateTime::MinValue() && end > clock->utcNow());
+}
+
 void AdBonusRunner::HandleContentSwitched() {
-    const TimerService* clock = TimerService::instance();
+    const TimerService* clock = Clock();
     const Engine::DateTime end = StoredEnd();
     Switch(clock != nullptr && end != Engine::DateTime::MinValue() && end >= clock->utcNow());
 }

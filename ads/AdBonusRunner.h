@@ -11,14 +11,13 @@
 //
 // It answers the businesses' port (economy/ports/AdBonus.h) for the current
 // world; the boot puts it in that slot and installs it as the player's ad
-// bonus switch (UserDataService::UpdateAdBonus).
+// bonus update (UserDataService::UpdateAdBonus).
 //
-// What it reads: the game data's assets, the game clock, the player through
-// its ports (the stored end, the content mode, whether the player was asked
-// for the notification permission) and the notification service (the
-// "VideoAd" reminder). What it writes of the player (the stored end, the
-// bonus-changed report) goes through its sources, which the boot fills from
-// the player service. Without a clock nothing is armed.
+// What it reads and writes of the game (the game data's asset, the game
+// clock, the player's stored end, content mode and notification permission,
+// the notification service for the "VideoAd" reminder, the bonus-changed
+// report) comes through its sources, which the boot fills. Without a clock
+// nothing is armed.
 //
 // Threading: main thread.
 
@@ -37,6 +36,7 @@
 class AdBonusData;
 class EconomyModifier;
 class EconomyVariable;
+class NotificationService;
 
 class AdBonusRunner final : public AdBonus {
 public:
@@ -44,6 +44,16 @@ public:
     static constexpr const char* NOTIFICATION_NAME = "VideoAd";
 
     struct Sources {
+        // The game clock, the current world's asset (DataManager::adBonusData)
+        // and the notification service; each may answer null.
+        std::function<TimerService*()> clock;
+        std::function<std::shared_ptr<AdBonusData>()> adBonusData;
+        std::function<NotificationService*()> notifications;
+        // The player's ports: the current world, its stored end, whether the
+        // player was asked for the notification permission.
+        std::function<UserDataContent()> contentMode;
+        std::function<Engine::DateTime()> adBonusEndTimeUtc;
+        std::function<bool()> notificationPermissionRequested;
         // A player is loaded (UserData::current).
         std::function<bool()> hasPlayer;
         // Stores the end of a world's bonus (UserProgressData::adBonusEndTimeUtc).
@@ -85,9 +95,12 @@ public:
     // earlier and re-times the trigger; nothing with no end stored.
     void AdBonusSimulateTime(const std::shared_ptr<AdBonusData>& data, int32_t seconds);
 
-    // The player service's switch (UserDataService::UpdateAdBonus): arms or
-    // ends the current world's bonus.
+    // Arms (true) or ends (false) the current world's bonus.
     void Switch(bool active);
+    // The player service's update (UserDataService::UpdateAdBonus): arms the
+    // current world's bonus when its stored end lies after the game clock's
+    // UTC now, else ends it; nothing without a clock.
+    void UpdateAdBonus();
     // After a content switch: arms the new world's bonus when its end is set
     // and not before now, else ends it.
     void HandleContentSwitched();

@@ -1,7 +1,7 @@
 #pragma once
 // Installs the ad bonus's runner (ads/AdBonusRunner) as the businesses' view
 // of the ad bonus (economy/ports/AdBonus.h) and as the player service's ad
-// bonus switch (UserDataService::UpdateAdBonus); ClearAdBonus takes both out
+// bonus update (UserDataService::UpdateAdBonus); ClearAdBonus takes both out
 // again (a test's end, the program's end).
 //
 // Threading: main thread.

@@ -18,6 +18,7 @@
 #include "core/Debug.h"
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
+#include "data/records/AdBonusData.h"
 #include "data/records/AdMediationConfigurationData.h"
 #include "data/records/CoreConfigurationData.h"
 #include "data/records/DataTexts.h"
@@ -52,6 +53,7 @@ using Moorfield::Core::Debug;
 // The mediation's events as the map's features follow them (no arguments),
 // following whichever mediation runs when a feature subscribes.
 struct Relays {
+    AdFeaturesStartUp::Parts parts;
     Engine::Event<> availability, started;
     AdVideos* followed = nullptr;
     std::vector<Engine::Subscription> subscriptions;
@@ -74,6 +76,25 @@ Relays& TheRelays() {
     return Engine::Wired<Relays>("boot");
 }
 
+const DataManager* Data() {
+    const auto& data = TheRelays().parts.data;
+    return data ? data() : nullptr;
+}
+
+GameScreenManager* Screens() {
+    const auto& screens = TheRelays().parts.screens;
+    return screens ? screens() : nullptr;
+}
+
+UserDataService* Player() {
+    return TheRelays().parts.player;
+}
+
+TimerService* Clock() {
+    const auto& clock = TheRelays().parts.clock;
+    return clock ? clock() : nullptr;
+}
+
 AdVideos* Mediation() {
     AdVideos* mediation = AdsStartUp::Mediation();
     TheRelays().Follow(mediation);
@@ -81,7 +102,7 @@ AdVideos* Mediation() {
 }
 
 const AdMediationConfigurationData* Configuration() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     return data != nullptr ? data->adMediationConfigurationData.get() : nullptr;
 }
 
@@ -96,7 +117,7 @@ std::string Placement(const char* trigger) {
 }
 
 const UILocalizationSettings* Texts() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = Data();
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
@@ -110,7 +131,7 @@ VideoAdButton::Texts TextsOf(UiTextKey title, UiTextKey body, UiTextKey ok) {
 }
 
 void ShowBasic(const VideoAdButton::Texts& texts) {
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = Screens())
         screens->ShowDialogAsync<BasicDialog>("BasicDialog", true, false, [texts](BasicDialog* dialog) {
             if (dialog != nullptr)
                 dialog->Initialize(texts.title, texts.body, texts.ok, {}, {}, false, false, true);
@@ -124,7 +145,7 @@ void ReportFailure(const std::string& message) {
 
 // "mainGame", or the running event's id in an event.
 std::string SubSource() {
-    const UserDataService* player = UserDataService::instance();
+    const UserDataService* player = Player();
     if (player == nullptr || player->contentMode() != UserDataContent::TimeLimitedEvent)
         return "mainGame";
     const std::shared_ptr<UserData> data = player->userData();
@@ -142,15 +163,15 @@ void InstallBonusStep() {
     VideoAdButtonUtils::Rules& step = VideoAdButtonUtils::rules();
     step = {};
     step.adBonusEndTimeUtc = [] {
-        const UserDataService* player = UserDataService::instance();
+        const UserDataService* player = Player();
         return player != nullptr ? player->adBonusEndTimeUtc() : Engine::DateTime::MinValue();
     };
     step.setAdBonusEndTimeUtc = [](Engine::DateTime end) {
-        if (UserDataService* player = UserDataService::instance())
+        if (UserDataService* player = Player())
             player->SetAdBonusEndTimeUtc(player->contentMode(), end);
     };
     step.utcNow = [] {
-        const TimerService* clock = TimerService::instance();
+        const TimerService* clock = Clock();
         return clock != nullptr ? clock->utcNow() : Engine::DateTime::MinValue();
     };
     step.bonusIncrementSeconds = [] { return Seconds(&AdMediationConfigurationData::bonusIncrement); };
@@ -161,6 +182,7 @@ void InstallBonusStep() {
 void InstallDialogSources() {
     VideoAdDialogs::Sources& sources = VideoAdDialogs::sources();
     sources = {};
+    sources.data = [] { return Data(); };
     sources.mediation = [] { return Mediation(); };
     sources.maxBonusTimeSeconds = [] { return Seconds(&AdMediationConfigurationData::maxBonusTime); };
     sources.waitingPeriodSeconds = [] {
@@ -168,7 +190,7 @@ void InstallDialogSources() {
         return configuration != nullptr ? configuration->waitingPeriodForAdsAvailabilityCheck() : 0;
     };
     sources.cashName = [] {
-        const DataManager* data = DataManager::instance();
+        const DataManager* data = Data();
         const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
         if (core == nullptr)
             return std::string();
@@ -178,8 +200,8 @@ void InstallDialogSources() {
             mode == UserDataContent::TimeLimitedEvent ? data->eventSkin.get() : nullptr, Texts());
     };
     sources.playPositiveVoiceOver = [] {
-        const DataManager* data = DataManager::instance();
-        auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance());
+        const DataManager* data = Data();
+        auto* audio = TheRelays().parts.audio ? TheRelays().parts.audio() : nullptr;
         if (data != nullptr && data->audioConfigurationData != nullptr && audio != nullptr)
             audio->PlayRandomSoundFromBank(&data->audioConfigurationData->positiveVOs, 1.0f, 0.1f);
     };
@@ -215,7 +237,7 @@ void InstallVideoButton() {
     };
     rules.playOpenMenu = [] { PlayConfiguredSound(&AudioConfigurationData::openMenu, 1); };
     rules.openConfirmDialog = [](VideoAdButton::ConfirmKind kind, std::function<void()> watch, bool forced) {
-        GameScreenManager* screens = GameScreenManager::instance();
+        GameScreenManager* screens = Screens();
         if (screens == nullptr)
             return;
         if (kind == VideoAdButton::ConfirmKind::Confirm) {
@@ -264,7 +286,7 @@ void InstallVideoButton() {
         return Seconds(&AdMediationConfigurationData::maxBonusDisplayOffset);
     };
     rules.openNextOffer = [](std::function<void()> start) {
-        if (GameScreenManager* screens = GameScreenManager::instance())
+        if (GameScreenManager* screens = Screens())
             screens->ShowDialogAsync<VideoAdWithBonusConfirmDialog>(
                 VideoAdWithBonusConfirmDialog::DIALOG_NAME, true, false,
                 [start](VideoAdWithBonusConfirmDialog* dialog) {
@@ -275,7 +297,7 @@ void InstallVideoButton() {
                 });
     };
     rules.openSuccessDialog = [] {
-        if (GameScreenManager* screens = GameScreenManager::instance())
+        if (GameScreenManager* screens = Screens())
             screens->ShowDialogAsync<VideoAdSuccessDialog>(
                 VideoAdSuccessDialog::DIALOG_NAME, true, false,
                 [](VideoAdSuccessDialog* dialog) { BehindItsSiblings(dialog); });
@@ -331,7 +353,7 @@ void InstallLiquorAd(UserDataService& player) {
         return &service->onAscensionFinished();
     };
     rules.openConfirmDialog = [](std::function<void()> watch, std::function<void()> decline, bool forced) {
-        if (GameScreenManager* screens = GameScreenManager::instance())
+        if (GameScreenManager* screens = Screens())
             screens->ShowDialogAsync<LiquorAdConfirmDialog>(
                 LiquorAdConfirmDialog::DIALOG_NAME, true, false,
                 [watch, decline, forced](LiquorAdConfirmDialog* dialog) {
@@ -345,7 +367,7 @@ void InstallLiquorAd(UserDataService& player) {
                                            std::make_shared<LiquorAdDelegate>(controller), "");
     };
     rules.openSuccessDialog = [] {
-        if (GameScreenManager* screens = GameScreenManager::instance())
+        if (GameScreenManager* screens = Screens())
             screens->ShowDialogAsync<LiquorAdSuccessfulDialog>(LiquorAdSuccessfulDialog::DIALOG_NAME, true,
                                                                false, [](LiquorAdSuccessfulDialog* dialog) {
                                                                    if (dialog != nullptr)
@@ -367,6 +389,7 @@ void InstallLiquorAd(UserDataService& player) {
     };
     LiquorAdDialogs::Sources& dialogs = LiquorAdDialogs::sources();
     dialogs = {};
+    dialogs.data = [] { return Data(); };
     dialogs.reward = [] { return LiquorInfo().softCurrencyVideoAdReward; };
 }
 
@@ -382,7 +405,10 @@ void InstallWelcomeBackOffer() {
     sources.isConnected = [] { return ConnectionTester::isConnected(); };
     sources.placement = [](const std::string& trigger) { return Placement(trigger.c_str()); };
     sources.loadingTimeoutSeconds = [](UserDataContent content) {
-        const FeatureSettings& features = FeatureSettings::instance();
+        const auto& settings = TheRelays().parts.features;
+        if (!settings || settings() == nullptr)
+            return 0.0;
+        const FeatureSettings& features = *settings();
         return double(content == UserDataContent::TimeLimitedEvent
                           ? features.eventReturnAdSettings().loadingTimeout
                           : features.mainReturnAdSettings().loadingTimeout);
@@ -391,7 +417,7 @@ void InstallWelcomeBackOffer() {
     sources.markActiveNow = [](UserDataContent content) {
         if (content != UserDataContent::Permanent && content != UserDataContent::TimeLimitedEvent)
             return;
-        const UserDataService* player = UserDataService::instance();
+        const UserDataService* player = Player();
         if (const auto record = player != nullptr ? player->GetUserProgressDataFromContent(content) : nullptr)
             record->SetLastActiveTime(UnixTimerService::SafeNow(true));
     };
@@ -401,8 +427,21 @@ void InstallWelcomeBackOffer() {
 
 namespace AdFeaturesStartUp {
 
-void Install(UserDataService& player) {
+void Install(Parts parts) {
     Engine::Wiring::Installer installing("boot: AdFeaturesStartUp::Install");
+    UserDataService& player = *parts.player;
+    TheRelays().parts = std::move(parts);
+    // The ad bonus's clock, its asset of the current world and the reminder's service.
+    AdBonusRunner::Sources& bonus = AdBonusRunner::sources();
+    bonus.clock = [] { return Clock(); };
+    bonus.adBonusData = []() -> std::shared_ptr<AdBonusData> {
+        const DataManager* data = Data();
+        return data != nullptr ? data->adBonusData() : nullptr;
+    };
+    bonus.notifications = [] {
+        const auto& notifications = TheRelays().parts.notifications;
+        return notifications ? notifications() : nullptr;
+    };
     InstallBonusStep();
     InstallDialogSources();
     InstallVideoButton();
@@ -425,6 +464,11 @@ void Clear() {
     relays.contentRefresh = {};
     relays.subscriptions.clear();
     relays.followed = nullptr;
+    relays.parts = {};
+    AdBonusRunner::Sources& bonus = AdBonusRunner::sources();
+    bonus.clock = {};
+    bonus.adBonusData = {};
+    bonus.notifications = {};
 }
 
 }  // namespace AdFeaturesStartUp

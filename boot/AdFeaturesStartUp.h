@@ -9,11 +9,30 @@
 //
 // Threading: main thread.
 
+#include <functional>
+
+class DataManager;
+class FeatureSettings;
+class GameAudioController;
+class GameScreenManager;
+class NotificationService;
+class TimerService;
 class UserDataService;
 
 namespace AdFeaturesStartUp {
 
-void Install(UserDataService& player);
+// What the features read of the running program; the player outlives the install.
+struct Parts {
+    UserDataService* player = nullptr;
+    std::function<const DataManager*()> data;
+    std::function<GameScreenManager*()> screens;
+    std::function<TimerService*()> clock;
+    std::function<NotificationService*()> notifications;
+    std::function<GameAudioController*()> audio;
+    std::function<const FeatureSettings*()> features;
+};
+
+void Install(Parts parts);
 void Clear();
 
 }  // namespace AdFeaturesStartUp

@@ -203,26 +203,21 @@ void UserDataService::SetItemMaker(ItemMaker maker) {
 }
 
 namespace {
-UserDataService::AdBonusSwitch& InstalledAdBonusSwitch() {
-    return Engine::Wired<UserDataService::AdBonusSwitch, struct UserDataServiceAdBonusSwitchTable>("player");
+UserDataService::AdBonusUpdate& InstalledAdBonusUpdate() {
+    return Engine::Wired<UserDataService::AdBonusUpdate, struct UserDataServiceAdBonusUpdateTable>("player");
 }
 }  // namespace
 
-void UserDataService::SetAdBonusSwitch(AdBonusSwitch adBonusSwitch) {
-    InstalledAdBonusSwitch() = std::move(adBonusSwitch);
+void UserDataService::SetAdBonusUpdate(AdBonusUpdate update) {
+    InstalledAdBonusUpdate() = std::move(update);
 }
 
 void UserDataService::UpdateAdBonus() {
-    const AdBonusSwitch& adBonusSwitch = InstalledAdBonusSwitch();
-    if (!adBonusSwitch || currentUserDataProgress() == nullptr)
+    if (currentUserDataProgress() == nullptr)
         return;
-    const TimerService* clock = TimerService::instance();
-    if (clock == nullptr)
-        return;
-    const Engine::DateTime end = adBonusEndTimeUtc();
-    // Copied: the switch may replace the installed one while it runs.
-    const AdBonusSwitch run = adBonusSwitch;
-    run(end != Engine::DateTime::MinValue() && end > clock->utcNow());
+    // Copied: the update may replace the installed one while it runs.
+    if (const AdBonusUpdate update = InstalledAdBonusUpdate())
+        update();
 }
 
 void UserDataService::SetAdBonusEndTimeUtc(UserDataContent content, Engine::DateTime endUtc) {

@@ -223,12 +223,12 @@ public:
         wallet_.RaiseSoftCurrencyPurchased(card);
     }
     // --- ad bonus -------------------------------------------------------------
-    // Starts (true: for the end the current world stores) or ends (false) the
-    // current world's ad bonus; the ads subsystem installs it. Empty: nothing.
-    using AdBonusSwitch = std::function<void(bool active)>;
-    static void SetAdBonusSwitch(AdBonusSwitch adBonusSwitch);
     // Starts the current world's ad bonus when its stored end lies after the
-    // game clock's UTC now, else ends it (each activation, the time skip).
+    // game clock's UTC now, else ends it; the ads subsystem installs it, as it
+    // runs the bonus on the game clock. Empty: nothing.
+    using AdBonusUpdate = std::function<void()>;
+    static void SetAdBonusUpdate(AdBonusUpdate update);
+    // Runs the installed update (each activation, the time skip).
     void UpdateAdBonus();
     // Raised when an ad bonus starts or ends (the payouts shown change).
     Engine::Subscribable<>& onGlobalBonusChanged() { return globalBonusChanged_; }

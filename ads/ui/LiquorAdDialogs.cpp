@@ -19,7 +19,7 @@ namespace {
 using Moorfield::Core::Debug;
 
 const UILocalizationSettings* LiquorTexts() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = LiquorAdDialogs::GameData();
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
@@ -32,7 +32,7 @@ std::string LiquorName() {
     const auto& name = LiquorAdDialogs::sources().liquorName;
     if (name)
         return name();
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = LiquorAdDialogs::GameData();
     const CoreConfigurationData* core = data != nullptr ? data->coreConfigurationData() : nullptr;
     return core != nullptr ? core->GetCurrencyNameFromCurrency(
                                  UserDataCurrency::Liquor, UserDataContent::Permanent, nullptr, LiquorTexts())
@@ -55,6 +55,11 @@ namespace LiquorAdDialogs {
 
 Sources& sources() {
     return Engine::Wired<Sources>("ads");
+}
+
+const DataManager* GameData() {
+    const auto& data = sources().data;
+    return data ? data() : nullptr;
 }
 
 std::string AmountText(double reward) {

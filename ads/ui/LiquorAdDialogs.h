@@ -2,8 +2,9 @@
 // Pemble's two dialogs on the map, each opened under its class name:
 //   - LiquorAdConfirmDialog: liquor for a video; watch, decline (cancel) or close.
 //   - LiquorAdSuccessfulDialog: the liquor the video paid.
-// The liquor a video pays and the liquor's name come through sources(),
-// which the boot fills from the ad mediation's liquor-ad settings; an amount
+// The game data, the liquor a video pays and the liquor's name come through
+// sources(), which the boot fills (the amount from the ad mediation's
+// liquor-ad settings); an amount
 // that is not a finite number of 0 or more shows 0 (logged).
 //
 // Threading: main thread.
@@ -18,15 +19,20 @@
 #include "engine/ui/Selectable.h"
 #include "ui/ports/DialogBase.h"
 
+class DataManager;
+
 namespace LiquorAdDialogs {
 
 struct Sources {
+    // The game data (texts, the liquor's name); null: none.
+    std::function<const DataManager*()> data;
     // The liquor one video pays (the mediation's liquor-ad settings).
     std::function<double()> reward;
     // The liquor currency's name of the current world.
     std::function<std::string()> liquorName;
 };
 Sources& sources();
+const DataManager* GameData();
 
 // The amount as the dialogs write it: "x20".
 std::string AmountText(double reward);

@@ -23,7 +23,7 @@ namespace {
 using Moorfield::Services::Localization::LocalizableString;
 
 const UILocalizationSettings* Texts() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = VideoAdDialogs::GameData();
     return data != nullptr ? data->uiLocalizationSettings() : nullptr;
 }
 
@@ -40,7 +40,9 @@ std::string Title() {
     std::string name;
     if (cashName)
         name = cashName();
-    else if (const CoreConfigurationData* core = DataManager::instance()->coreConfigurationData())
+    else if (const CoreConfigurationData* core = VideoAdDialogs::GameData() != nullptr
+                                                     ? VideoAdDialogs::GameData()->coreConfigurationData()
+                                                     : nullptr)
         // Without the boot's source: the permanent game's name of cash.
         name = core->GetCurrencyNameFromCurrency(UserDataCurrency::Cash, UserDataContent::Permanent, nullptr,
                                                  texts);
@@ -58,7 +60,7 @@ bool VideoAvailable() {
 }
 
 const AdMediationConfigurationData* Configuration() {
-    const DataManager* data = DataManager::instance();
+    const DataManager* data = VideoAdDialogs::GameData();
     return data != nullptr ? data->adMediationConfigurationData.get() : nullptr;
 }
 
@@ -90,6 +92,11 @@ namespace VideoAdDialogs {
 
 Sources& sources() {
     return Engine::Wired<Sources>("ads");
+}
+
+const DataManager* GameData() {
+    const auto& data = sources().data;
+    return data ? data() : nullptr;
 }
 
 std::string MaxBonusText(double maxBonusSeconds) {

@@ -8,9 +8,9 @@
 //     period so the press reaches the mediation, which then says none is
 //     there. Its timer and slider show the bonus left against the cap.
 //   - VideoAdSuccessDialog: the bonus has reached its cap.
-// What they read of the ad mediation comes through sources(), which the boot
-// fills (none: no video); the ad settings, the game data's unless the
-// sources give them.
+// What they read of the game (the game data, the ad mediation) comes
+// through sources(), which the boot fills (none: no texts, no video); the ad
+// settings are the game data's unless the sources give them.
 //
 // Threading: main thread.
 
@@ -28,10 +28,13 @@
 #include "ui/ports/DialogBase.h"
 
 class AdVideos;
+class DataManager;
 
 namespace VideoAdDialogs {
 
 struct Sources {
+    // The game data (texts, ad settings, the cash's name); null: none.
+    std::function<const DataManager*()> data;
     // The running mediation; null while none runs.
     std::function<AdVideos*()> mediation;
     // AdMediationConfigurationData::maxBonusTime and waitingPeriodForAdsAvailabilityCheck, in seconds.
@@ -43,6 +46,7 @@ struct Sources {
     std::function<void()> playPositiveVoiceOver;
 };
 Sources& sources();
+const DataManager* GameData();
 
 // The cap as the success dialog writes it: whole hours, rounded ("4h").
 std::string MaxBonusText(double maxBonusSeconds);

@@ -131,7 +131,9 @@
 #include "store/StoreService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/FBConnectionChecker.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/IPictureCacheService.h"
 
@@ -448,7 +450,14 @@ void GameProgram::InstallStandIns() {
     ShippedPictures::Install();
     // The video features over the ad mediation: the HUD's video button, the
     // liquor ad, the ad bonus's dialogs and its re-arming on a content switch.
-    AdFeaturesStartUp::Install(*player);
+    AdFeaturesStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .notifications = [] { return NotificationService::instance(); },
+         .audio = [] { return dynamic_cast<GameAudioController*>(AudioController::instance()); },
+         .features = []() -> const FeatureSettings* { return &FeatureSettings::instance(); }});
     // The leaderboards' screens and the HUD's leaderboard button.
     LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                     .screens = [] { return GameScreenManager::instance(); },

@@ -5,6 +5,7 @@
 
 #include "ads/AdTexts.h"
 #include "ads/ports/AdVideos.h"
+#include "characters/screens/ScreenServices.h"
 #include "core/Debug.h"
 #include "core/text/FormattingUtilities.h"
 #include "data/DataManager.h"
@@ -30,9 +31,12 @@ using Moorfield::Core::Debug;
 using Sources = WelcomeBackVideoOffer::Sources;
 
 std::string OfferText(UiTextKey key) {
-    const DataManager* data = DataManager::instance();
-    const UILocalizationSettings* texts = data != nullptr ? data->uiLocalizationSettings() : nullptr;
+    const UILocalizationSettings* texts = ScreenServices::Current().texts;
     return texts != nullptr ? texts->Get(key).GetLocalized() : std::string();
+}
+
+GameScreenManager* OfferScreens() {
+    return ScreenServices::Current().gameScreens;
 }
 
 AdVideos* OfferMediation() {
@@ -43,14 +47,13 @@ AdVideos* OfferMediation() {
 void PayExtra(double extra, const char* subSource, UserDataContent content) {
     if (extra <= 0)
         return;
-    GameRewardGrants::Over(Wallet::instance(), nullptr)
-        .GrantCurrency(UserDataCurrency::Cash, extra, {.source = "Return To Game", .subSource = subSource},
-                       content);
+    GameRewardGrants::Game().GrantCurrency(UserDataCurrency::Cash, extra,
+                                           {.source = "Return To Game", .subSource = subSource}, content);
 }
 
 void ShowMessage(const std::string& title, const std::string& body, const std::string& ok,
                  std::function<void()> onOk) {
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = OfferScreens())
         screens->ShowDialogAsync<BasicDialog>(
             "BasicDialog", true, false, [title, body, ok, onOk](BasicDialog* dialog) {
                 if (dialog != nullptr)
@@ -59,7 +62,7 @@ void ShowMessage(const std::string& title, const std::string& body, const std::s
 }
 
 void ShowResult(double total) {
-    if (GameScreenManager* screens = GameScreenManager::instance())
+    if (GameScreenManager* screens = OfferScreens())
         screens->ShowDialogAsync<WelcomeBackDialogWithAdResult>(
             WelcomeBackDialogWithAdResult::DIALOG_NAME, true, false,
             [total](WelcomeBackDialogWithAdResult* dialog) {

@@ -44,6 +44,12 @@ protected:
         data.eventAdBonusData = event;
         user.content = UserDataContent::Permanent;
         AdBonusRunner::sources() = {
+            .clock = [this] { return clock; },
+            .adBonusData = [this] { return data.adBonusData(); },
+            .notifications = [] { return NotificationService::instance(); },
+            .contentMode = [this] { return user.content; },
+            .adBonusEndTimeUtc = [this] { return user.adBonusEnd; },
+            .notificationPermissionRequested = [this] { return user.permissionRequested; },
             .hasPlayer = [this] { return hasPlayer; },
             .setAdBonusEndTimeUtc =
                 [this](UserDataContent content, DateTime end) {
@@ -183,7 +189,7 @@ TEST_F(AdBonusTest, TheTimeSkipMovesTheEndEarlierAndRetimesTheTrigger) {
     EXPECT_EQ(user.adBonusEnd, end.AddSeconds(-kHour)) << "a negative skip is refused";
     // Past the end: the skip's player update ends the bonus.
     runner().AdBonusSimulateTime(permanent, int32_t(5 * kHour));
-    runner().Switch(user.adBonusEnd > clock->utcNow());
+    runner().UpdateAdBonus();
     EXPECT_FALSE(runner().IsBonusActive(*permanent));
     EXPECT_EQ(user.adBonusEnd, DateTime::MinValue());
 }

@@ -1621,6 +1621,9 @@ protected:
         SetUpPromos();
         // The store's crate screens, as the boot registers them with the store screen.
         RegisterStoreCrateTypes();
+        // The ad dialogs read the game data as the video features' install gives it them.
+        VideoAdDialogs::sources().data = [] { return DataManager::instance(); };
+        LiquorAdDialogs::sources().data = [] { return DataManager::instance(); };
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);

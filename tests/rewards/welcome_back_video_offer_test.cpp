@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "rewards/GameRewardGrants.h"
 #include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 #include "support/FakeAdVideos.h"
 #include "support/FakeUserDataService.h"
@@ -47,6 +48,7 @@ struct Offer {
 
     explicit Offer(bool available, double cash = 1000, int32_t multiplier = 2) {
         WelcomeBackVideoOffer::RegisterTypes();
+        GameRewardGrants::Install({.wallet = [this]() -> Wallet* { return &user; }});
         ads.available = available;
         auto& sources = WelcomeBackVideoOffer::sources();
         sources = {};
@@ -58,7 +60,10 @@ struct Offer {
         button = Engine::Node::Create("Offer")->AddComponent<WelcomeBackVideoAdButton>();
         button->Initialize(nullptr, cash, multiplier, UserDataContent::Permanent);
     }
-    ~Offer() { WelcomeBackVideoOffer::sources() = {}; }
+    ~Offer() {
+        WelcomeBackVideoOffer::sources() = {};
+        GameRewardGrants::Install({});
+    }
 
     void Click(bool connected) {
         button->HandleButtonClicked();
