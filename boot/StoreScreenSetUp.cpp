@@ -1,4 +1,5 @@
 #include "boot/StoreScreenSetUp.h"
+#include "boot/OfferwallStartUp.h"
 
 #include <cmath>
 #include <memory>
@@ -242,6 +243,8 @@ void Install(Parts parts) {
         given.store = parts.store ? parts.store() : nullptr;
         given.loot = parts.loot ? parts.loot() : nullptr;
         given.saveRemote = parts.saveRemote;
+        // The offer wall's banner and free card.
+        given.offerwall = OfferwallStartUp::StorePort();
         if (TimerService* clock = parts.clock ? parts.clock() : nullptr) {
             const Engine::Ref<TimerService> live(clock);
             given.now = [live] {

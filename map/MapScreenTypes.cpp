@@ -24,6 +24,7 @@
 #include "map/MapTypes.h"
 #include "map/MultiBuyButton.h"
 #include "map/OfferWallMapScreen.h"
+#include "map/OfferwallRewardButton.h"
 #include "map/ScreenButton.h"
 #include "map/ScrollLink.h"
 #include "map/Sparkle.h"
@@ -75,6 +76,7 @@ void RegisterMapScreenTypes() {
         LeaderboardButton::RegisterType();
         ItemPresentation::RegisterType();
         OfferWallMapScreen::RegisterType();
+        OfferwallRewardButton::RegisterType();
         TimerTrunkAttract::RegisterType();
         BubbleStoreNotification::RegisterType();
         BuyAutoCollectDialog::RegisterType();

@@ -127,6 +127,16 @@ CREATE TABLE IF NOT EXISTS repeater_configurations (
     hard_currency INTEGER NOT NULL);
 -- Products sold as promo packs without an offer in the promos table below, and
 -- what a verified purchase of one grants; a product of the promos table answers from there.
+-- The offer wall: each offer a player completed, credited once per offer id
+-- (a provider's repeated call changes nothing), its premium-currency amount,
+-- when it was credited, and whether the game has told the server it paid it.
+CREATE TABLE IF NOT EXISTS offerwall_completions (
+    uid INTEGER NOT NULL,
+    offer_id TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    completed_at INTEGER NOT NULL,
+    consumed INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (uid, offer_id));
 CREATE TABLE IF NOT EXISTS store_promos (
     product_id TEXT PRIMARY KEY,
     game_type TEXT NOT NULL,

@@ -13,6 +13,7 @@
 #include "apps/backend/Events.h"
 #include "apps/backend/Jwt.h"
 #include "apps/backend/Leaderboards.h"
+#include "apps/backend/Offerwall.h"
 #include "apps/backend/Promos.h"
 #include "apps/backend/Repeaters.h"
 #include "apps/backend/SeasonPass.h"
@@ -48,7 +49,7 @@ const std::set<std::string> kSessionRoutes = {
 const std::set<std::string> kWritingRoutes = {
     "addGameServicesID",      "updateGameServiceIdUser",      "removeGameServicesID",
     "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt",
-    "updateLeaderboardData",  "getNonFriendsLeaderboard"};
+    "updateLeaderboardData",  "getNonFriendsLeaderboard",     "updateConsumedRewards"};
 
 // How often the write-ahead log is copied into the database file.
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -58,8 +59,7 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
-const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification", "getNews", "getOfferWallMapScreen",
-                                             "updateConsumedRewards", "getDeeplinkReward"};
+const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification", "getNews", "getDeeplinkReward"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -482,6 +482,46 @@ Server::Server(ServerOptions options)
         }
         HandleWebShop(req, res, body);
     });
+    // The offer-wall provider's credit call, when the server knows the provider's secret.
+    // Registered with a body reader, as the game's routes are: the library tries those first.
+    http_->Post("/tapJoyCallback", [this](const httplib::Request& req, httplib::Response& res,
+                                          const httplib::ContentReader& reader) {
+        std::string body;
+        if (!ReadBody(reader, body)) {
+            res.status = 413;
+            return;
+        }
+        if (options_.offerwallSecret.empty()) {
+            res.status = 404;
+            return;
+        }
+        std::string why;
+        const auto credit = Offerwall::ReadProviderCredit(
+            req.get_param_value("id"), req.get_param_value("snuid"), req.get_param_value("currency"),
+            req.get_param_value("verifier"), options_.offerwallSecret, why);
+        if (!credit) {
+            Log("[Backend] tapJoyCallback refused: " + why);
+            res.status = 403;
+            res.set_content(json{{"ok", false}, {"error", why}}.dump(), "application/json");
+            return;
+        }
+        std::scoped_lock lock(writeMutex_, stateMutex_);
+        try {
+            if (!writer_.QueryInt("SELECT uid FROM users WHERE uid = ?", {credit->uid})) {
+                res.status = 400;
+                res.set_content(json{{"ok", false}, {"error", "no such player"}}.dump(), "application/json");
+                return;
+            }
+            json completion = Offerwall::Complete(writer_, credit->uid, credit->completion, Now());
+            Log("[Backend] tapJoyCallback credited offer " + completion["id"].get<std::string>() +
+                " to account " + std::to_string(credit->uid));
+            res.set_content(json{{"ok", true}, {"completion", std::move(completion)}}.dump(),
+                            "application/json");
+        } catch (const std::exception& e) {
+            res.status = 500;
+            res.set_content(json{{"ok", false}, {"error", e.what()}}.dump(), "application/json");
+        }
+    });
     http_->Post(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res,
                                    const httplib::ContentReader& reader) {
         const std::string route = req.matches[1];
@@ -837,7 +877,9 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getNonFriendsLeaderboard",
                                  "getLatestLeaderboard",
                                  "getEndOfEventLeaderboard",
-                                 "getFriendsList"})
+                                 "getFriendsList",
+                                 "getOfferWallMapScreen",
+                                 "updateConsumedRewards"})
             names.insert(name);
         return names;
     }();
@@ -961,11 +1003,28 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = {{"productIdList", ids},
                  {"productIdsAndSKUs", json::object()},
                  {"enabledWappierCountries", json::array()}};
+    } else if (route == "getOfferWallMapScreen") {
+        reply = Offerwall::SaleReply(Setting(Offerwall::kSaleSetting));
+    } else if (route == "updateConsumedRewards") {
+        const auto ids = Offerwall::ParseConsumedIds(request.Field("tapjoyIds"));
+        if (!ids) {
+            Log("[Backend] updateConsumedRewards of account " + std::to_string(uid) +
+                " refused: the id list is too long or holds an id that is not one");
+            throw ReplyError{"MISSING_PARAMETERS"};
+        }
+        const int consumed = Offerwall::Consume(db, uid, *ids);
+        Log("[Backend] updateConsumedRewards of account " + std::to_string(uid) + ": " +
+            std::to_string(consumed) + " of " + std::to_string(ids->size()) + " ids consumed");
+        reply = json::object();
     } else {
         reply = Canned(route);
     }
-    if (uid != 0)
+    if (uid != 0) {
         AddCredits(db, uid, reply);
+        // The offers completed and not yet reported paid ride on every reply of the player.
+        if (json rewards = Offerwall::Rewards(db, uid); !rewards.empty())
+            reply["tapJoyRewards"] = std::move(rewards);
+    }
     return reply;
 }
 
@@ -1220,7 +1279,7 @@ json Server::AccountDeletionStatus(Request& request) {
     if (ToInt(rows[0][1]) == 1 && request.now - ToInt(rows[0][2]) >= options_.deletionSeconds) {
         db.Execute("BEGIN IMMEDIATE");
         try {
-            for (const char* table : {"saves", "sessions", "links", "credits"})
+            for (const char* table : {"saves", "sessions", "links", "credits", "offerwall_completions"})
                 db.Execute(std::string("DELETE FROM ") + table + " WHERE uid = ?", {uid});
             db.Execute("UPDATE users SET deletion_state = 2 WHERE uid = ?", {uid});
             db.Execute("COMMIT");
@@ -1444,6 +1503,18 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
             "INSERT INTO credits (uid, credit_id, entry) VALUES (?, ?, ?) "
             "ON CONFLICT(uid, credit_id) DO UPDATE SET entry = excluded.entry, claimed = 0",
             {userOf(text("platformId")), text("id"), entry->dump()});
+    } else if (action == "offerwallComplete") {
+        // {"platformId", "id", "amount"}: the wall's provider credits a completed offer, once per id.
+        const std::int64_t uid = userOf(text("platformId"));
+        json completion = Offerwall::Complete(writer_, uid, body, Now());
+        Log("[Backend] offer " + completion["id"].get<std::string>() + " completed for account " +
+            std::to_string(uid) + (completion["replayed"].get<bool>() ? " (a replay: nothing changed)" : ""));
+        return json{{"ok", true}, {"completion", std::move(completion)}};
+    } else if (action == "offerwallOffers") {
+        return json{{"ok", true}, {"offers", Offerwall::DemoOffers()}};
+    } else if (action == "offerwallSale") {
+        // {"msg", "startSeconds", "endSeconds"} (Unix seconds), or {"on": false} to end it.
+        SetSetting(Offerwall::kSaleSetting, Offerwall::SaleSettingFrom(body));
     } else if (action == "clock") {
         const auto it = body.find("offsetSeconds");
         // Within a century either way, so the server's time stays a valid date.

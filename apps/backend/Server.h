@@ -48,6 +48,9 @@ struct ServerOptions {
     // The key the admin routes require (header "X-Admin-Key"); none turns them
     // off. With a key the server binds loopback addresses only.
     std::string adminKey;
+    // The secret of the offer-wall provider's credit call ("tapJoyCallback");
+    // none: the route does not exist. Never logged.
+    std::string offerwallSecret;
     // How long a connection stays open without a request under way.
     int keepAliveSeconds = 5;
     // The whole-request deadline (see FrontLimits).

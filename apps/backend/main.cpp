@@ -5,7 +5,8 @@
 //                     [--admin-key-file FILE] [--max-connections N] [--max-connections-per-peer N]
 //                     [--request-seconds N] [--store-key-file FILE] [--webshop-key-file FILE]
 //                     [--webshop-url URL] [--promo-file FILE] [--no-default-promos]
-//                     [--season-pass-file FILE] [--no-default-season-pass] [--quiet]
+//                     [--season-pass-file FILE] [--no-default-season-pass] [--offerwall-secret-file FILE]
+//                     [--quiet]
 //
 // The key file is either the build's credentials file (a JSON object: the key of
 // the environment, backendKeyDev by default, is taken) or a file whose first line
@@ -50,7 +51,7 @@ int Usage(const std::string& problem) {
            "[--session-hours N] [--deletion-seconds N] [--admin-key-file FILE] [--max-connections N] "
            "[--max-connections-per-peer N] [--request-seconds N] [--store-key-file FILE] "
            "[--webshop-key-file FILE] [--webshop-url URL] [--promo-file FILE] [--no-default-promos] "
-           "[--season-pass-file FILE] [--no-default-season-pass] [--quiet]\n"
+           "[--season-pass-file FILE] [--no-default-season-pass] [--offerwall-secret-file FILE] [--quiet]\n"
         << "  --store-key-file FILE  the app store's receipt signing key, a PEM Ed25519 public key;\n"
         << "                         without it every receipt is refused as not verified\n"
         << "  --webshop-key-file FILE  the web shop's token key (its first line, 32 bytes or more);\n"
@@ -181,6 +182,7 @@ void FitConnectionsToDescriptors(Backend::ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string offerwallSecretFile;
     std::string host = "127.0.0.1", database = "moorfield-backend.sqlite", keyFile, keyVariable, adminKeyFile,
                 storeKeyFile, webShopKeyFile, promoFile, seasonPassFile;
     std::string environment = "DEV";
@@ -213,6 +215,8 @@ int main(int argc, char** argv) {
                 options.deletionSeconds = std::stoll(next());
             else if (arg == "--admin-key-file")
                 adminKeyFile = next();
+            else if (arg == "--offerwall-secret-file")
+                offerwallSecretFile = next();
             else if (arg == "--max-connections")
                 options.maxConnections = std::stoul(next());
             else if (arg == "--max-connections-per-peer")
@@ -264,6 +268,12 @@ int main(int argc, char** argv) {
                 "the admin routes answer on a loopback address only; give no --admin-key-file with --host " +
                 host);
         options.adminKey = ReadFirstLine(adminKeyFile, problem);
+        if (!problem.empty())
+            return Usage(problem);
+    }
+    // The offer-wall provider's credit call ("tapJoyCallback") answers only with its secret.
+    if (!offerwallSecretFile.empty()) {
+        options.offerwallSecret = ReadFirstLine(offerwallSecretFile, problem);
         if (!problem.empty())
             return Usage(problem);
     }

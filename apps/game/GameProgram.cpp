@@ -61,6 +61,7 @@
 #include "boot/LeaderboardsUiStartUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
+#include "boot/OfferwallStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/PromoStartUp.h"
@@ -175,6 +176,7 @@ GameProgram::~GameProgram() {
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
+    OfferwallStartUp::Clear();
     SeasonPassUiStartUp::Clear();
     LeaderboardsUiStartUp::Clear();
     ShippedPictures::Clear();
@@ -384,6 +386,25 @@ void GameProgram::InstallStandIns() {
          .featureEnabled =
              [] {
                  return FeatureSettings::instance().GetFeature(FeatureSettings::Feature::SubscriptionEnabled);
+             }});
+    // The offer wall: its SDK of our own, the service, the store's port and the map entrance's way in.
+    OfferwallStartUp::Install(
+        {.backendRoot = options.backend,
+         .data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .uid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .save =
+             [](std::function<void(bool)> done) {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [done = std::move(done)](const Moorfield::GenericStore::GSErrorOpt& local,
+                                              const Moorfield::GenericStore::GSErrorOpt&) {
+                         if (done)
+                             done(!local);
+                     },
+                     Moorfield::GenericStore::StoreServiceType::Both);
              }});
     // The promotions: the global and season offers our server announces, sold through the store.
     PromoStartUp::Install(
@@ -766,6 +787,9 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::Describe();
         if (line == "promos-fetch")
             return "[Promos] " + PromoStartUp::FetchNow();
+        // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
+        if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
+            return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
         // The season pass: the machine's state, the settings' id and dates, the record's points;
         // "season-pass-fetch" starts the machine again, which fetches the settings at once.
         if (line == "season-pass")
@@ -906,6 +930,8 @@ void GameProgram::RegisterScenes() {
         SubscriptionStartUp::AddServices(services);
         // The promo fetch services, which wait for the game and the store.
         PromoStartUp::AddServices(services);
+        // The offer wall's service, which waits for the design data.
+        OfferwallStartUp::AddServices(services);
         // The season-pass service, which waits for the player's data and the feature flag.
         SeasonPassStartUp::AddServices(services);
         // The event's boards: the bucket, the final results, the friends' and the unified board.

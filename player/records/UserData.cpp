@@ -328,6 +328,19 @@ void UserData::RemoveClaimedCreditID(const std::string& id) {
         RemoveItemFromListProperty(id, CLAIMED_CREDIT_IDS);
 }
 
+bool UserData::HasClaimedOfferwallReward(const std::string& id, int32_t timestamp) {
+    for (const OfferwallRewardPtr& claimed : claimedOfferwallRewards())
+        if (claimed && claimed->id() == id && claimed->timestamp() == timestamp)
+            return true;
+    return false;
+}
+
+void UserData::AddClaimedOfferwallRewards(const std::vector<OfferwallRewardPtr>& rewards) {
+    for (const OfferwallRewardPtr& reward : rewards)
+        if (reward)
+            AddItemToListProperty(reward, CLAIMED_OFFERWALL_REWARDS);
+}
+
 bool UserData::IsEventPreviouslyCompleted(const std::string& id) {
     for (const std::string& completed : completedEventIDs())
         if (completed == id)

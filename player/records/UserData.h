@@ -37,6 +37,7 @@
 #include "engine/DateTime.h"
 #include "engine/Event.h"
 #include "player/records/GuardedRead.h"
+#include "player/records/OfferwallReward.h"
 #include "player/records/UpgradeableLookupSystem.h"
 #include "save/records/GSObject.h"
 
@@ -86,6 +87,7 @@ public:
     static constexpr const char* LAST_PAUSE = "lastPauseUtc";
     static constexpr const char* COMPLETED_EVENT_IDS = "completedEventIDs";
     static constexpr const char* CLAIMED_CREDIT_IDS = "claimedCreditIDs";
+    static constexpr const char* CLAIMED_OFFERWALL_REWARDS = "claimedOfferwallRewards";
     static constexpr const char* NEXT_EVENT_START_TIME = "nextEventStartTime";
     static constexpr const char* NEXT_EVENT_END_TIME = "nextEventEndTime";
     static constexpr const char* FORCE_DEBUG_EVENT_TIMES = "forceDebugEventTimes";
@@ -297,6 +299,13 @@ public:
     void AddCompletedEventID(const std::string& id) { AddItemToListProperty(id, COMPLETED_EVENT_IDS); }
     void AddClaimedCreditID(const std::string& id) { AddItemToListProperty(id, CLAIMED_CREDIT_IDS); }
     void RemoveClaimedCreditID(const std::string& id);
+    // The offer-wall rewards paid so far (items that are no reward are left out).
+    std::vector<OfferwallRewardPtr> claimedOfferwallRewards() {
+        return GetListProperty<OfferwallRewardPtr>(CLAIMED_OFFERWALL_REWARDS);
+    }
+    // Whether a paid reward has this id and time stamp.
+    bool HasClaimedOfferwallReward(const std::string& id, int32_t timestamp);
+    void AddClaimedOfferwallRewards(const std::vector<OfferwallRewardPtr>& rewards);
     void RemoveCompletedEvents() { ClearListProperty(COMPLETED_EVENT_IDS); }
     bool IsEventPreviouslyCompleted(const std::string& id);
 
