@@ -152,8 +152,8 @@ void AdBonusRunner::ActivateAdBonus(const std::shared_ptr<AdBonusData>& data) {
         return;
     const std::shared_ptr<EconomyModifier> modifier = GetBonusModifier(*data);
     if (modifier == nullptr)
-        Debug::LogError("[AdMediation] the ad bonus of " + data->name +
-                        " has no economy modifier; the bonus times but pays nothing extra");
+        Debug::LogWarning("[AdMediation] the ad bonus of " + data->name +
+                          " has no economy modifier; the bonus times but pays nothing extra");
     // A live trigger means the modifier is on already.
     if (!IsBonusActive(*data) && modifier != nullptr)
         modifier->Activate();

@@ -1,5 +1,6 @@
 #include "boot/AdFeaturesStartUp.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -450,6 +451,17 @@ void Install(Parts parts) {
     // The mediation re-arms or ends the new world's ad bonus on each switch.
     TheRelays().contentRefresh = player.AddContentRefresh(
         [](UserDataContent, UserDataContent) { AdBonusRunner::Installed().HandleContentSwitched(); });
+}
+
+std::string Console(const std::string& command) {
+    if (command == "video")
+        VideoAdButtonUtils::GiveVideoReward();
+    else if (!command.empty())
+        return "unknown: " + command;
+    const double left = AdBonusRunner::GetBonusDuration();
+    return std::string(AdBonusRunner::Installed().IsBonusActive() ? "running" : "not running") + ", " +
+           std::to_string(int64_t(std::max(left, 0.0))) + " s left, mediation " +
+           (Mediation() != nullptr ? "running" : "none");
 }
 
 void Clear() {

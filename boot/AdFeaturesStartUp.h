@@ -10,6 +10,7 @@
 // Threading: main thread.
 
 #include <functional>
+#include <string>
 
 class DataManager;
 class FeatureSettings;
@@ -34,5 +35,9 @@ struct Parts {
 
 void Install(Parts parts);
 void Clear();
+// The developer console's answer: "" describes the ad bonus (running or not,
+// the seconds left, whether a mediation runs); "video" pays the HUD button's
+// step as a watched video does, then describes it.
+std::string Console(const std::string& command);
 
 }  // namespace AdFeaturesStartUp

@@ -787,6 +787,10 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::Describe();
         if (line == "promos-fetch")
             return "[Promos] " + PromoStartUp::FetchNow();
+        // The ad bonus: whether it runs and its time left; "ad-bonus video" pays
+        // the HUD button's step as a watched video does.
+        if (line == "ad-bonus" || line == "ad-bonus video")
+            return "[AdBonus] " + AdFeaturesStartUp::Console(line.size() > 9 ? line.substr(9) : "");
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
         if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
             return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
