@@ -1,5 +1,6 @@
 #include "ads/AdsSetUp.h"
 
+#include "ads/ui/AdMediationDebugView.h"
 #include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "engine/Wiring.h"
@@ -10,5 +11,7 @@ void SetUpAds() {
         VideoAdDialogs::RegisterTypes();
         // Pemble's liquor-for-a-video dialogs.
         LiquorAdDialogs::RegisterTypes();
+        // The developer panel of the mediation's debug failures (inert outside development builds).
+        AdMediationDebugView::RegisterType();
     });
 }
