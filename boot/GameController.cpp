@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBonusRunner.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -834,6 +835,11 @@ void GameController::SimulateTime(int hours, int minutes) {
                 business->SimulateTime(seconds);
     }
     RepeaterUtilities::SimulateTime(double(seconds));
+    // The ad bonus ends the skipped time earlier; the player's update then
+    // re-arms it, or ends it when the skip passed its end.
+    AdBonusRunner::Installed().AdBonusSimulateTime(AdBonusRunner::Current(), seconds);
+    if (player != nullptr)
+        player->UpdateAdBonus();
     const Engine::TimeSpan span = Engine::TimeSpan::FromSeconds(double(lastSimulatedSeconds));
     if (const PlayerTrades* trades = PlayerTrades::instance(); trades != nullptr && player != nullptr)
         if (const std::shared_ptr<TradeState> state = trades->GetTradeState(player->contentMode())) {
@@ -850,8 +856,8 @@ void GameController::SimulateTime(int hours, int minutes) {
     // The event's debug times move back with the skipped time.
     if (EventService* events = EventService::main())
         events->SimulateTime(span);
-    // The ad bonus, the welcome-back check, the timer crate and the store
-    // move with the skipped time when their subsystems come.
+    // The welcome-back check, the timer crate and the store move with the
+    // skipped time when their subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------

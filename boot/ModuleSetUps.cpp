@@ -1,5 +1,6 @@
 #include "boot/ModuleSetUps.h"
 
+#include "ads/AdsSetUp.h"
 #include "backend/BackendSetUp.h"
 #include "characters/CharactersSetUp.h"
 #include "data/DataSetUp.h"
@@ -28,6 +29,7 @@ void SetUpModules() {
     SetUpEconomy();
     SetUpPlatform();
     SetUpUi();
+    SetUpAds();
     SetUpBackend();
     SetUpCharacters();
     SetUpRewards();

@@ -45,6 +45,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/BackendClient.h"
+#include "boot/AdFeaturesStartUp.h"
 #include "boot/AdsStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
@@ -169,6 +170,7 @@ GameProgram::GameProgram(Options given)
       gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
+    AdFeaturesStartUp::Clear();
     EventScreensStartUp::Clear();
     LeaderboardsStartUp::Clear();
     AdsStartUp::Clear();
@@ -469,6 +471,16 @@ void GameProgram::InstallStandIns() {
          .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The pictures the server names by key (the season pass's backgrounds and featured rewards).
     ShippedPictures::Install();
+    // The video features over the ad mediation: the HUD's video button, the
+    // liquor ad, the ad bonus's dialogs and its re-arming on a content switch.
+    AdFeaturesStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .notifications = [] { return NotificationService::instance(); },
+         .audio = [] { return dynamic_cast<GameAudioController*>(AudioController::instance()); },
+         .features = []() -> const FeatureSettings* { return &FeatureSettings::instance(); }});
     // The leaderboards' screens and the HUD's leaderboard button.
     LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                     .screens = [] { return GameScreenManager::instance(); },
@@ -813,6 +825,10 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::Describe();
         if (line == "promos-fetch")
             return "[Promos] " + PromoStartUp::FetchNow();
+        // The ad bonus: whether it runs and its time left; "ad-bonus video" pays
+        // the HUD button's step as a watched video does.
+        if (line == "ad-bonus" || line == "ad-bonus video")
+            return "[AdBonus] " + AdFeaturesStartUp::Console(line.size() > 9 ? line.substr(9) : "");
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
         if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
             return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdTexts.h"
 #include "backend/BackendTexts.h"
 #include "boot/BootTexts.h"
 #include "characters/CharacterTexts.h"
@@ -55,6 +56,7 @@ std::vector<ModuleList> EveryModulesList() {
     return {List("data", DataTexts::fields),
             List("economy", EconomyTexts::fields),
             List("ui", UiTexts::fields),
+            List("ads", AdTexts::fields),
             List("backend", BackendTexts::fields),
             List("characters", CharacterTexts::fields),
             List("rewards", RewardTexts::fields),
