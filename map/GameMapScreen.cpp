@@ -49,6 +49,7 @@
 #include "map/RewardTrackerDisplay.h"
 #include "map/Sparkle.h"
 #include "map/UpgradeFloatingText.h"
+#include "map/VideoAdButton.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "player/ports/ContentMode.h"
 #include "player/ports/CurrencyOffsets.h"
@@ -221,6 +222,9 @@ void GameMapScreen::OnScreenEnter() {
             hud->ShowTopHud(true);
             hud->ShowBottomHud(true);
         }
+        // The video button offers the map's bonus: it stands over the map only.
+        if (VideoAdButton* video = hud->videoAdButton.Get())
+            video->node()->SetActive(true);
     }
     if (Engine::Animator* sparkle = characterSparkles.Get())
         sparkle->node()->SetActive(false);
@@ -295,6 +299,9 @@ void GameMapScreen::HandlePauseChanged(bool) {
 
 void GameMapScreen::OnScreenExit() {
     ScreenBase::OnScreenExit();
+    if (HudManager* hud = _services.hud.Get())
+        if (VideoAdButton* video = hud->videoAdButton.Get())
+            video->node()->SetActive(false);
     _soundSubscriptions.clear();
     if (ambientSound != nullptr) {
         if (ambientSound->isPlaying())

@@ -35,6 +35,7 @@
 #include "promos/PromoAttract.h"
 #include "promos/PromoSlot.h"
 #include "seasonpass/ui/SeasonPassButton.h"
+#include "ui/ScreenTypes.h"
 
 void RegisterMapScreenTypes() {
     static const bool once = [] {
@@ -84,6 +85,8 @@ void RegisterMapScreenTypes() {
         RegisterBusinessUpgradeScreenTypes();
         RegisterCharacterScreenViewTypes();
         RegisterSwagScreenTypes();
+        // The HUD's blueprint uses the screens' own components (its buttons' overlap marks).
+        RegisterScreenTypes();
         return true;
     }();
     (void)once;
