@@ -45,8 +45,56 @@ using Services::Advertisement::AdSources;
 constexpr const char* kRegionPreference = "adNetworkRegion";
 constexpr const char* kPicture = "Assets/AssetBundles/Art/Ads/VideoPoster.asset";
 
+// The mediation as the video features reach it: the same service, except that
+// a feature's start request (a player's tap on a video offer) opens the start
+// gate first. The service walk's own initialisation stays behind the gate, so
+// the network starts once the game is ready or the player asks for a video,
+// whichever comes first (the welcome back's offer comes before the game's
+// start-up sequences end).
+class FeatureDoor final : public AdVideos {
+public:
+    Engine::Ref<AdMediation> mediation;
+
+    bool isInitialized() const override { return Get() != nullptr && Get()->isInitialized(); }
+    void Initialize() override { AdsStartUp::StartAfterGameReady(); }
+    bool isAdAvailable() const override { return Get() != nullptr && Get()->isAdAvailable(); }
+    bool isAdPlaying() const override { return Get() != nullptr && Get()->isAdPlaying(); }
+    void ShowRewardedVideoAd(const std::string& adUnitId, const std::string& placementName,
+                             std::shared_ptr<IAdMediationDelegate> handler,
+                             const std::string& details) override {
+        if (AdMediation* service = Get())
+            service->ShowRewardedVideoAd(adUnitId, placementName, std::move(handler), details);
+    }
+    void ShowSimulatedRewardedVideoAd(std::shared_ptr<IAdMediationDelegate> handler) override {
+        if (AdMediation* service = Get())
+            service->ShowSimulatedRewardedVideoAd(std::move(handler));
+    }
+    void ShowInterstitialAds(const std::string& interstitialPlacement) override {
+        if (AdMediation* service = Get())
+            service->ShowInterstitialAds(interstitialPlacement);
+    }
+    std::string GetAdPlacementName(const std::string& trigger) const override {
+        return Get() != nullptr ? Get()->GetAdPlacementName(trigger) : std::string();
+    }
+    const SoftCurrencyAdInfo* softCurrencyAdInfo() const override {
+        return Get() != nullptr ? Get()->softCurrencyAdInfo() : nullptr;
+    }
+    Engine::Subscribable<bool>& onVideoAvailabilityChanged() override {
+        return Get()->onVideoAvailabilityChanged();
+    }
+    Engine::Subscribable<>& onVideoStarted() override { return Get()->onVideoStarted(); }
+    Engine::Subscribable<>& onAdRewarded() override { return Get()->onAdRewarded(); }
+    Engine::Subscribable<>& onAdError() override { return Get()->onAdError(); }
+    Engine::Subscribable<>& onCompleteWatchVideo() override { return Get()->onCompleteWatchVideo(); }
+    Engine::Subscribable<>& onVideoClosed() override { return Get()->onVideoClosed(); }
+
+private:
+    AdMediation* Get() const { return mediation.Get(); }
+};
+
 struct AdsParts {
     AdsStartUp::Parts parts;
+    FeatureDoor door;
     std::unique_ptr<Sdk::Ads::LocalAdNetwork> network;
     std::unique_ptr<Sdk::Ads::OverlayAdScreens> screens;
     Engine::Ref<AdMediation> mediation;
@@ -256,11 +304,12 @@ void AddServices(Engine::Node* services) {
     owner->memory = services->AddComponent<Services::MemoryWatcher::MemoryWatcherService>();
     services->AddComponent<Services::Advertisement::AdEngagementTrackerService>();
     owner->mediation = services->AddComponent<AdMediation>();
+    owner->door.mediation = owner->mediation;
 }
 
 AdVideos* Mediation() {
     AdsParts* owner = Installed().get();
-    return owner != nullptr ? owner->mediation.Get() : nullptr;
+    return owner != nullptr && owner->mediation.Get() != nullptr ? &owner->door : nullptr;
 }
 
 void Clear() {
@@ -345,6 +394,10 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
         return "[AdMediation] next " + argument + (value.empty() ? "" : " " + value) + " scripted (" +
                std::to_string(network.scriptedLoadsLeft()) + " loads, " +
                std::to_string(network.scriptedShowsLeft()) + " shows waiting)";
+    }
+    if (command == "ads-start") {
+        StartAfterGameReady();
+        return std::string("[AdMediation] start gate open");
     }
     if (command == "ads-timeout") {
         AdMediation::SetFORCE_AD_TIMEOUT(argument == "on");

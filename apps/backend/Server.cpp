@@ -934,11 +934,19 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = {{"assetVersion", Setting("assetVersion").value_or("1.0.0.0")}};
     } else if (route == "getFeatureSettings") {
         // The store subscription, the web shop and the season pass run unless the admin's flags say
-        // otherwise.
-        const auto flags =
-            ParseBounded(Setting("featureSettings")
-                             .value_or(R"({"subscriptionEnabled": true, "xsollaIntegration": true, )"
-                                       R"("xsollaCheckout": true, "seasonPassEnabled": true})"));
+        // otherwise; the welcome back offers its video (earnings doubled) after an hour away, counting
+        // at most eight hours, in the main game and in an event.
+        const auto flags = ParseBounded(
+            Setting("featureSettings")
+                .value_or(R"({"subscriptionEnabled": true, "xsollaIntegration": true, )"
+                          R"("xsollaCheckout": true, "seasonPassEnabled": true, )"
+                          R"("mainReturnAdEnabled": true, "eventReturnAdEnabled": true, )"
+                          R"("mainReturnAdSettings": {"minimumTime": 3600, "maximumTime": 28800, )"
+                          R"("multiplier": 2, "notificationTime": 28800, "loadingTimeout": 10, )"
+                          R"("localizationText": ""}, )"
+                          R"("eventReturnAdSettings": {"minimumTime": 3600, "maximumTime": 28800, )"
+                          R"("multiplier": 2, "notificaitonTime": 28800, "loadingTimeout": 10, )"
+                          R"("localizationText": "", "success": true, "serverTime": 0}})"));
         reply = flags && flags->is_object() ? *flags : json::object();
     } else if (route == "loadUserData") {
         reply = LoadUserData(request);

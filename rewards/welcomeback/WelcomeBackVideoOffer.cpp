@@ -99,7 +99,7 @@ void Settle(const std::shared_ptr<PendingVideo>& pending, bool rewarded) {
     PayExtra(held->extra, "With Ad Multiplier Bonus", held->content);
     Debug::Log(std::string("[WelcomeBack] ") + WelcomeBackVideoAdButton::SOURCE +
                " rewarded: the earnings multiplied, " +
-               FormattingUtilities::FormatDoubles(held->extra, false, false, 0) + " extra cash paid");
+               std::to_string(static_cast<long long>(std::llround(held->extra))) + " extra cash paid");
     ShowResult(held->total);
 }
 
@@ -335,7 +335,7 @@ void WelcomeBackVideoAdButton::OnConnectionTestComplete(bool connected) {
             PayExtra(extra, "No Ad Available", content);
             Debug::Log(std::string("[WelcomeBack] ") + SOURCE +
                        ": no video; the earnings multiplied all the same, " +
-                       FormattingUtilities::FormatDoubles(extra, false, false, 0) + " extra cash paid");
+                       std::to_string(static_cast<long long>(std::llround(extra))) + " extra cash paid");
             ShowMessage("SUCCESS!", "There were no ads available, but you get your rewards anyway!",
                         "Continue", [total] { ShowResult(total); });
         }
