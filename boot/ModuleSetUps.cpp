@@ -1,5 +1,6 @@
 #include "boot/ModuleSetUps.h"
 
+#include "ads/floating/FloatingAdSetUp.h"
 #include "backend/BackendSetUp.h"
 #include "characters/CharactersSetUp.h"
 #include "data/DataSetUp.h"
@@ -37,6 +38,8 @@ void SetUpModules() {
     SetUpStore();
     SetUpPromos();
     SetUpLeaderboards();
+    // The floating ads' flying node and offer dialog, before the map's HUD that holds the node.
+    SetUpFloatingAds();
     // The season pass's map button and dialogs, before the map's HUD that holds the button.
     SetUpSeasonPassHud();
     SetUpMap();

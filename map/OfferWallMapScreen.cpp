@@ -47,7 +47,8 @@ void OfferWallMapScreen::RegisterType() {
                                Engine::Fields::Field("SaleStateObj", &OfferWallMapScreen::SaleStateObj),
                                Engine::Fields::Field("container", &OfferWallMapScreen::container),
                                Engine::Fields::Field("timertext", &OfferWallMapScreen::timertext),
-                               Engine::Fields::Field("msgtext", &OfferWallMapScreen::msgtext)});
+                               Engine::Fields::Field("msgtext", &OfferWallMapScreen::msgtext),
+                               Engine::Fields::Field("button", &OfferWallMapScreen::button)});
 }
 
 void OfferWallMapScreen::SetIsSalesOn(bool on) {
@@ -56,6 +57,11 @@ void OfferWallMapScreen::SetIsSalesOn(bool on) {
         free->SetActive(!on);
     if (Engine::Node* sale = SaleStateObj.Get())
         sale->SetActive(on);
+}
+
+void OfferWallMapScreen::Awake() {
+    if (Engine::Button* tap = button.Get())
+        _click = tap->onClick.Subscribe([this] { ShowOfferWall(); });
 }
 
 void OfferWallMapScreen::Start() {
@@ -69,6 +75,7 @@ void OfferWallMapScreen::Start() {
 
 void OfferWallMapScreen::OnDestroy() {
     _transition = {};
+    _click = {};
 }
 
 void OfferWallMapScreen::Setup(bool endOfSeason) {
