@@ -59,12 +59,9 @@ void OfferWallMapScreen::SetIsSalesOn(bool on) {
         sale->SetActive(on);
 }
 
-void OfferWallMapScreen::Awake() {
+void OfferWallMapScreen::Start() {
     if (Engine::Button* tap = button.Get())
         _click = tap->onClick.Subscribe([this] { ShowOfferWall(); });
-}
-
-void OfferWallMapScreen::Start() {
     SetUpdateEnabled(true);
     _currentScreenID = ScreenID::Map;
     if (GameScreenManager* screens = GameScreenManager::instance())

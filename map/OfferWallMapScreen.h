@@ -71,7 +71,6 @@ public:
     void HandleSaleReply(const Engine::Json& reply);
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;

@@ -51,7 +51,8 @@ void OfferwallRewardButton::OnPressed() {
     ActivateRewardButton();
 }
 
-void OfferwallRewardButton::Awake() {
+// At the start, once the blueprint's children are all there.
+void OfferwallRewardButton::Start() {
     if (Engine::Button* button = node()->GetComponentInChildren<Engine::Button>())
         _click = button->onClick.Subscribe([this] { OnPressed(); });
 }

@@ -41,7 +41,7 @@ public:
     int32_t TotalRewardsAmount() const;
 
 protected:
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

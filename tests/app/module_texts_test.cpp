@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/floating/FloatingAdTexts.h"
 #include "backend/BackendTexts.h"
 #include "boot/BootTexts.h"
 #include "characters/CharacterTexts.h"
@@ -58,6 +59,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("backend", BackendTexts::fields),
             List("characters", CharacterTexts::fields),
             List("rewards", RewardTexts::fields),
+            List("ads", FloatingAdTexts::fields),
             List("goals", GoalTexts::fields),
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),
