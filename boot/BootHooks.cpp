@@ -7,8 +7,8 @@
 #include "app/ApplicationPause.h"
 #include "app/ApplicationVersion.h"
 #include "app/UnixTimerService.h"
+#include "boot/AdBonusStartUp.h"
 #include "boot/BaseGameController.h"
-#include "boot/GameDataAdBonus.h"
 #include "boot/Preloader.h"
 #include "characters/Character.h"
 #include "characters/cards/CardPorts.h"
@@ -112,7 +112,7 @@ void InstallPlayerHooks(UserDataService& data, GameUserService& saves) {
     InstallCharacterServices();
     // The character and business cards read the player through its ports.
     CardPorts::Install({&data, &data, &data, &data, &data});
-    // The businesses read the game data's ad bonus through their port.
+    // The businesses read the ad bonus through their port; the player service switches it.
     InstallAdBonus();
     // The program's reward grants book into the player's wallet, cards and account.
     GameRewardGrants::Install({.wallet = [&data]() -> Wallet* { return &data; },

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "ads/AdTexts.h"
 #include "ads/floating/FloatingAd.h"
 #include "ads/floating/FloatingAdController.h"
 #include "ads/floating/FloatingAdRewardDialog.h"
@@ -221,15 +222,14 @@ FloatingAdController::Sources ControllerSources() {
                 done();
             return;
         }
-        // The video's error texts are the ad dialogs' (stored names of the UI text settings).
         const auto text = [texts](UiTextKey key, const char* fallback) {
             const std::string shown = texts->Get(key).GetLocalized();
             return shown.empty() ? std::string(fallback) : shown;
         };
-        const std::string title = text(UiTextKey{"_videoAdsErrorTitle"}, "VIDEO TROUBLE");
+        const std::string title = text(AdTexts::videoAdsErrorTitle, "VIDEO TROUBLE");
         const std::string content =
             Moorfield::Core::ConnectionTester::isConnected()
-                ? text(UiTextKey{"_videoAdsErrorContent"}, "The video could not be played. Try again later.")
+                ? text(AdTexts::videoAdsErrorContent, "The video could not be played. Try again later.")
                 : text(DataTexts::cannotContactServer, "The server cannot be reached.");
         const std::string ok = text(DataTexts::okButton, "OK");
         screens->ShowDialogAsync(

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBonusRunner.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/sdk/BugSnagReporter.h"
 #include "app/ApplicationVersion.h"
@@ -15,6 +16,7 @@
 #include "app/UnixTimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "assets/BootAssets.h"
+#include "boot/AdsStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
 #include "boot/BootTexts.h"
@@ -308,6 +310,8 @@ Engine::Routine GameController::BootReplyHandlers() {
         // The credits wait in the run's reward loop until the screens can show them.
         backend->AddAuxiliaryDataHandler("credits",
                                          [](const Engine::Json& value) { CreditStartUp::Receive(value); });
+        // Whether our server shows this player interstitials, in the main game and in the event.
+        AdsStartUp::AddReplyHandlers(backend);
     }
     GenericStore::instance().Initialize();
 }
@@ -831,6 +835,11 @@ void GameController::SimulateTime(int hours, int minutes) {
                 business->SimulateTime(seconds);
     }
     RepeaterUtilities::SimulateTime(double(seconds));
+    // The ad bonus ends the skipped time earlier; the player's update then
+    // re-arms it, or ends it when the skip passed its end.
+    AdBonusRunner::Installed().AdBonusSimulateTime(AdBonusRunner::Current(), seconds);
+    if (player != nullptr)
+        player->UpdateAdBonus();
     const Engine::TimeSpan span = Engine::TimeSpan::FromSeconds(double(lastSimulatedSeconds));
     if (const PlayerTrades* trades = PlayerTrades::instance(); trades != nullptr && player != nullptr)
         if (const std::shared_ptr<TradeState> state = trades->GetTradeState(player->contentMode())) {
@@ -847,8 +856,8 @@ void GameController::SimulateTime(int hours, int minutes) {
     // The event's debug times move back with the skipped time.
     if (EventService* events = EventService::main())
         events->SimulateTime(span);
-    // The ad bonus, the welcome-back check, the timer crate and the store
-    // move with the skipped time when their subsystems come.
+    // The welcome-back check, the timer crate and the store move with the
+    // skipped time when their subsystems come.
 }
 
 // --- reset ---------------------------------------------------------------------------
@@ -1078,6 +1087,8 @@ Engine::Routine GameController::OnGameBootstrap() {
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
         StartRoutine([](std::function<void()> end) -> Engine::Routine {
             co_yield Engine::WaitForSeconds{1};
+            // The ad mediation starts now: its tracking-permission flow and the network.
+            AdsStartUp::StartAfterGameReady();
             end();
         }(std::move(onEnd)));
     });

@@ -1,5 +1,6 @@
 #include "boot/ModuleSetUps.h"
 
+#include "ads/AdsSetUp.h"
 #include "ads/floating/FloatingAdSetUp.h"
 #include "backend/BackendSetUp.h"
 #include "characters/CharactersSetUp.h"
@@ -29,6 +30,7 @@ void SetUpModules() {
     SetUpEconomy();
     SetUpPlatform();
     SetUpUi();
+    SetUpAds();
     SetUpBackend();
     SetUpCharacters();
     SetUpRewards();

@@ -1,4 +1,5 @@
 #include "map/HudManager.h"
+#include "map/VideoAdButton.h"
 
 #include <stdexcept>
 
@@ -85,6 +86,7 @@ void HudManager::RegisterType() {
                        Engine::Fields::Field("zoltCoinBar", &HudManager::zoltCoinBar),
                        Engine::Fields::Field("liquorBar", &HudManager::liquorBar),
                        Engine::Fields::Field("effectsContainer", &HudManager::effectsContainer),
+                       Engine::Fields::Field("videoAdButton", &HudManager::videoAdButton),
                        Engine::Fields::Field("topHudCanvasGroup", &HudManager::topHudCanvasGroup),
                        Engine::Fields::Field("bottomHudCanvasGroup", &HudManager::bottomHudCanvasGroup),
                        Engine::Fields::Field("headerBG", &HudManager::headerBG),
@@ -163,6 +165,16 @@ void HudManager::Initialize() {
     }
     if (Engine::Button* settings = settingsButton.Get())
         _subscriptions.push_back(settings->onClick.Subscribe([this] { OnSettingsButtonPressed(); }));
+    if (VideoAdButton* video = videoAdButton.Get()) {
+        video->Initialize();
+        if (Engine::Button* tap = video->node()->GetComponent<Engine::Button>()) {
+            const Engine::Ref<VideoAdButton> button(video);
+            _subscriptions.push_back(tap->onClick.Subscribe([button] {
+                if (VideoAdButton* alive = button.Get())
+                    alive->HandleButtonClicked();
+            }));
+        }
+    }
     if (Wallet* wallet = Wallet::instance()) {
         const auto redraw = [this](double, double) { UpdateHud(); };
         _subscriptions.push_back(wallet->onCashChanged().Subscribe(redraw));
@@ -238,6 +250,8 @@ void HudManager::DisableScreenNavigation() {
 
 void HudManager::DisableScreenButtons() {
     _canUseScreenButtons = false;
+    if (VideoAdButton* video = videoAdButton.Get())
+        video->canTriggerVideoAd = false;
     if (hooks.setCanTriggerVideoAd)
         hooks.setCanTriggerVideoAd(false);
     for (ScreenButton* button : screenButtons())
@@ -246,6 +260,8 @@ void HudManager::DisableScreenButtons() {
 }
 
 void HudManager::ConditionalEnableScreenButtons() {
+    if (VideoAdButton* video = videoAdButton.Get())
+        video->canTriggerVideoAd = true;
     if (hooks.setCanTriggerVideoAd)
         hooks.setCanTriggerVideoAd(true);
     for (ScreenButton* button : screenButtons())

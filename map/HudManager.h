@@ -50,6 +50,8 @@ class Image;
 class RectTransform;
 }  // namespace Engine
 
+class VideoAdButton;
+
 class HudManager : public Engine::SerializableComponent {
 public:
     struct Hooks {
@@ -81,6 +83,9 @@ public:
     Engine::ComponentReference<
         Moorfield::SeasonPass::Scripts::Challenges::SeasonPass::Features::SeasonPassButton>
         seasonPassButton;
+
+    // The video-ad button: set up with the HUD, its tap bound, locked with the screen buttons.
+    Engine::ComponentReference<VideoAdButton> videoAdButton;
 
     Hooks hooks;
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Debug.h"
+#include "core/text/FormattingUtilities.h"
 #include "economy/ports/Wallet.h"
 #include "engine/Fields.h"
 #include "engine/Node.h"
@@ -245,6 +246,8 @@ void LiquorAdController::BurrowPemble() {
 
 void LiquorAdController::CreatePemble() {
     MapCameraCrewParent* host = PembleParent();
+    if (pembleBlueprint == nullptr && rules().pembleBlueprint)
+        pembleBlueprint = rules().pembleBlueprint();
     if (host == nullptr || pembleBlueprint == nullptr)
         return;
     try {
@@ -329,6 +332,9 @@ void LiquorAdController::GiveVideoReward(bool hasError) {
             .GrantCurrency(
                 UserDataCurrency::Liquor, reward,
                 {.source = hasError ? "Rewarded Video Error" : "Rewarded Video", .subSource = "AdMediation"});
+        Moorfield::Core::Debug::Log(std::string("[LiquorAd] ") + SOURCE +
+                                    (hasError ? " credited an error" : " rewarded") + ": paid " +
+                                    FormattingUtilities::FormatDoubles(reward, false, false, 0) + " liquor");
     }
     BurrowPemble();
     ScheduleNextPemblePopup();

@@ -65,6 +65,8 @@ public:
         std::function<void(const std::string&)> reportFailure;
         std::function<void()> openVideoErrorDialog;
         std::function<void()> playCameraCrewSound;
+        // Pemble's blueprint when the scene sets none (the shipped map's is in the prefabs).
+        std::function<std::shared_ptr<Engine::Blueprint>()> pembleBlueprint;
     };
     static Rules& rules();
 

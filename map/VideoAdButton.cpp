@@ -34,7 +34,11 @@ void VideoAdButton::RegisterType() {
                           E::Fields::Field("screen", &VideoAdButton::screen),
                           E::Fields::Field("notification", &VideoAdButton::notification),
                           E::Fields::Field("timer", &VideoAdButton::timer),
-                          E::Fields::Field("timerText", &VideoAdButton::timerText)});
+                          E::Fields::Field("timerText", &VideoAdButton::timerText),
+                          E::Detail::DocumentSpriteField("availableTelevisionSprite",
+                                                         &VideoAdButton::availableTelevisionSprite),
+                          E::Detail::DocumentSpriteField("notAvailableTelevisionSprite",
+                                                         &VideoAdButton::notAvailableTelevisionSprite)});
 }
 
 void VideoAdButton::Initialize() {
@@ -181,7 +185,7 @@ void VideoAdButton::HandleVideoRewardFailed(const std::string& error) {
 
 void VideoAdButton::HandleWatchVideo() {
     if (rules().showRewardedVideo)
-        rules().showRewardedVideo();
+        rules().showRewardedVideo(*this);
 }
 
 void VideoAdButton::HandleVideoStart() {

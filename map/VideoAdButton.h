@@ -49,8 +49,9 @@ public:
         // Opens "VideoAdConfirmDialog" or "VideoAdWithBonusConfirmDialog" with the
         // callback and the forced flag (the dialog presses its watch button itself).
         std::function<void(ConfirmKind, std::function<void()>, bool)> openConfirmDialog;
-        // AdMediation::ShowRewardedVideoAd with the placement of the trigger "Multiplier".
-        std::function<void()> showRewardedVideo;
+        // AdMediation::ShowRewardedVideoAd with the placement of the trigger "Multiplier";
+        // the mediation answers the button through GiveVideoReward or HandleVideoRewardFailed.
+        std::function<void(VideoAdButton&)> showRewardedVideo;
         // The reward given without a video: the bonus step, its dialog and analytics.
         std::function<void()> rewardWithoutVideo;
         // The no-ads texts while offline.
@@ -71,6 +72,9 @@ public:
     };
 
     static constexpr const char* AD_PLACEMENT_TRIGGER = "Multiplier";
+
+    // Idle until Initialize (the HUD's set-up) starts its countdown.
+    VideoAdButton() { SetUpdateEnabled(false); }
 
     // --- set in the scene ---
     Engine::ComponentReference<Engine::Image> television;

@@ -203,6 +203,34 @@ void UserDataService::SetItemMaker(ItemMaker maker) {
 }
 
 namespace {
+UserDataService::AdBonusUpdate& InstalledAdBonusUpdate() {
+    return Engine::Wired<UserDataService::AdBonusUpdate, struct UserDataServiceAdBonusUpdateTable>("player");
+}
+}  // namespace
+
+void UserDataService::SetAdBonusUpdate(AdBonusUpdate update) {
+    InstalledAdBonusUpdate() = std::move(update);
+}
+
+void UserDataService::UpdateAdBonus() {
+    if (currentUserDataProgress() == nullptr)
+        return;
+    // Copied: the update may replace the installed one while it runs.
+    if (const AdBonusUpdate update = InstalledAdBonusUpdate())
+        update();
+}
+
+void UserDataService::SetAdBonusEndTimeUtc(UserDataContent content, Engine::DateTime endUtc) {
+    if (const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content))
+        record->SetAdBonusEndTimeUtc(endUtc);
+}
+
+Engine::DateTime UserDataService::GetAdBonusEndTimeUtc(UserDataContent content) const {
+    const std::shared_ptr<UserProgressData> record = GetUserProgressDataFromContent(content);
+    return record != nullptr ? record->adBonusEndTimeUtc() : Engine::DateTime::MinValue();
+}
+
+namespace {
 
 // What the records need to make the content's default items.
 UserProgressData::DefaultItems DefaultItemsOf() {
@@ -279,6 +307,7 @@ void UserDataService::Activate() {
                     if (action)
                         action->Perform();
     active_ = true;
+    UpdateAdBonus();
     // The timer-crate routine: the seconds since the last free crate, once a second.
     Moorfield::Core::TaskManager::StopAllTasksInGroup(kTimerCrateGroup);
     Moorfield::Core::TaskManager::CreateTask(TimerCrateRoutine(lifetime_.Watch()), kTimerCrateGroup)->Start();
@@ -410,6 +439,7 @@ void UserDataService::ActivateCurrentContent(bool payTimeAway) {
         FollowRecords();
         data->PerformBreakpointUnlockActions(*record);
     }
+    UpdateAdBonus();
     Fix0Cash();
     if (data != nullptr && record != nullptr)
         data->CalculateCashPerSecond();

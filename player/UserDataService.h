@@ -222,6 +222,22 @@ public:
     void RaiseSoftCurrencyPurchased(const StoreLiquorCardData& card) {
         wallet_.RaiseSoftCurrencyPurchased(card);
     }
+    // --- ad bonus -------------------------------------------------------------
+    // Starts the current world's ad bonus when its stored end lies after the
+    // game clock's UTC now, else ends it; the ads subsystem installs it, as it
+    // runs the bonus on the game clock. Empty: nothing.
+    using AdBonusUpdate = std::function<void()>;
+    static void SetAdBonusUpdate(AdBonusUpdate update);
+    // Runs the installed update (each activation, the time skip).
+    void UpdateAdBonus();
+    // Raised when an ad bonus starts or ends (the payouts shown change).
+    Engine::Subscribable<>& onGlobalBonusChanged() { return globalBonusChanged_; }
+    void HandleGlobalBonusChanged() { globalBonusChanged_.Invoke(); }
+    // Stores the end of a world's ad bonus (the event's for TimeLimitedEvent,
+    // the permanent one's otherwise); nothing without that world's record.
+    void SetAdBonusEndTimeUtc(UserDataContent content, Engine::DateTime endUtc);
+    Engine::DateTime GetAdBonusEndTimeUtc(UserDataContent content) const;
+
     // Raised after each time skip the player uses (the store's time-skip cards).
     Engine::Subscribable<>& OnSkipTime() { return skipTime_; }
     void RaiseSkipTime() { skipTime_.Invoke(); }
@@ -446,6 +462,7 @@ private:
     Engine::Event<> ascensionStarted_;
     Engine::Event<> ascensionFinished_;
     Engine::Event<> skipTime_;
+    Engine::Event<> globalBonusChanged_;
     Engine::Event<int32_t> storeCardPurchased_;
     Engine::Lifetime lifetime_;
 };

@@ -21,6 +21,13 @@
     T(welcomeBackYouEarned, _welcomeBackYouEarned) \
     T(welcomeBackWhileYouWereAway, _welcomeBackWhileYouWereAway) \
     T(welcomeBackCollect, _welcomeBackCollect) \
+    T(welcomeBackAdTitle, _welcomeBackAdTitle) \
+    T(welcomeBackAdYouWereGone, _welcomeBackAdYouWereGone) \
+    T(welcomeBackAdYouEarned, _welcomeBackAdYouEarned) \
+    T(welcomeBackAdWhileYouWereAway, _welcomeBackAdWhileYouWereAway) \
+    T(welcomeBackAdButtonText, _welcomeBackAdButtonText) \
+    T(welcomeBackAdResultTitle, _welcomeBackAdResultTitle) \
+    T(welcomeBackAdResultText, _welcomeBackAdResultText) \
     T(crateDropRatesTitle, _crateDropRatesTitle) \
     T(crateDropRatesMessage, _crateDropRatesMessage) \
     T(rewardOdds, _rewardOdds) \

@@ -12,6 +12,7 @@
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/records/CrateAssets.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
+#include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 
 void SetUpRewards() {
     Engine::Wiring::Program().SetUpOnce("rewards", [] {
@@ -20,6 +21,7 @@ void SetUpRewards() {
         CrateRowItems::Install();
         RegisterCrateItemAssetType();
         WelcomeBackDialog::RegisterType();
+        WelcomeBackVideoOffer::RegisterTypes();
         Features::Crates::Dialog::RegisterCrateDialogTypes();
         CreditDialog::RegisterType();
         DeeplinkRewardDialog::RegisterType();

@@ -1136,6 +1136,10 @@ json Server::LoadUserData(Request& request) {
         reply["dataSource"] = "UNDECIDED";
     if (overrideRequired)
         reply["backendDataOverride"] = "required";
+    // Whether this player is shown interstitial ads, in the main game and in the event: the
+    // server's setting (on unless the admin route turned it off).
+    reply["showInterstitialAdsMain"] = Setting("interstitialAdsMain").value_or("1") != "0";
+    reply["showInterstitialAdsEvent"] = Setting("interstitialAdsEvent").value_or("1") != "0";
     return reply;
 }
 
@@ -1492,6 +1496,14 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         return json{{"ok", true}, {"requests", std::move(counts)}};
     } else if (action == "maintenance") {
         SetSetting("maintenance", flag("on") ? "1" : "0");
+    } else if (action == "interstitialAds") {
+        // {"main": bool, "event": bool}: either may be left out.
+        if (!body.contains("main") && !body.contains("event"))
+            throw std::invalid_argument("\"main\" or \"event\" must be given");
+        if (body.contains("main"))
+            SetSetting("interstitialAdsMain", flag("main") ? "1" : "0");
+        if (body.contains("event"))
+            SetSetting("interstitialAdsEvent", flag("event") ? "1" : "0");
     } else if (action == "ban") {
         writer_.Execute("UPDATE users SET banned = ? WHERE uid = ?",
                         {std::int64_t{flag("banned") ? 1 : 0}, userOf(text("platformId"))});

@@ -45,6 +45,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "backend/BackendClient.h"
+#include "boot/AdFeaturesStartUp.h"
 #include "boot/AdsStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/CredentialsStartUp.h"
@@ -133,7 +134,9 @@
 #include "store/StoreService.h"
 #include "story/ports/PlotPointScenes.h"
 #include "ui/FBConnectionChecker.h"
+#include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
+#include "ui/ports/AudioController.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/IPictureCacheService.h"
 
@@ -168,8 +171,10 @@ GameProgram::GameProgram(Options given)
       gameClock([] { return TimerService::instance(); }) {}
 
 GameProgram::~GameProgram() {
+    AdFeaturesStartUp::Clear();
     EventScreensStartUp::Clear();
     LeaderboardsStartUp::Clear();
+    AdsStartUp::Clear();
     EventsStartUp::Clear();
     BootStoreScreen::Clear();
     WebShopStartUp::Clear();
@@ -489,6 +494,16 @@ void GameProgram::InstallStandIns() {
          .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The pictures the server names by key (the season pass's backgrounds and featured rewards).
     ShippedPictures::Install();
+    // The video features over the ad mediation: the HUD's video button, the
+    // liquor ad, the ad bonus's dialogs and its re-arming on a content switch.
+    AdFeaturesStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .notifications = [] { return NotificationService::instance(); },
+         .audio = [] { return dynamic_cast<GameAudioController*>(AudioController::instance()); },
+         .features = []() -> const FeatureSettings* { return &FeatureSettings::instance(); }});
     // The leaderboards' screens and the HUD's leaderboard button.
     LeaderboardsUiStartUp::Install({.data = [] { return DataManager::instance(); },
                                     .screens = [] { return GameScreenManager::instance(); },
@@ -570,6 +585,42 @@ void GameProgram::InstallStandIns() {
                      },
                      Moorfield::GenericStore::StoreServiceType::Both);
              }});
+    // The ad mediation over our own ad network: the busy dialog, the saves, the pause reason, the
+    // video and prompts drawn in a window the player sees.
+    AdsStartUp::Install(
+        {.data = [] { return DataManager::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .player = [] { return UserDataService::instance(); },
+         .saveBoth =
+             [] {
+                 Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
+                     [](const Moorfield::GenericStore::GSErrorOpt&,
+                        const Moorfield::GenericStore::GSErrorOpt&) {},
+                     Moorfield::GenericStore::StoreServiceType::Both);
+             },
+         .accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .pauseAudio =
+             [] {
+                 if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
+                     audio->PauseAudio();
+             },
+         .unpauseAudio =
+             [] {
+                 if (auto* audio = dynamic_cast<GameAudioController*>(AudioController::instance()))
+                     audio->UnPauseAudio();
+             },
+         .setPauseReasonToAds =
+             [] {
+                 GameController* controller = GameController::instance();
+                 if (controller != nullptr && controller->gameReloaderController() != nullptr)
+                     controller->gameReloaderController()->SetPauseReasonToAds();
+             },
+         .userLoaded =
+             [] {
+                 GameController* controller = GameController::instance();
+                 return controller != nullptr && controller->user != nullptr;
+             },
+         .drawScreens = [this] { return window != nullptr && !window->headless(); }});
     // The store screen: the HUD it shows, its sections' badges, the store cards' re-rolls.
     BootStoreScreen::Install({.store = [] { return StoreStartUp::Service(); },
                               .clock = gameClock,
@@ -797,6 +848,10 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::Describe();
         if (line == "promos-fetch")
             return "[Promos] " + PromoStartUp::FetchNow();
+        // The ad bonus: whether it runs and its time left; "ad-bonus video" pays
+        // the HUD button's step as a watched video does.
+        if (line == "ad-bonus" || line == "ad-bonus video")
+            return "[AdBonus] " + AdFeaturesStartUp::Console(line.size() > 9 ? line.substr(9) : "");
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
         if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
             return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
@@ -820,6 +875,9 @@ void GameProgram::SetUpConsole() {
         // The app store's own settings: a subscription's auto-renew off or on.
         if (line.rfind("store-subscription ", 0) == 0)
             return "[Store] " + StoreStartUp::SubscriptionFromConsole(line.substr(19));
+        // The ad mediation and our ad network: its state, the next outcomes scripted.
+        if (std::optional<std::string> ads = AdsStartUp::ConsoleCommand(line))
+            return ads;
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -953,6 +1011,8 @@ void GameProgram::RegisterScenes() {
         SeasonPassStartUp::AddServices(services);
         // The event's boards: the bucket, the final results, the friends' and the unified board.
         LeaderboardsStartUp::AddServices(services);
+        // The ad mediation, its watched-video counter and the memory watcher its gates read.
+        AdsStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // A fresh web shop for this boot: it starts once the player has answered the tracking question.

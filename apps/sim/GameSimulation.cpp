@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdBonusRunner.h"
 #include "app/TimerService.h"
 #include "apps/game/StatusLine.h"
 #include "apps/game/Terminal.h"
@@ -43,6 +44,7 @@
 #include "goals/records/GoalTargetData.h"
 #include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
+#include "map/VideoAdButtonUtils.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
 #include "player/records/Cards.h"
@@ -570,8 +572,13 @@ void SimulationDriver::Begin() {
         service->CompleteTrade(trade);
         report->AddEntry(line);
     };
-    // No simulated video: the ad is never on offer.
-    services.adBonusInactive = [] { return false; };
+    // The simulated video completes at once and pays as the HUD's video
+    // button does: the same bonus step, then the bonus armed on the game clock.
+    services.adBonusInactive = [] { return !AdBonusRunner::Installed().IsBonusActive(); };
+    services.watchAd = [report] {
+        VideoAdButtonUtils::GiveVideoReward();
+        report->AddEntry("WATCHED an ad");
+    };
     UserDataService* player = p.player;
     services.subscribe = [goals, wallet, player](Sim::InputActionsManager& manager) {
         std::vector<Engine::Subscription> subscriptions;

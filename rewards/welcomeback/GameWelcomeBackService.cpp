@@ -16,6 +16,7 @@
 #include "player/records/UserData.h"
 #include "player/records/UserProgressData.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
+#include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 #include "ui/GameScreenManager.h"
 
 namespace Services {
@@ -205,21 +206,26 @@ void GameWelcomeBackService::ShowDialog(UserDataContent content, bool allowAd, E
         DialogEnded(onFinished);
         return;
     }
-    // The video offer needs an ad to play; until one can be had the plain dialog opens.
-    (void)allowAd;
     auto opened = std::make_shared<bool>(false);
     Engine::Ref<GameWelcomeBackService> self(this);
+    // The offer multiplies the earnings with a video; without a mediation
+    // that plays them (allowAd false) the plain dialog opens.
+    const bool capped = cap.TotalSeconds() != 0 && timeAway.TotalSeconds() >= cap.TotalSeconds();
+    const int32_t multiplier = VideoMultiplier(content);
     screens->ShowDialogSync(
-        DIALOG_NAME, true, false,
-        [self, opened, timeAway, cash, onFinished](Engine::Component* component) {
+        allowAd ? WelcomeBackDialogWithAd::DIALOG_NAME : DIALOG_NAME, true, false,
+        [self, opened, timeAway, cash, onFinished, allowAd, capped, multiplier,
+         content](Engine::Component* component) {
             *opened = true;
             GameWelcomeBackService* service = self.Get();
-            auto* dialog = dynamic_cast<WelcomeBackDialog*>(component);
+            auto* plain = dynamic_cast<WelcomeBackDialog*>(component);
+            auto* offer = dynamic_cast<WelcomeBackDialogWithAd*>(component);
+            DialogBase* dialog = allowAd ? static_cast<DialogBase*>(offer) : static_cast<DialogBase*>(plain);
             if (service == nullptr)
                 return;
             if (dialog == nullptr) {
                 Moorfield::Core::Debug::LogError(
-                    "[WelcomeBackService] \"WelcomeBackDialog\" is another dialog");
+                    "[WelcomeBackService] the welcome-back dialog's blueprint holds another dialog");
                 if (auto* other = dynamic_cast<DialogBase*>(component))
                     other->Close();
                 service->DialogEnded(onFinished);
@@ -229,7 +235,10 @@ void GameWelcomeBackService::ShowDialog(UserDataContent content, bool allowAd, E
                 if (GameWelcomeBackService* alive = self.Get())
                     alive->DialogEnded(onFinished);
             });
-            dialog->Show(timeAway, cash);
+            if (allowAd)
+                offer->Show(timeAway, cash, multiplier, capped, content);
+            else
+                plain->Show(timeAway, cash);
             service->onDialogShown.Invoke(dialog);
         },
         -1,

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/AdTexts.h"
 #include "ads/floating/FloatingAdTexts.h"
 #include "backend/BackendTexts.h"
 #include "boot/BootTexts.h"
@@ -56,10 +57,11 @@ std::vector<ModuleList> EveryModulesList() {
     return {List("data", DataTexts::fields),
             List("economy", EconomyTexts::fields),
             List("ui", UiTexts::fields),
+            List("ads", AdTexts::fields),
             List("backend", BackendTexts::fields),
             List("characters", CharacterTexts::fields),
             List("rewards", RewardTexts::fields),
-            List("ads", FloatingAdTexts::fields),
+            List("ads/floating", FloatingAdTexts::fields),
             List("goals", GoalTexts::fields),
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "ads/floating/FloatingAdRewardDialog.h"
+#include "ads/ui/LiquorAdDialogs.h"
+#include "ads/ui/VideoAdDialogs.h"
 #include "app/ResetQueue.h"
 #include "app/SequenceService.h"
 #include "app/TimerService.h"
@@ -174,6 +176,7 @@
 #include "rewards/offers/OfferwallCompleteDialog.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
+#include "rewards/welcomeback/WelcomeBackVideoOffer.h"
 #include "save/GenericStore.h"
 #include "seasonpass/SeasonPassSources.h"
 #include "seasonpass/records/SeasonPassParser.h"
@@ -1171,6 +1174,21 @@ const std::map<std::string, Fill>& Openers() {
          })},
         {"TimeSkipCompleteDialog",
          As<TimeSkipCompleteDialog>([](TimeSkipCompleteDialog* d) { d->Setup(24, 3.5e9, -1); })},
+        {"VideoAdConfirmDialog",
+         As<VideoAdConfirmDialog>([](VideoAdConfirmDialog* d) { d->Initialize({}, {}); })},
+        {"VideoAdWithBonusConfirmDialog",
+         As<VideoAdWithBonusConfirmDialog>(
+             [](VideoAdWithBonusConfirmDialog* d) { d->Initialize({}, false, {}); })},
+        {"VideoAdSuccessDialog", As<VideoAdSuccessDialog>([](VideoAdSuccessDialog*) {})},
+        {"LiquorAdConfirmDialog",
+         As<LiquorAdConfirmDialog>([](LiquorAdConfirmDialog* d) { d->Initialize({}, {}, {}, false); })},
+        {"LiquorAdSuccessfulDialog",
+         As<LiquorAdSuccessfulDialog>([](LiquorAdSuccessfulDialog* d) { d->Initialize(); })},
+        {"WelcomeBackDialogWithAd", As<WelcomeBackDialogWithAd>([](WelcomeBackDialogWithAd* d) {
+             d->Show(Engine::TimeSpan::FromHours(5), 81350, 2, false, UserDataContent::Permanent);
+         })},
+        {"WelcomeBackDialogWithAdResult",
+         As<WelcomeBackDialogWithAdResult>([](WelcomeBackDialogWithAdResult* d) { d->Show(162700); })},
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
@@ -1390,8 +1408,9 @@ std::set<std::string> NamesTheCodeOpens() {
     static const std::regex constant(
         R"((?:kLookupKey|kDialogKey|DIALOG_NAME|DIALOG_NAME\w*)\s*=\s*"([A-Za-z]+)\")");
     std::set<std::string> names;
-    for (const char* folder : {"app", "apps", "backend", "boot", "characters", "economy", "events", "goals",
-                               "map", "platform", "player", "promos", "rewards", "store", "story", "ui"}) {
+    for (const char* folder :
+         {"ads", "app", "apps", "backend", "boot", "characters", "economy", "events", "goals", "map",
+          "platform", "player", "promos", "rewards", "store", "story", "ui"}) {
         const std::filesystem::path root = std::filesystem::path(kSourceRoot) / folder;
         if (!std::filesystem::exists(root))
             continue;
@@ -1633,6 +1652,9 @@ protected:
         SetUpPromos();
         // The store's crate screens, as the boot registers them with the store screen.
         RegisterStoreCrateTypes();
+        // The ad dialogs read the game data as the video features' install gives it them.
+        VideoAdDialogs::sources().data = [] { return DataManager::instance(); };
+        LiquorAdDialogs::sources().data = [] { return DataManager::instance(); };
         Moorfield::Services::AssetManagement::RegisterAssetSourceTypes();
         std::filesystem::copy(MOORFIELD_SHIPPED_RESOURCES_DIR, Engine::Application::resourcesPath(),
                               std::filesystem::copy_options::recursive);
@@ -2183,6 +2205,18 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
     static const std::map<std::string, std::string> names = {
         {"AppTrackingWarningDialog", "the leaderboard button that opens it is not on the shipped HUD"},
         {"EventStartDialog", "the event controller opens it from the map's event button; no event ships"},
+        {"VideoAdConfirmDialog",
+         "the HUD's video button opens it once the ad mediation has a video (tests/ads, tests/map play it)"},
+        {"VideoAdWithBonusConfirmDialog",
+         "the HUD's video button opens it while an ad bonus runs or after a video paid (tests/ads, "
+         "tests/map)"},
+        {"VideoAdSuccessDialog", "the HUD's video button opens it after a video filled the ad bonus"},
+        {"LiquorAdConfirmDialog",
+         "Pemble opens it on the map once the ad mediation has a video (tests/map plays his offer)"},
+        {"LiquorAdSuccessfulDialog", "Pemble's controller opens it after his video paid"},
+        {"WelcomeBackDialogWithAd",
+         "the welcome back opens it in place of the plain one once the ad mediation plays videos"},
+        {"WelcomeBackDialogWithAdResult", "the welcome back's video button opens it after its video paid"},
         {"BasicDialog",
          "the leaderboard and video-ad buttons that open it are not on the shipped HUD; the sign-out opens "
          "it only when the connection is lost"},

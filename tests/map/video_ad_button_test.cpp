@@ -53,7 +53,7 @@ struct Television {
                             (forced ? " forced" : ""));
             dialogCallback = callback;
         };
-        rules.showRewardedVideo = [this] { calls.push_back("video"); };
+        rules.showRewardedVideo = [this](VideoAdButton&) { calls.push_back("video"); };
         rules.rewardWithoutVideo = [this] { calls.push_back("reward without video"); };
         rules.noAdsTexts = [] {
             return VideoAdButton::Texts{"No videos", "Cannot contact the server", "OK"};
