@@ -1,6 +1,7 @@
 #include "boot/ModuleSetUps.h"
 
 #include "ads/AdsSetUp.h"
+#include "ads/floating/FloatingAdSetUp.h"
 #include "backend/BackendSetUp.h"
 #include "characters/CharactersSetUp.h"
 #include "data/DataSetUp.h"
@@ -39,6 +40,8 @@ void SetUpModules() {
     SetUpStore();
     SetUpPromos();
     SetUpLeaderboards();
+    // The floating ads' flying node and offer dialog, before the map's HUD that holds the node.
+    SetUpFloatingAds();
     // The season pass's map button and dialogs, before the map's HUD that holds the button.
     SetUpSeasonPassHud();
     SetUpMap();

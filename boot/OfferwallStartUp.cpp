@@ -6,6 +6,7 @@
 
 #include "ads/offerwall/OfferwallTapjoy.h"
 #include "ads/offerwall/TapJoyRewardRequesterForTests.h"
+#include "analytics/ports/Telvar.h"
 #include "app/TimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendClient.h"
@@ -15,6 +16,7 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "data/records/FeatureConfigurationData.h"
+#include "data/records/StoreConfigurationData.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/WebForm.h"
@@ -25,9 +27,13 @@
 #include "map/OfferwallRewardButton.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
+#include "player/records/UserProgressData.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/offers/OfferwallCompleteDialog.h"
+#include "rewards/ports/LootExplosion.h"
 #include "sdk/offerwall/OfferwallClient.h"
 #include "store/ports/StoreOfferwall.h"
+#include "ui/ConfiguredSounds.h"
 #include "ui/GameScreenManager.h"
 
 namespace OfferwallStartUp {
@@ -135,6 +141,25 @@ void OpenInfoDialog(OfferwallTapjoy::InfoContent content) {
         [content](Engine::Component* component) {
             if (auto* dialog = dynamic_cast<OfferwallInfoDialog*>(component))
                 dialog->Setup(static_cast<OfferwallInfoDialog::ContentType>(content));
+        },
+        -1);
+}
+
+// The claim of the queued rewards: the dialog with their total; its close pays them once.
+void OpenCompleteDialog(int32_t total) {
+    GameScreenManager* screens = Current().parts.screens ? Current().parts.screens() : nullptr;
+    if (!screens) {
+        Debug::LogError("#Tapjoy#: no screen manager to open the claim in; the rewards stay in process");
+        return;
+    }
+    DEBUG_LOG_FORMAT("#Tapjoy# the claim of {0} ZoltCoins is shown", total);
+    screens->ShowDialogAsync(
+        OfferwallCompleteDialog::DIALOG_NAME, true, false,
+        [total](Engine::Component* component) {
+            if (auto* dialog = dynamic_cast<OfferwallCompleteDialog*>(component)) {
+                dialog->Setup(total);
+                PlayConfiguredSound(&AudioConfigurationData::popupOpen);
+            }
         },
         -1);
 }
@@ -283,8 +308,7 @@ void Install(Parts parts) {
         return FormattingUtilities::GetMediumFormattedFriendlyTime(left);
     };
 
-    // The map's reward button follows the queue. Its claim dialog is not built yet: the tap
-    // claims at once, paying once as the dialog's close would.
+    // The map's reward button follows the queue; its tap opens the claim dialog, whose close pays once.
     sources.activateRewardButton = OfferwallRewardButton::ActivateAll;
     auto& button = OfferwallRewardButton::rules();
     button.queuedRewards = [] {
@@ -295,13 +319,64 @@ void Install(Parts parts) {
             Service()->MoveRewardsFromQueueToProcess();
     };
     button.totalInProcess = [] { return Service() ? Service()->TotalRewardsInProcess() : 0; };
-    button.openCompleteDialog = [](int32_t) {
-        if (Service())
-            Service()->ClaimRewardsInProcess();
+    button.openCompleteDialog = OpenCompleteDialog;
+    auto& complete = OfferwallCompleteDialog::hooks();
+    complete = {};
+    complete.claim = [] { return Service() ? Service()->ClaimRewardsInProcess() : 0; };
+    complete.flyGems = [](int32_t paid, int32_t, Engine::Vector3 from) {
+        UserDataService* player = Player();
+        LootExplosion* loot = Current().parts.loot ? Current().parts.loot() : nullptr;
+        if (!player || !loot || paid <= 0)
+            return;
+        const int32_t group = player->AddCurrencyOffset(UserDataCurrency::ZoltCoins, -paid, -1);
+        loot->Explode(LootExplosion::LootType::zoltcoins, paid, from, "Products", group, [group] {
+            if (UserDataService* still = Player())
+                still->ClearCurrencyOffset(group);
+        });
     };
+    complete.sendClaimAction = [] {
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent("offerWall_claim", "Tapjoy"));
+    };
+    complete.activateRewardButton = OfferwallRewardButton::ActivateAll;
 
-    // The map's entrance shows the live wall (or why it cannot).
-    OfferWallMapScreen::rules().showOfferwall = [] {
+    // The map's entrance: shown as the store configuration and the season say, its sale from the
+    // entrance route; it shows the live wall (or why it cannot). The free offers are not built, so
+    // every free-offer credit counts as received and the tap opens the wall.
+    auto& entrance = OfferWallMapScreen::rules();
+    entrance = {};
+    entrance.entranceVisibleOnMapScreen = [] {
+        const DataManager* data = Current().parts.data ? Current().parts.data() : nullptr;
+        return data && data->storeConfigurationData &&
+               data->storeConfigurationData->EntranceVisibleOnMapScreen();
+    };
+    entrance.minimumRequiredSeason = [] {
+        const DataManager* data = Current().parts.data ? Current().parts.data() : nullptr;
+        return data && data->storeConfigurationData ? data->storeConfigurationData->minimumRequiredSeason()
+                                                    : 0;
+    };
+    entrance.permanentSeasonIndex = [] {
+        const auto player = UserData::current();
+        const auto progress = player ? player->permanentUserDataProgress() : nullptr;
+        return progress ? progress->seasonIndex() : 0;
+    };
+    entrance.requestSaleData = [](std::function<void(const Engine::Json&)> onReply,
+                                  std::function<void(const std::string&)> onError) {
+        BackendClient* backend = Backend();
+        if (!backend)
+            return;
+        backend->GetOfferWallMapScreenEntranceData(Uid(), std::move(onReply),
+                                                   [onError](const BackendError& error) {
+                                                       if (onError)
+                                                           onError(error.errorDescription);
+                                                   });
+    };
+    entrance.allFreeOfferCreditsReceived = [] { return true; };
+    entrance.utcNow = [] {
+        const TimerService* clock = Current().parts.clock ? Current().parts.clock() : nullptr;
+        return clock ? clock->utcNow() : Engine::DateTime::UtcNow();
+    };
+    entrance.showOfferwall = [] {
         if (OfferwallTapjoy* service = Service())
             service->ShowOfferwall();
     };
@@ -331,8 +406,9 @@ OfferwallSdk::Client& Sdk() {
 
 void Clear() {
     OfferwallTapjoy::sources() = {};
-    OfferWallMapScreen::rules().showOfferwall = nullptr;
+    OfferWallMapScreen::rules() = {};
     OfferwallRewardButton::rules() = {};
+    OfferwallCompleteDialog::hooks() = {};
     Current().service = nullptr;
     Current().poster = nullptr;
 }

@@ -16,6 +16,7 @@
 class BackendClient;
 class DataManager;
 class GameScreenManager;
+class LootExplosion;
 class OfferwallTapjoy;
 class StoreOfferwall;
 class TimerService;
@@ -42,6 +43,8 @@ struct Parts {
     std::function<TimerService*()> clock;
     // The save store's uid (the id the provider credits).
     std::function<std::string()> uid;
+    // The loot burst that flies the claimed gems to the HUD; null while none runs.
+    std::function<LootExplosion*()> loot;
     // Saves the player's records; `done` hears whether the device's write succeeded.
     std::function<void(std::function<void(bool written)> done)> save;
 };

@@ -47,7 +47,8 @@ void OfferWallMapScreen::RegisterType() {
                                Engine::Fields::Field("SaleStateObj", &OfferWallMapScreen::SaleStateObj),
                                Engine::Fields::Field("container", &OfferWallMapScreen::container),
                                Engine::Fields::Field("timertext", &OfferWallMapScreen::timertext),
-                               Engine::Fields::Field("msgtext", &OfferWallMapScreen::msgtext)});
+                               Engine::Fields::Field("msgtext", &OfferWallMapScreen::msgtext),
+                               Engine::Fields::Field("button", &OfferWallMapScreen::button)});
 }
 
 void OfferWallMapScreen::SetIsSalesOn(bool on) {
@@ -59,6 +60,8 @@ void OfferWallMapScreen::SetIsSalesOn(bool on) {
 }
 
 void OfferWallMapScreen::Start() {
+    if (Engine::Button* tap = button.Get())
+        _click = tap->onClick.Subscribe([this] { ShowOfferWall(); });
     SetUpdateEnabled(true);
     _currentScreenID = ScreenID::Map;
     if (GameScreenManager* screens = GameScreenManager::instance())
@@ -69,6 +72,7 @@ void OfferWallMapScreen::Start() {
 
 void OfferWallMapScreen::OnDestroy() {
     _transition = {};
+    _click = {};
 }
 
 void OfferWallMapScreen::Setup(bool endOfSeason) {

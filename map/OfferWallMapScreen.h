@@ -22,6 +22,7 @@
 #include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Object.h"
+#include "engine/ui/Selectable.h"
 
 namespace Engine {
 class RichText;
@@ -51,6 +52,8 @@ public:
     // --- set in the scene ---
     Engine::NodeReference freeStateObj, SaleStateObj, container;
     Engine::ComponentReference<Engine::RichText> timertext, msgtext;
+    // Its tap (ShowOfferWall).
+    Engine::ComponentReference<Engine::Button> button;
 
     static Rules& rules();
     static void RegisterType();
@@ -83,5 +86,5 @@ private:
     ScreenID _currentScreenID = ScreenID::None;
     Engine::DateTime _startDate, _endDate;
     double _timer = 0;
-    Engine::Subscription _transition;
+    Engine::Subscription _transition, _click;
 };

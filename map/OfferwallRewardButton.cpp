@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ void OfferwallRewardButton::OnPressed() {
     rules().moveRewardsFromQueueToProcess();
     rules().openCompleteDialog(TotalRewardsAmount());
     ActivateRewardButton();
+}
+
+// At the start, once the blueprint's children are all there.
+void OfferwallRewardButton::Start() {
+    if (Engine::Button* button = node()->GetComponentInChildren<Engine::Button>())
+        _click = button->onClick.Subscribe([this] { OnPressed(); });
 }
 
 void OfferwallRewardButton::OnEnable() {

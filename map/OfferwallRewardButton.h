@@ -9,7 +9,7 @@
 // What it reads of the offer wall and the dialog comes through its rules,
 // installed by the boot; without them it stays hidden and a tap does nothing.
 // Every live button is listed, so the offer wall reaches them without a
-// scene search (ActivateAll).
+// scene search (ActivateAll). The first button among its children is its tap.
 //
 // Threading: main thread.
 
@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "engine/Documents.h"
+#include "engine/Event.h"
 
 class OfferwallRewardButton : public Engine::SerializableComponent {
 public:
@@ -40,7 +41,11 @@ public:
     int32_t TotalRewardsAmount() const;
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+private:
+    Engine::Subscription _click;
 };

@@ -47,6 +47,8 @@
     T(offerwallInfoDialogGeneralContent, _offerwallInfoDialogGeneralContent) \
     T(offerwallInfoDialogConnectionIssueContent, _offerwallInfoDialogConnectionIssueContent) \
     T(offerwallInfoDialogConfirmationButton, _offerwallInfoDialogConfirmationButton) \
+    T(offerwallCompleteDialogTitle, _offerwallCompleteDialogTitle) \
+    T(offerwallCompleteDialogContentFormat, _offerwallCompleteDialogContentFormat) \
     T(timeSkipHoursLaterDialogText, _timeSkipHoursLaterDialogText) \
     T(timeSkipDaysLaterDialogText, _timeSkipDaysLaterDialogText) \
     T(timeSkipCompleteHoursDialogText, _timeSkipCompleteHoursDialogText) \

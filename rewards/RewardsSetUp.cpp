@@ -8,6 +8,7 @@
 #include "rewards/credits/CreditDialog.h"
 #include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/offers/OfferwallCompleteDialog.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/records/CrateAssets.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
@@ -27,6 +28,7 @@ void SetUpRewards() {
         TimeSkipLaterDialog::RegisterType();
         TimeSkipCompleteDialog::RegisterType();
         OfferwallInfoDialog::RegisterType();
+        OfferwallCompleteDialog::RegisterType();
         PurchaseSuccessfulDialog::RegisterType();
     });
 }

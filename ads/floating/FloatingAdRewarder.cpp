@@ -61,7 +61,7 @@ void FloatingAdRewarder::DeliverReward() {
     // The callback may let go of this rewarder: keep what it needs.
     const RewardAvailable callback = _onRewardAvailable;
     const FloatingAdReward reward = *_reward;
-    DEBUG_LOG_FORMAT("#FloatingAd# reward paid: {0} of currency {1}{2}", reward.amount(),
+    DEBUG_LOG_FORMAT("#FloatingAd# reward delivered: {0} of currency {1}{2}", reward.amount(),
                      static_cast<int32_t>(reward.currency()), reward.adWatched() ? " (video watched)" : "");
     if (callback)
         callback(reward);

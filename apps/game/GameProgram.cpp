@@ -53,6 +53,7 @@
 #include "boot/EventScreensStartUp.h"
 #include "boot/EventsStartUp.h"
 #include "boot/FinaleSetUp.h"
+#include "boot/FloatingAdStartUp.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
 #include "boot/GameScenes.h"
@@ -179,6 +180,7 @@ GameProgram::~GameProgram() {
     WebShopStartUp::Clear();
     PromoStartUp::Clear();
     OfferwallStartUp::Clear();
+    FloatingAdStartUp::Clear();
     SeasonPassUiStartUp::Clear();
     LeaderboardsUiStartUp::Clear();
     ShippedPictures::Clear();
@@ -398,6 +400,7 @@ void GameProgram::InstallStandIns() {
          .player = [] { return UserDataService::instance(); },
          .clock = [] { return TimerService::instance(); },
          .uid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); },
+         .loot = [] { return LootExplosion::instance(); },
          .save =
              [](std::function<void(bool)> done) {
                  Moorfield::GenericStore::GenericStore::instance().SaveAsyncEach(
@@ -408,6 +411,26 @@ void GameProgram::InstallStandIns() {
                      },
                      Moorfield::GenericStore::StoreServiceType::Both);
              }});
+    // The floating ads: the flying object over the map, its reward and its video offer.
+    FloatingAdStartUp::Install({.player = [] { return UserDataService::instance(); },
+                                .screens = [] { return GameScreenManager::instance(); },
+                                .clock = [] { return TimerService::instance(); },
+                                .data = [] { return DataManager::instance(); },
+                                .loot = [] { return LootExplosion::instance(); },
+                                .mapSparkleActive =
+                                    [] {
+                                        const GameMapScreen* map = GameMapScreen::instance();
+                                        return map != nullptr && map->businessSparkleSequenceActive();
+                                    },
+                                .mediation = [] { return AdsStartUp::Mediation(); },
+                                .remoteSetting =
+                                    [](const std::string& key) {
+                                        const auto* remote =
+                                            Services::RemoteConfig::RemoteConfigComponent::Instance();
+                                        const std::optional<Engine::Json> json =
+                                            remote ? remote->FindSettings(key) : std::nullopt;
+                                        return json && json->is_object() ? json->dump() : std::string();
+                                    }});
     // The promotions: the global and season offers our server announces, sold through the store.
     PromoStartUp::Install(
         {.data = [] { return DataManager::instance(); },
@@ -832,6 +855,10 @@ void GameProgram::SetUpConsole() {
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".
         if (line == "offerwall" || line.rfind("offerwall ", 0) == 0)
             return "[Offerwall] " + OfferwallStartUp::Console(line.size() > 10 ? line.substr(10) : "");
+        // The floating ad: "floating-ad" tells its state and where it flies; "floating-ad spawn" launches
+        // one.
+        if (line == "floating-ad" || line.rfind("floating-ad ", 0) == 0)
+            return "[FloatingAd] " + FloatingAdStartUp::Console(line.size() > 12 ? line.substr(12) : "");
         // The season pass: the machine's state, the settings' id and dates, the record's points;
         // "season-pass-fetch" starts the machine again, which fetches the settings at once.
         if (line == "season-pass")
@@ -888,6 +915,9 @@ void GameProgram::SetUpConsole() {
         {"store-subscription cancel|resume ID",
          "development builds: the app store's subscription of that store id stops or resumes renewing"});
     console.commandHelp.push_back({"timers", "development builds: lists the game clock's triggers"});
+    console.commandHelp.push_back(
+        {"floating-ad [spawn]",
+         "development builds: the floating ad's state and where it flies; spawn launches one"});
     console.commandHelp.push_back(
         {"subscription", "development builds: the store subscription's repeater, cycle and report"});
     console.commandHelp.push_back({"debug-options", "development builds: the debug options screen"});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ads/AdTexts.h"
+#include "ads/floating/FloatingAdTexts.h"
 #include "backend/BackendTexts.h"
 #include "boot/BootTexts.h"
 #include "characters/CharacterTexts.h"
@@ -60,6 +61,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("backend", BackendTexts::fields),
             List("characters", CharacterTexts::fields),
             List("rewards", RewardTexts::fields),
+            List("ads/floating", FloatingAdTexts::fields),
             List("goals", GoalTexts::fields),
             List("events", EventUiTexts::fields),
             List("map", MapTexts::fields),

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/floating/FloatingAdRewardDialog.h"
 #include "ads/ui/LiquorAdDialogs.h"
 #include "ads/ui/VideoAdDialogs.h"
 #include "app/ResetQueue.h"
@@ -172,6 +173,7 @@
 #include "rewards/credits/CreditService.h"
 #include "rewards/credits/DeeplinkRewards.h"
 #include "rewards/offers/OfferDialogs.h"
+#include "rewards/offers/OfferwallCompleteDialog.h"
 #include "rewards/offers/PurchaseSuccessfulDialog.h"
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "rewards/welcomeback/WelcomeBackVideoOffer.h"
@@ -1190,6 +1192,35 @@ const std::map<std::string, Fill>& Openers() {
         {"OfferwallInfoDialog", As<OfferwallInfoDialog>([](OfferwallInfoDialog* d) {
              d->Setup(OfferwallInfoDialog::ContentType::NotConnected);
          })},
+        {"OfferwallCompleteDialog",
+         As<OfferwallCompleteDialog>([](OfferwallCompleteDialog* d) { d->Setup(1250); })},
+        // A caught floating ad's liquor, offered to be tripled by a video.
+        {"FloatingAdRewardDialog",
+         As<Features::FloatingAds::FloatingAdRewardDialog>(
+             [](Features::FloatingAds::FloatingAdRewardDialog* d) {
+                 using namespace Features::FloatingAds;
+                 auto& sources = FloatingAdRewardDialog::sources();
+                 sources.texts = [] { return DataManager::instance()->uiLocalizationSettings(); };
+                 sources.currencyName = [](UserDataCurrency currency) {
+                     return DataManager::instance()->uiLocalizationSettings()->GetCurrencyString(
+                         currency, UserDataContent::Permanent, nullptr);
+                 };
+                 sources.currencySprite = [](UserDataCurrency currency) {
+                     return DataManager::instance()->coreConfigurationData()->GetCurrencySpriteFromCurrency(
+                         currency, UserDataContent::Permanent, nullptr);
+                 };
+                 RewardSettings table;
+                 table.idle = {0, 60, 0, 1};
+                 table.soft = {1, 25, 100, 3};
+                 table.hard = {0, 5, 0, 1};
+                 FloatingAdReward::Sources draws;
+                 draws.unit = [] { return 0.5f; };
+                 const FloatingAdReward reward(table, draws);
+                 ASSERT_EQ(reward.currency(), UserDataCurrency::Liquor);
+                 d->Setup(
+                     reward, [] {}, [] {});
+                 ASSERT_EQ(FloatingAdRewardDialog::AmountText(reward), "x25");
+             })},
         {"PurchaseSuccessfulDialog", As<PurchaseSuccessfulDialog>([](PurchaseSuccessfulDialog* d) {
              const auto& store = DataManager::instance()->storeConfigurationData;
              ASSERT_NE(store, nullptr);
@@ -2264,6 +2295,11 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "the store's offer-wall banner opens it, and the banner stays hidden while the game has no offer "
          "wall"},
         {"PurchaseSuccessfulDialog", "opened by the store's fulfilment of a bought pack, not by a tap"},
+        {"OfferwallCompleteDialog",
+         "the HUD's offer-wall reward button opens it only while rewards are queued "
+         "(tests/scenarios/game-offerwall claims through it on the program)"},
+        {"FloatingAdRewardDialog",
+         "a caught floating ad opens it only while a video is ready (tests/ads plays its answers)"},
         {"LegendaryCardUpgradeDialog", "only the unbuilt event cards open it"},
         {"TrunkCardDialog",
          "a buy dialog of one store crate that no store control opens: the store's cards open the trunk "
