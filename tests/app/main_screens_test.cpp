@@ -14,6 +14,7 @@
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
+#include "boot/ModuleSetUps.h"
 #include "engine/Documents.h"
 #include "engine/Files.h"
 #include "engine/Image.h"
@@ -143,6 +144,8 @@ TEST_F(MainScreens, TheBootsWiringNamesEachTablesOwnerAndWhoInstalledIt) {
 // manager is wired to, each where the screens expect it.
 TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
     Engine::Testing::FrameDriver driver;
+    // Every module's types, as the game registers them: the HUD carries the ads' flying node.
+    SetUpModules();
     RegisterMapScreenTypes();
     const auto bytes = Engine::Files::ReadAll(std::string(MOORFIELD_FIXTURES_DIR) +
                                               "/../../content/bundles/prefabs/Prefabs/Hud.asset");
@@ -202,6 +205,8 @@ TEST(ShippedHud, TheBlueprintBuildsTheBarsAndStripsTheManagerIsWiredTo) {
 // scaler draws at that size). The slot blueprint has its slot control.
 TEST(ShippedHud, ThePromoBarAndButtonSitClearOfTheOtherButtons) {
     Engine::Testing::FrameDriver driver;
+    // Every module's types, as the game registers them: the HUD carries the ads' flying node.
+    SetUpModules();
     RegisterMapScreenTypes();
     const std::string prefabs = std::string(MOORFIELD_FIXTURES_DIR) + "/../../content/bundles/prefabs/";
     const auto bytes = Engine::Files::ReadAll(prefabs + "Prefabs/Hud.asset");
