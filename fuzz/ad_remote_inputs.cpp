@@ -18,7 +18,9 @@
 #include "ads/InterstitialAdsController.h"
 #include "ads/records/DeviceVersion.h"
 #include "engine/Json.h"
+#include "engine/testing/FrameDriver.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/ScratchFolder.h"
 #include "platform/records/MemoryInfo.h"
 
 namespace {
@@ -71,7 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)sample->ToString();
     }
 
-    // The reply values of "showInterstitialAdsMain" / "showInterstitialAdsEvent".
+    // The reply values of "showInterstitialAdsMain" / "showInterstitialAdsEvent"
+    // (the gate mirrors them in the preferences, which need a running runtime).
+    static Engine::Testing::FrameDriver driver([] {
+        Engine::Testing::FrameDriverOptions options;
+        options.dataFolder = FuzzScratch::Folder() + "/ad-gate-data";
+        return options;
+    }());
     Features::InterstitialAds::InterstitialAdsController::ResetForTests();
     auto& gate = Features::InterstitialAds::InterstitialAdsController::Get();
     gate.UpdateInterstitialAdsDataMain(json);
