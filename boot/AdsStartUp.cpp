@@ -11,6 +11,7 @@
 #include "ads/AdRemoteSettings.h"
 #include "ads/AdSources.h"
 #include "ads/InterstitialAdsController.h"
+#include "analytics/remoteconfig/RemoteConfigComponent.h"
 #include "analytics/sdk/FirebaseAnalyticsLogger.h"
 #include "analytics/sdk/SingularService.h"
 #include "app/ports/BackendServiceCallManager.h"
@@ -186,6 +187,11 @@ void FillSources(AdsParts& owner) {
     sources.startConnectionPolling = [] { Moorfield::Core::ConnectionTester::StartConnectionPolling(); };
     sources.subscribeConnectionStatus = [](std::function<void(bool)> handler) {
         return Moorfield::Core::ConnectionTester::OnConnectionStatusUpdate.Subscribe(std::move(handler));
+    };
+    // The gates read their remote setting again once the remote settings are fetched.
+    sources.subscribeRemoteConfigFetched = [](std::function<void()> fetched) {
+        auto* remote = Services::RemoteConfig::RemoteConfigComponent::Instance();
+        return remote ? remote->RemoteConfigFetched().Subscribe(std::move(fetched)) : Engine::Subscription();
     };
     sources.memoryWatcher = [held]() -> Services::MemoryWatcher::MemoryWatcher* {
         return held->memory.Get();

@@ -50,7 +50,7 @@ struct State {
     Parts parts;
     std::unique_ptr<FloatingAdController> controller;
     Engine::Ref<FloatingAd> node;
-    Engine::Subscription ascensionStarted, ascensionFinished, contentChanged;
+    Engine::Subscription ascensionStarted, ascensionFinished, contentChanged, remoteSettings;
 };
 
 State& Current() {
@@ -280,6 +280,13 @@ void Registered(FloatingAd* node) {
                 Current().controller->HandleContentChanged();
         });
     }
+    // The map can come up before the remote settings (a first start, a slow
+    // fetch): the scheduler reads them again once they are there.
+    if (state.parts.subscribeRemoteSettings)
+        state.remoteSettings = state.parts.subscribeRemoteSettings([] {
+            if (Current().controller)
+                Current().controller->ReloadSettings();
+        });
     state.controller->Initialize(node);
     DEBUG_LOG_FORMAT("#FloatingAd# the flying node is on the map; the trigger is {0}",
                      state.controller->triggerArmed() ? "armed" : "not armed");
@@ -327,6 +334,7 @@ void Clear() {
     state.ascensionStarted = {};
     state.ascensionFinished = {};
     state.contentChanged = {};
+    state.remoteSettings = {};
     state.controller.reset();
     state.node = nullptr;
     FloatingAd::hooks() = {};

@@ -1,7 +1,8 @@
 #pragma once
 // Installs the floating ads on the program: the scheduler is made when the
-// map's flying node starts (its settings read then: the remote "FloatingAd_Main"
-// and "FloatingAd_Event", else the shipped defaults of
+// map's flying node starts (its settings read then, and again whenever the
+// remote settings arrive: the remote "FloatingAd_Main" and
+// "FloatingAd_Event", else the shipped defaults of
 // resources/Data/Settings/FloatingAdSettings), over the game clock and its
 // triggers, the player's progress and season, the screen manager's gates, the
 // analytics; the reward's offer dialog, the failed video's message and the
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <string>
+
+#include "engine/Event.h"
 
 class DataManager;
 class GameScreenManager;
@@ -39,6 +42,8 @@ struct Parts {
     std::function<AdVideos*()> mediation;
     // The remote setting's JSON text of a key; empty when none is served.
     std::function<std::string(const std::string& key)> remoteSetting;
+    // Calls back whenever the remote settings arrive (each merge); unset: never.
+    std::function<Engine::Subscription(std::function<void()>)> subscribeRemoteSettings;
 };
 
 void Install(Parts parts);

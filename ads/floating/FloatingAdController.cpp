@@ -18,14 +18,25 @@ double Seconds(float value) {
 
 FloatingAdController::FloatingAdController(Sources sources)
     : _sources(std::move(sources)), _alive(std::make_shared<FloatingAdController*>(this)) {
-    if (_sources.findSettings) {
-        _mainSettings = _sources.findSettings(kMainKey);
-        _eventSettings = _sources.findSettings(kEventKey);
-    }
+    FindSettings();
+}
+
+void FloatingAdController::FindSettings() {
+    _mainSettings = _sources.findSettings ? _sources.findSettings(kMainKey) : nullptr;
+    _eventSettings = _sources.findSettings ? _sources.findSettings(kEventKey) : nullptr;
     if (!_mainSettings)
         DEBUG_LOG("#FloatingAd# no \"FloatingAd_Main\" setting: floating ads are off in the main game");
     if (!_eventSettings)
         DEBUG_LOG("#FloatingAd# no \"FloatingAd_Event\" setting: floating ads are off in events");
+}
+
+void FloatingAdController::ReloadSettings() {
+    FindSettings();
+    if (_floatingAd && _floatingAd->IsFlying())
+        return;
+    CancelTrigger();
+    if (_floatingAd && FloatingAdRequirementsMet())
+        SetupFloatingAd();
 }
 
 FloatingAdController::~FloatingAdController() {

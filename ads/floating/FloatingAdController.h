@@ -81,6 +81,9 @@ public:
     // The node registers at its creation (null: it has gone).
     void Initialize(FloatingAdView* floatingAd);
     void Reinitialize();
+    // The remote settings arrived or changed: read both settings again and
+    // schedule by them (a flight under way goes on; the next schedule reads them).
+    void ReloadSettings();
     // The player's ascension and the content switch.
     void HandleAscensionStarted();
     void HandleAscensionFinished();
@@ -98,6 +101,7 @@ public:
     bool SpawnNow();
 
 private:
+    void FindSettings();
     void SetupFloatingAd();
     void StartSessionStartedBuffer();
     void SetFloatingAdTimer(double seconds);

@@ -412,25 +412,30 @@ void GameProgram::InstallStandIns() {
                      Moorfield::GenericStore::StoreServiceType::Both);
              }});
     // The floating ads: the flying object over the map, its reward and its video offer.
-    FloatingAdStartUp::Install({.player = [] { return UserDataService::instance(); },
-                                .screens = [] { return GameScreenManager::instance(); },
-                                .clock = [] { return TimerService::instance(); },
-                                .data = [] { return DataManager::instance(); },
-                                .loot = [] { return LootExplosion::instance(); },
-                                .mapSparkleActive =
-                                    [] {
-                                        const GameMapScreen* map = GameMapScreen::instance();
-                                        return map != nullptr && map->businessSparkleSequenceActive();
-                                    },
-                                .mediation = [] { return AdsStartUp::Mediation(); },
-                                .remoteSetting =
-                                    [](const std::string& key) {
-                                        const auto* remote =
-                                            Services::RemoteConfig::RemoteConfigComponent::Instance();
-                                        const std::optional<Engine::Json> json =
-                                            remote ? remote->FindSettings(key) : std::nullopt;
-                                        return json && json->is_object() ? json->dump() : std::string();
-                                    }});
+    FloatingAdStartUp::Install(
+        {.player = [] { return UserDataService::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .clock = [] { return TimerService::instance(); },
+         .data = [] { return DataManager::instance(); },
+         .loot = [] { return LootExplosion::instance(); },
+         .mapSparkleActive =
+             [] {
+                 const GameMapScreen* map = GameMapScreen::instance();
+                 return map != nullptr && map->businessSparkleSequenceActive();
+             },
+         .mediation = [] { return AdsStartUp::Mediation(); },
+         .remoteSetting =
+             [](const std::string& key) {
+                 const auto* remote = Services::RemoteConfig::RemoteConfigComponent::Instance();
+                 const std::optional<Engine::Json> json = remote ? remote->FindSettings(key) : std::nullopt;
+                 return json && json->is_object() ? json->dump() : std::string();
+             },
+         .subscribeRemoteSettings =
+             [](std::function<void()> changed) {
+                 auto* remote = Services::RemoteConfig::RemoteConfigComponent::Instance();
+                 return remote ? remote->RemoteConfigFetched().Subscribe(std::move(changed))
+                               : Engine::Subscription();
+             }});
     // The promotions: the global and season offers our server announces, sold through the store.
     PromoStartUp::Install(
         {.data = [] { return DataManager::instance(); },

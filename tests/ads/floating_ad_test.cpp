@@ -505,6 +505,32 @@ TEST(FloatingAdControllerTest, ReinitialisingAfterTheSettingsChangedRearmsOrCanc
     EXPECT_FALSE(s.Armed()) << "a switched-off setting left a trigger armed";
 }
 
+TEST(FloatingAdControllerTest, RemoteSettingsArrivingAfterTheStartReplaceTheShippedOnes) {
+    // The map comes up before the remote settings: it schedules by the shipped ones.
+    Schedule s;
+    s.settings[FloatingAdController::kMainKey] = Setting({});
+    s.Start();
+    ASSERT_TRUE(s.Armed());
+    // The remote settings switch the main game's floating ads off.
+    s.settings[FloatingAdController::kMainKey] = Setting({{"isEnabled", false}});
+    s.controller->ReloadSettings();
+    EXPECT_FALSE(s.Armed()) << "the remote switch left the shipped schedule armed";
+    EXPECT_FALSE(s.controller->FloatingAdRequirementsMet());
+    // Switched on again, with a wait of their own: armed within it.
+    s.settings[FloatingAdController::kMainKey] =
+        Setting({{"minPopUpInterval", 30}, {"maxPopUpInterval", 30}, {"sessionStartPopUpBuffer", 0}});
+    s.available.clear();
+    s.controller->ReloadSettings();
+    EXPECT_DOUBLE_EQ(s.SecondsUntilArmed(), 30);
+    // A flight under way is left to finish.
+    s.FireArmed();
+    ASSERT_TRUE(s.view.flying);
+    s.settings[FloatingAdController::kMainKey] = Setting({{"isEnabled", false}});
+    s.controller->ReloadSettings();
+    EXPECT_TRUE(s.view.flying);
+    EXPECT_TRUE(s.view.explosions.empty());
+}
+
 TEST(FloatingAdControllerTest, TheControllerGoneLeavesItsCallbacksHarmless) {
     Schedule s;
     s.settings[FloatingAdController::kMainKey] = Setting({{"sessionStartPopUpBuffer", 0}});

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -163,6 +164,15 @@ std::string RunProgram(const std::string& dir, const std::string& script, double
     {
         std::ofstream file(dir + "/script");
         file << script;
+    }
+    // The device's last remote settings switched the floating ad off: it flies over
+    // the panels at a random moment, and a tap it caught would not reach the panel
+    // the session taps. Offline, the game plays on those cached settings.
+    if (!std::filesystem::exists(dir + "/data/prefs.json")) {
+        std::filesystem::create_directories(dir + "/data");
+        std::ofstream file(dir + "/data/prefs.json");
+        file << R"({"RemoteConfigKeyList": {"string": "[\"FloatingAd_Main\"]"},)"
+             << R"( "FloatingAd_Main": {"string": "{\"isEnabled\": false}"}})";
     }
     const std::string mode = WindowMode() ? "" : " --offscreen";
     char start[32];
