@@ -39,6 +39,8 @@
 #include "data/records/UserDataContent.h"
 #include "data/records/UserDataCurrency.h"
 #include "economy/EconomyContent.h"
+#include "economy/EconomyServiceBehaviour.h"
+#include "economy/model/EconomyService.h"
 #include "economy/ports/OwnedItems.h"
 #include "economy/records/BusinessData.h"
 #include "economy/records/CharacterData.h"
@@ -664,6 +666,12 @@ TEST_F(ShippedEvent, TheEventWorldIsThereWithItsSkinsMilestonesAndTheme) {
 // or a customer level). Reaches the first two milestones within ten minutes
 // and every milestone well within the event's three days.
 TEST_F(ShippedEvent, AnActivePlayerReachesTheMilestonesInTime) {
+    // The formulas read the world's economy (its ad bonus), as in the event's world.
+    Engine::Node* services = Engine::Node::Create("Services");
+    services->AddComponent<EconomyServiceBehaviour>();
+    ASSERT_NE(EconomyService::main(), nullptr);
+    ASSERT_NE(data->eventEconomy, nullptr);
+    EconomyService::main()->SetEconomy(data->eventEconomy);
     const CoreConfigurationData* core = data->coreConfigurationData();
     const auto& businesses = data->allEventBusinessesData();
     ASSERT_EQ(businesses.size(), 4u);
