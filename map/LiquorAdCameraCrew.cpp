@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Transform.h"
 #include "engine/Wiring.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "map/LiquorAdController.h"
 #include "player/ports/ContentMode.h"
@@ -56,14 +57,25 @@ void LiquorAdCameraCrew::SetInteractable(bool on) {
 
 void LiquorAdCameraCrew::Popup() {
     Trigger(PopupTrigger, InactiveTrigger, PressedTrigger);
+    ShowWithoutAnimator(true);
     SetInteractable(true);
     _state = LiquorCrewState::Active;
 }
 
 void LiquorAdCameraCrew::Burrow() {
     Trigger(InactiveTrigger, PopupTrigger, PressedTrigger);
+    ShowWithoutAnimator(false);
     SetInteractable(false);
     _state = LiquorCrewState::Inactive;
+}
+
+// The animator's clips dig the crew in and out; a crew without one shows its
+// picture only while it pops up, so a burrowed crew is neither seen nor tapped.
+void LiquorAdCameraCrew::ShowWithoutAnimator(bool shown) {
+    if (animator.Get() != nullptr)
+        return;
+    if (Engine::Graphic* picture = node()->GetComponent<Engine::Graphic>())
+        picture->SetEnabled(shown);
 }
 
 void LiquorAdCameraCrew::OnPressed() {

@@ -51,6 +51,7 @@ protected:
 private:
     void Trigger(const char* set, const char* resetA, const char* resetB);
     void SetInteractable(bool on);
+    void ShowWithoutAnimator(bool shown);
 
     Engine::Ref<LiquorAdController> _controller;
     LiquorCrewState _state = LiquorCrewState::None;

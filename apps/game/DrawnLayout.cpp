@@ -181,6 +181,7 @@ std::vector<DrawnButton> DrawnButtons() {
         drawn.height = rect.height;
         drawn.label = seen.label;
         drawn.greyed = button == nullptr || !button->IsInteractable();
+        drawn.node = node;
         found.emplace_back(seen.order, std::move(drawn));
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

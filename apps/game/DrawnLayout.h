@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Node;
+}
+
 namespace Game {
 
 struct DrawnButton {
@@ -24,6 +28,8 @@ struct DrawnButton {
     std::string label;
     // Drawn, but greyed: a tap reaches it and it does nothing now.
     bool greyed = false;
+    // The button's node (for the developer console's questions about one).
+    const Engine::Node* node = nullptr;
 };
 
 struct DrawnFinger {

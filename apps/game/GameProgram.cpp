@@ -117,6 +117,8 @@
 #include "map/GameBadgeNotificationService.h"
 #include "map/GameMapScreen.h"
 #include "map/HudManager.h"
+#include "map/LiquorAdCameraCrew.h"
+#include "map/LiquorAdController.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
@@ -159,6 +161,25 @@ std::string LoadRemoteSettings(const std::string& path, Sdk::RemoteConfig::Local
         config.SetServerValue(key, value.is_string() ? value.get<std::string>() : value.dump());
     config.SetReachable(true);
     return {};
+}
+
+// The developer console's "liquor-ad": whether Pemble is due and where he is
+// drawn (the 720 x 1280 logical screen, y down), for a scripted session to tap.
+std::string LiquorAdConsole() {
+    const GameMapScreen* map = GameMapScreen::instance();
+    LiquorAdController* controller = map != nullptr ? map->liquorAdController.Get() : nullptr;
+    if (controller == nullptr)
+        return "no camera crew on this screen";
+    std::string text = controller->AllRequirementsMet() ? "due" : "not due";
+    const LiquorAdCameraCrew* pemble = controller->pembleInstance();
+    if (pemble == nullptr)
+        return text + ", Pemble burrowed";
+    for (const Game::DrawnButton& button : Game::DrawnButtons())
+        for (const Engine::Node* node = button.node; node != nullptr; node = node->parent())
+            if (node == pemble->node())
+                return text + ", Pemble shown at " + std::to_string(static_cast<int>(button.x)) + " " +
+                       std::to_string(static_cast<int>(button.y));
+    return text + ", Pemble out, not to be tapped now";
 }
 
 }  // namespace
@@ -855,6 +876,9 @@ void GameProgram::SetUpConsole() {
             return "[Promos] " + PromoStartUp::FetchNow();
         // The ad bonus: whether it runs and its time left; "ad-bonus video" pays
         // the HUD button's step as a watched video does.
+        // Pemble and his camera crew: due or not, and where he is drawn.
+        if (line == "liquor-ad")
+            return "[LiquorAd] " + LiquorAdConsole();
         if (line == "ad-bonus" || line == "ad-bonus video")
             return "[AdBonus] " + AdFeaturesStartUp::Console(line.size() > 9 ? line.substr(9) : "");
         // The offer wall: "offerwall" describes it; "offerwall show|close|claim|complete ID".

@@ -18,6 +18,7 @@
 #include "engine/Node.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "map/LiquorAdCameraCrew.h"
 #include "map/LiquorAdController.h"
@@ -36,7 +37,7 @@ using Engine::Node;
 
 constexpr const char* kPemble = R"({
   "name": "Pemble", "id": "pemble",
-  "components": [{"$type": "RectTransform"}, {"$type": "Button"},
+  "components": [{"$type": "RectTransform"}, {"$type": "Image"}, {"$type": "Button"},
     {"$type": "LiquorAdCameraCrew", "fields": {"button": {"$node": "pemble"}}}]})";
 
 struct Map {
@@ -369,6 +370,26 @@ TEST(LiquorAdTest, TheCrewFollowsPressAndRelease) {
     crew->OnNormal();
     EXPECT_EQ(crew->state(), Crew::Inactive);
     EXPECT_FALSE(crew->button->interactable());
+}
+
+// The shipped crew has no animator to dig him in: burrowed, his picture is not
+// drawn (a player saw him, greyed, before his season); popped up, it is again.
+TEST(LiquorAdTest, WithoutAnAnimatorABurrowedCrewIsNotDrawn) {
+    Map map;
+    map.user.seasonIndex = 0;
+    map.available = map.now().AddSeconds(-10);
+    map.controller->Initialize();
+    map.availability.Invoke();
+    LiquorAdCameraCrew* crew = map.controller->pembleInstance();
+    ASSERT_NE(crew, nullptr);
+    auto* picture = crew->node()->GetComponent<Engine::Graphic>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(crew->state(), Crew::Inactive);
+    EXPECT_FALSE(picture->enabled()) << "a crew before his season is drawn";
+    map.user.seasonIndex = 3;
+    map.availability.Invoke();
+    EXPECT_EQ(crew->state(), Crew::Active);
+    EXPECT_TRUE(picture->enabled());
 }
 
 TEST(LiquorAdTest, ADestroyedControllerIgnoresLateCallbacks) {
