@@ -23,6 +23,7 @@
 #include "boot/CreditStartUp.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
+#include "boot/PlatformStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/screens/ScreenServices.h"
@@ -47,6 +48,7 @@
 #include "events/EventService.h"
 #include "map/GameMapScreen.h"
 #include "map/LiquorAdController.h"
+#include "platform/news/GameNewsService.h"
 #include "platform/ports/LocalNotifications.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -1055,7 +1057,15 @@ Engine::Routine GameController::OnGameBootstrap() {
                 }(this, alive, std::move(onEnd)));
             });
         QueueStartUpSequence("returning-player entry", [](std::function<void()> onEnd) { onEnd(); });
-        QueueStartUpSequence("forced news", [](std::function<void()> onEnd) { onEnd(); });
+        // A forced news item the player has not seen, once they have reached its season.
+        QueueStartUpSequence("forced news", [](std::function<void()> onEnd) {
+            GameNewsService* news = PlatformStartUp::News();
+            if (news == nullptr) {
+                onEnd();
+                return;
+            }
+            news->GetNewsAndShowForced(std::move(onEnd));
+        });
     }
     // The earnings of the time away were paid when the world became current;
     // the welcome back shows them, and the start-up goes on once it closes.
