@@ -8,6 +8,7 @@
 #include "app/SequenceService.h"
 #include "backend/BackendClient.h"
 #include "boot/AdsStartUp.h"
+#include "boot/CreditStartUp.h"
 #include "boot/GameController.h"
 #include "boot/Preloader.h"
 #include "boot/StoreStartUp.h"
@@ -33,6 +34,8 @@
 #include "promos/GlobalPromoButton.h"
 #include "promos/PromoAttract.h"
 #include "promos/PromoController.h"
+#include "rewards/credits/CreditRewards.h"
+#include "rewards/credits/DeeplinkRewards.h"
 #include "store/StoreService.h"
 #include "story/PlotPointDialog.h"
 #include "ui/GameScreenManager.h"
@@ -47,6 +50,8 @@ using Features::Deeplink::DeeplinkService;
 
 struct Installed {
     Parts parts;
+    // The offers links claim; made on the first one.
+    std::unique_ptr<DeeplinkRewardService> offers;
     Engine::Ref<DeeplinkService> deeplinks;
     Engine::Ref<GameNewsService> news;
 };
@@ -168,6 +173,40 @@ void ShowScreen(ScreenID screen) {
         screens->ShowScreen(screen);
 }
 
+DeeplinkRewardService& Offers() {
+    std::unique_ptr<DeeplinkRewardService>& offers = State().offers;
+    if (offers)
+        return *offers;
+    offers = std::make_unique<DeeplinkRewardService>();
+    offers->hooks.consume = [](const std::string& offerId, std::function<void(const Engine::Json&)> onReply,
+                               std::function<void(const BackendError&)> onError) {
+        BackendClient* client = Get(State().parts.backendClient);
+        if (client == nullptr) {
+            onError(BackendError(BackendError::BackendErrorTypeKey::UNKNOWN, "no server (offline)"));
+            return;
+        }
+        client->ConsumeDeeplinkReward(offerId, std::move(onReply), std::move(onError));
+    };
+    offers->hooks.queueSequence = [](std::function<void(std::function<void()>)> sequence, float timeout) {
+        SequenceService* sequences = Get(State().parts.sequences);
+        if (sequences == nullptr) {
+            sequence([] {});
+            return;
+        }
+        sequences->QueueSequence(std::move(sequence), timeout);
+    };
+    offers->hooks.showDialog = [](std::function<void(DeeplinkRewardDialog*)> ready) {
+        GameScreenManager* screens = Get(State().parts.screens);
+        if (screens == nullptr) {
+            ready(nullptr);
+            return;
+        }
+        screens->ShowDialogAsync<DeeplinkRewardDialog>(DeeplinkRewardDialog::DIALOG_NAME, true, false,
+                                                       std::move(ready));
+    };
+    return *offers;
+}
+
 void InstallDeeplinks() {
     DeeplinkService::Hooks& hooks = DeeplinkService::hooks();
     hooks.gameLoaded = GameLoaded;
@@ -247,6 +286,12 @@ void InstallDeeplinks() {
     actions.adAvailable = [] {
         AdVideos* ads = AdsStartUp::Mediation();
         return ads != nullptr && ads->isAdAvailable();
+    };
+    actions.consumeOffer = [](const std::string& offerId) {
+        DeeplinkRewardService& offers = Offers();
+        // The rewards are given as the backend's credits are, to the player of these screens.
+        offers.credits().context() = CreditStartUp::Rewards().service().context();
+        offers.ConsumeDeeplinkOffer(offerId);
     };
     actions.playMultiplierAd = [] {
         HudManager* hud = Get(State().parts.hud);

@@ -507,6 +507,13 @@ void GameProgram::InstallStandIns() {
                         const Moorfield::GenericStore::GSErrorOpt&) {},
                      Moorfield::GenericStore::StoreServiceType::Both);
              }});
+    // A save loaded from the device that belongs to the game-services account.
+    GameController::startUpHooks().gameServicesDisconnected = [this] {
+        if (!onlineBackend)
+            return;
+        onlineBackend->platformSync().SetConnectionStatus(false);
+        onlineBackend->gameServices().SignOut();
+    };
     // The deep links (the one given at start among them) and our server's news.
     PlatformStartUp::Install(
         {.backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
