@@ -1228,6 +1228,7 @@ Engine::Routine GameController::OnGameBootstrap() {
     // A save loaded through the game-services account with its remote saves
     // held back: a restart, once connected, loads it properly.
     if (ControllerStore().blockRemoteDataSave() && ControllerStore().loadDataUsingGameServiceID()) {
+        Note("the save of the game-services account holds its remote saves back");
         if (Moorfield::Core::ConnectionTester::isConnected())
             HandleConnectionStatusUpdate(true);
         else
