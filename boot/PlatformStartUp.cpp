@@ -273,11 +273,18 @@ void InstallDeeplinks() {
         HudManager* hud = Get(State().parts.hud);
         if (hud == nullptr)
             return false;
-        if (Features::Promos::PromoControllers::Season().HasAnActivePromo() && hud->promoAttractButton) {
+        if (Features::Promos::PromoControllers::Season().HasAnActivePromo() && hud->promoAttractButton &&
+            hud->promoAttractButton->hasShownSlots()) {
+            Engine::Log(Engine::LogType::Log,
+                        std::string(DeeplinkService::kTag) + "presses the season promo's button");
             hud->promoAttractButton->OnButtonPressed();
             return true;
         }
-        if (Features::Promos::PromoControllers::Global().HasAnActivePromo() && hud->GlobalPromoButton) {
+        // The global promo's button takes the press once it shows its promo.
+        if (Features::Promos::PromoControllers::Global().HasAnActivePromo() && hud->GlobalPromoButton &&
+            hud->GlobalPromoButton->currentPromo()) {
+            Engine::Log(Engine::LogType::Log,
+                        std::string(DeeplinkService::kTag) + "presses the global promo's button");
             hud->GlobalPromoButton->OnButtonPressed();
             return true;
         }
