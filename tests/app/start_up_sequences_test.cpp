@@ -48,6 +48,8 @@
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "rewards/GameRewardGrants.h"
+#include "rewards/crates/GameCrates.h"
+#include "rewards/crates/dialogs/CrateDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
 #include "support/FakeBackendServiceCallManager.h"
@@ -86,8 +88,11 @@ protected:
     }
     ~StartUpSequences() override {
         Quit();
+        // What the boot's player hooks installed over this fixture's player and saves goes with them.
         CardPorts::Install({});
         GameRewardGrants::Install({});
+        GameCrates::Install({});
+        Features::Crates::Dialog::CrateDialog::services().saveRemote = nullptr;
         UnregisterGameScenes();
         PlatformStartUp::Install({});
         GameNewsService::hooks() = {};
