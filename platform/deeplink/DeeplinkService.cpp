@@ -186,6 +186,9 @@ Engine::Routine DeeplinkService::ExecuteDeeplink(uint64_t link) {
     };
     while (!freeNow())
         co_yield nullptr;
+    // A newer link replaced this one while it waited.
+    if (link != _link || !_deeplinkURLData)
+        co_return;
     if (hooks().showMap)
         hooks().showMap();
     const UserDataContent wanted = _deeplinkURLData->type;
@@ -201,10 +204,12 @@ Engine::Routine DeeplinkService::ExecuteDeeplink(uint64_t link) {
         }
         co_yield Engine::WaitForCondition{
             [wanted] { return hooks().contentSettled && hooks().contentSettled(wanted); }};
+        if (link != _link || !_deeplinkURLData)
+            co_return;
     }
     while (!freeNow())
         co_yield nullptr;
-    if (link != _link)
+    if (link != _link || !_deeplinkURLData)
         co_return;
     // The actions run in one frame; one may open a dialog or even reset the
     // game, so the queue is taken out first.
