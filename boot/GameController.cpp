@@ -23,8 +23,11 @@
 #include "boot/CreditStartUp.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
+#include "boot/PlatformStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/TelvarStartUp.h"
+#include "characters/ShardUtilities.h"
+#include "characters/screens/ConversionDialog.h"
 #include "characters/screens/ScreenServices.h"
 #include "core/time/DateTimeExtensions.h"
 #include "core/web/ConnectionTester.h"
@@ -47,6 +50,8 @@
 #include "events/EventService.h"
 #include "map/GameMapScreen.h"
 #include "map/LiquorAdController.h"
+#include "map/MapTexts.h"
+#include "platform/news/GameNewsService.h"
 #include "platform/ports/LocalNotifications.h"
 #include "player/UserDataService.h"
 #include "player/ports/ContentMode.h"
@@ -61,6 +66,8 @@
 #include "story/PlotPointDialog.h"
 #include "ui/GameScreenManager.h"
 #include "ui/TOSDialog.h"
+#include "ui/UiTexts.h"
+#include "ui/YesNoDialog.h"
 #include "ui/ports/BasicDialog.h"
 #include "ui/ports/ScreenManager.h"
 
@@ -80,6 +87,14 @@ void SendGameAction(const std::string& action, const std::string& source) {
 
 void Note(const std::string& text) {
     Engine::Log(Engine::LogType::Log, "[GameController] " + text);
+}
+
+GenericStore& ControllerStore() {
+    return GenericStore::instance();
+}
+
+DataManager* ControllerData() {
+    return DataManager::instance();
 }
 
 std::string UtcDate() {
@@ -124,7 +139,7 @@ TakenRoots TakeRoots(GenericStore& store) {
 }
 
 int32_t TosVersion() {
-    DataManager* data = DataManager::instance();
+    DataManager* data = ControllerData();
     const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
     return config ? config->tosVersion() : 0;
 }
@@ -154,7 +169,7 @@ void GameController::Start() {
     if (BaseGameController::instance() != this)
         return;
     TelvarStartUp::SetupTelvar(*this);
-    Telvar::Instance().SetDeferSendingEvents(GenericStore::instance().uid().empty());
+    Telvar::Instance().SetDeferSendingEvents(ControllerStore().uid().empty());
     // Alone (no "Loading" gave it a boot shared with a preloader), the
     // controller runs its own steps.
     if (!bootSequence().started() && !_joinedBoot)
@@ -174,7 +189,7 @@ void GameController::StartLoadGame() {
 }
 
 void GameController::SetupGenericStore() {
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     if (auto* backend = BackendServiceCallManager::instance())
         (void)backend;
     BootHooks::InstallStoreHooks(store);
@@ -233,7 +248,7 @@ void GameController::RegisterEventDatesFromBackend(Engine::DateTime start, Engin
 }
 
 std::string GameController::GetZenDeskUrl() {
-    DataManager* data = DataManager::instance();
+    DataManager* data = ControllerData();
     const CoreConfigurationData* config = data ? data->coreConfigurationData() : nullptr;
     const Engine::DeviceFacts& device = Engine::Device::facts();
     const auto escape = [](const std::string& text) { return Engine::WebForm::Escape(text); };
@@ -249,7 +264,7 @@ std::string GameController::GetZenDeskUrl() {
         "&deviceOS=" + escape(device.operatingSystem) + "&version=" +
         escape(ApplicationVersion::instance ? ApplicationVersion::instance->version() : std::string()) +
         "&platformId=" + escape(SaveRoots::playerId(user)) + "&platform=" + escape(platform);
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     const std::string gameServicesId = store.gameServicesID();
     if (gameServicesId.empty() || !store.loadDataUsingGameServiceID())
         url += "&gameServiceId=" + escape(gameServicesId);
@@ -263,7 +278,7 @@ std::string GameController::GetZenDeskUrl() {
 // The controller's steps (boot/BootSteps.cpp puts them in order).
 
 Engine::Routine GameController::BootOpenStore() {
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     store.Initialize();
     if (SaveRoots::HasAcceptedAnyTos(store.GetLocalUserData()))
         _hasUsersTosPermission = true;
@@ -313,7 +328,7 @@ Engine::Routine GameController::BootReplyHandlers() {
         // Whether our server shows this player interstitials, in the main game and in the event.
         AdsStartUp::AddReplyHandlers(backend);
     }
-    GenericStore::instance().Initialize();
+    ControllerStore().Initialize();
 }
 
 Engine::Routine GameController::BootLoadSave() {
@@ -327,7 +342,7 @@ Engine::Routine GameController::BootLoadSave() {
 
     Note("loading the save");
     auto alive = _lifetime.Watch();
-    GenericStore::instance().LoadAsync(
+    ControllerStore().LoadAsync(
         [this, alive](LoadMethod method, Moorfield::GenericStore::GSErrorOpt error) {
             if (alive)
                 OnGenericStoreLoaded(method, error);
@@ -379,11 +394,11 @@ void GameController::ShowTosPreAssetLoad() {
 
 Engine::Routine GameController::UpdateTosVersionViewed() {
     co_yield Engine::WaitForCondition{[] {
-        DataManager* data = DataManager::instance();
+        DataManager* data = ControllerData();
         return data && data->isInitialized();
     }};
     SaveRoots::UpdateTosVersionViewed(user, std::max(TosVersion(), 1));
-    GenericStore::instance().SaveAsync(nullptr, StoreServiceType::Local);
+    ControllerStore().SaveAsync(nullptr, StoreServiceType::Local);
 }
 
 void GameController::ShowLoadErrorDialog(const std::string& message) {
@@ -405,7 +420,7 @@ void GameController::OnRetryLoadGameConfirmed() {
 void GameController::OnGenericStoreLoaded(LoadMethod method,
                                           const std::optional<Moorfield::GenericStore::GSError>& error) {
     _remoteUserLoadMethod = method;
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     const auto root = store.data();
     if (error && error->type == GSErrorType::SaveTampered && (!root || root->data().Count() == 0)) {
         if (settings())
@@ -458,7 +473,7 @@ void GameController::OnGenericStoreLoaded(LoadMethod method,
 
 void GameController::OnUserLoaded() {
     StartRoutine(Utilities::BugSnag::BugSnagReporter::instance().SetUserID());
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     if (int32_t(store.userbanned()) == 1)
         store.SetUserbanned(GenericStore::UserBanInfo::UnBanned);
     TelvarStartUp::SetupTelvar(*this);  // now with the user as the events' player data
@@ -558,7 +573,7 @@ Engine::Routine GameController::ShowIntroSequence() {
 Engine::Routine GameController::BootGameInitialized() {
     const BootState& state = bootState();
     co_yield Engine::WaitForCondition{[&state] {
-        DataManager* data = DataManager::instance();
+        DataManager* data = ControllerData();
         return data && data->isInitialized() && state.sceneLoaded &&
                BootBundlesOfGeneratorLoaded(state, "prefabs");
     }};
@@ -601,7 +616,7 @@ Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
         co_yield Engine::WaitForSeconds{1};
     Telvar::Instance().SetDeferSendingEvents(false);
     co_yield Engine::WaitForCondition{[] {
-        DataManager* data = DataManager::instance();
+        DataManager* data = ControllerData();
         return data && data->isInitialized();
     }};
     if (SaveRoots::zoltCoinsTestGroup(user).empty())
@@ -610,7 +625,7 @@ Engine::Routine GameController::WaitForLoadedUser(std::string uid) {
 }
 
 void GameController::TrySendABTestEvent() {
-    DataManager* data = DataManager::instance();
+    DataManager* data = ControllerData();
     if (!user || !data || !data->storeConfigurationData)
         return;
     const std::string group = SaveRoots::zoltCoinsTestGroup(user);
@@ -650,7 +665,7 @@ void GameController::OnBackendDataOverride(const Engine::Json& value) {
 
 Engine::Routine GameController::ShowOverrideDialog() {
     co_yield Engine::WaitForCondition{[this] {
-        DataManager* data = DataManager::instance();
+        DataManager* data = ControllerData();
         return bootState().sceneLoaded && ScreenManager::instance() && data && data->isInitialized();
     }};
     ScreenManager::instance()->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
@@ -706,7 +721,7 @@ void GameController::HandleApplicationPause(bool paused) {
     if (ScreenManager* screens = ScreenManager::instance()) {
         screens->ShowDialogAsync("BasicDialog", true, false, [](Engine::Component* component) {
             auto* dialog = dynamic_cast<BasicDialog*>(component);
-            DataManager* data = DataManager::instance();
+            DataManager* data = ControllerData();
             const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
             if (dialog)
                 dialog->Initialize(texts ? texts->Get(DataTexts::error).GetLocalized() : "Error",
@@ -723,7 +738,7 @@ void GameController::HandleApplicationQuit() {
 
 bool GameController::SaveForQuit(
     std::function<void(const std::optional<Moorfield::GenericStore::GSError>& cloud)> cloudDone) {
-    auto& store = GenericStore::instance();
+    auto& store = ControllerStore();
     if (!isInitialized)
         return false;
     if (savedForQuit) {
@@ -926,7 +941,7 @@ Engine::Routine GameController::PromptMassRebootGameRoutine(std::function<void()
     auto closed = std::make_shared<bool>(false);
     screens->ShowDialogAsync("BasicDialog", true, false, [closed](Engine::Component* component) {
         auto* dialog = dynamic_cast<BasicDialog*>(component);
-        DataManager* data = DataManager::instance();
+        DataManager* data = ControllerData();
         const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
         if (dialog)
             dialog->Initialize(
@@ -957,7 +972,7 @@ void GameController::SaveTutorialStep(int32_t step) {
 }
 
 void GameController::SaveLocally(const std::string& what) {
-    GenericStore::instance().SaveAsync(
+    ControllerStore().SaveAsync(
         [what](const Moorfield::GenericStore::GSErrorOpt& error) {
             if (error)
                 Engine::Log(Engine::LogType::Error,
@@ -966,6 +981,122 @@ void GameController::SaveLocally(const std::string& what) {
                 Engine::Log(Engine::LogType::Log, "[GameController] " + what + " is saved");
         },
         StoreServiceType::Local);
+}
+
+GameController::StartUpHooks& GameController::startUpHooks() {
+    return Engine::Wired<StartUpHooks>("boot");
+}
+
+void GameController::ReturningPlayerEntry(std::function<void()> onEnd) {
+    // Loaded from the device while the save belongs to the game-services
+    // account: the player is told the account is disconnected.
+    const bool fromDevice = _remoteUserLoadMethod && *_remoteUserLoadMethod == LoadMethod::DEVICE;
+    if (!fromDevice || ControllerStore().gameServicesID().empty() ||
+        !ControllerStore().loadDataUsingGameServiceID()) {
+        onEnd();
+        return;
+    }
+    Note("the save was loaded from the device, not through the game-services account");
+    if (startUpHooks().gameServicesDisconnected)
+        startUpHooks().gameServicesDisconnected();
+    ScreenManager* screens = ScreenManager::instance();
+    const DataManager* data = ControllerData();
+    const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+    if (screens == nullptr || texts == nullptr) {
+        onEnd();
+        return;
+    }
+    const std::string title = texts->Get(UiTexts::gameServicesDisconnectedTitle).GetLocalized();
+    const std::string content = texts->Get(UiTexts::gameServicesDisconnectedContent).GetLocalized();
+    const std::string ok = texts->Get(DataTexts::okButton).GetLocalized();
+    auto end = std::make_shared<std::function<void()>>(std::move(onEnd));
+    screens->ShowDialogAsync("BasicDialog", true, false, [=](Engine::Component* component) {
+        auto* dialog = dynamic_cast<BasicDialog*>(component);
+        if (dialog == nullptr) {
+            if (*end)
+                std::exchange(*end, nullptr)();
+            return;
+        }
+        dialog->Initialize(title, content, ok, {}, {}, true, true, true);
+        (void)dialog->onClosed
+            .Subscribe([end](DialogBase*) {
+                if (*end)
+                    std::exchange(*end, nullptr)();
+            })
+            .Release();
+    });
+}
+
+void GameController::QueueShardConversionDialogs() {
+    for (const std::shared_ptr<ShardData>& shard : ShardUtilities::GetShardsRequiringConversion()) {
+        const std::optional<ConversionResult> result = ShardUtilities::ConvertRemainingShardsToCards(shard);
+        if (!result)
+            continue;
+        QueueStartUpSequence("shard conversion", [result = *result](std::function<void()> onEnd) {
+            ScreenManager* screens = ScreenManager::instance();
+            if (screens == nullptr) {
+                onEnd();
+                return;
+            }
+            auto end = std::make_shared<std::function<void()>>(std::move(onEnd));
+            screens->ShowDialogAsync(
+                ConversionDialog::DIALOG_NAME, true, false, [end, result](Engine::Component* component) {
+                    auto* dialog = dynamic_cast<ConversionDialog*>(component);
+                    if (dialog == nullptr) {
+                        if (*end)
+                            std::exchange(*end, nullptr)();
+                        return;
+                    }
+                    std::string title, description;
+                    if (const DataManager* data = ControllerData())
+                        if (const UILocalizationSettings* texts = data->uiLocalizationSettings()) {
+                            title = texts->Get(MapTexts::shardConversionDialogTitle).GetLocalized();
+                            description =
+                                texts->Get(MapTexts::shardConversionDialogDescription).GetLocalized();
+                        }
+                    dialog->Setup(title, description, result);
+                    (void)dialog->onClosed
+                        .Subscribe([end](DialogBase*) {
+                            if (*end)
+                                std::exchange(*end, nullptr)();
+                        })
+                        .Release();
+                });
+        });
+    }
+}
+
+Engine::Routine GameController::WaitToPromptRestart() {
+    co_yield Engine::WaitForCondition{[] { return Moorfield::Core::ConnectionTester::isConnected(); }};
+    HandleConnectionStatusUpdate(true);
+}
+
+void GameController::HandleConnectionStatusUpdate(bool connected) {
+    if (!connected || _restartPromptShown)
+        return;
+    _restartPromptShown = true;
+    ScreenManager* screens = ScreenManager::instance();
+    const DataManager* data = ControllerData();
+    const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+    if (screens == nullptr || texts == nullptr)
+        return;
+    Note("the game-services save waits for a restart");
+    const std::string title = texts->Get(UiTexts::restartPromptTitle).GetLocalized();
+    const std::string description = texts->Get(UiTexts::restartPromptDescription).GetLocalized();
+    const std::string yes = texts->Get(UiTexts::restartPromptYesLabel).GetLocalized();
+    const std::string no = texts->Get(UiTexts::restartPromptNoLabel).GetLocalized();
+    screens->ShowDialogAsync("YesNoDialog", true, false, [=](Engine::Component* component) {
+        auto* dialog = dynamic_cast<YesNoDialog*>(component);
+        if (dialog == nullptr)
+            return;
+        dialog->Initialize(
+            title, description, yes, no,
+            [] {
+                if (GameController* controller = GameController::instance())
+                    controller->ResetGame();
+            },
+            [] {});
+    });
 }
 
 void GameController::StartOnGameBootStartRoutine() {
@@ -1054,8 +1185,18 @@ Engine::Routine GameController::OnGameBootstrap() {
                     end();
                 }(this, alive, std::move(onEnd)));
             });
-        QueueStartUpSequence("returning-player entry", [](std::function<void()> onEnd) { onEnd(); });
-        QueueStartUpSequence("forced news", [](std::function<void()> onEnd) { onEnd(); });
+        QueueStartUpSequence("returning-player entry",
+                             [this](std::function<void()> onEnd) { ReturningPlayerEntry(std::move(onEnd)); });
+        // A forced news item the player has not seen, once they have reached its season.
+        QueueStartUpSequence("forced news", [](std::function<void()> onEnd) {
+            GameNewsService* news = PlatformStartUp::News();
+            if (news == nullptr) {
+                onEnd();
+                return;
+            }
+            news->GetNewsAndShowForced(std::move(onEnd));
+        });
+        QueueShardConversionDialogs();
     }
     // The earnings of the time away were paid when the world became current;
     // the welcome back shows them, and the start-up goes on once it closes.
@@ -1083,6 +1224,15 @@ Engine::Routine GameController::OnGameBootstrap() {
         QueueStartUpSequence(name, [this, which](std::function<void()> onEnd) {
             StartRoutine(SeasonTutorialWhenFree(which, std::move(onEnd)));
         });
+    }
+    // A save loaded through the game-services account with its remote saves
+    // held back: a restart, once connected, loads it properly.
+    if (ControllerStore().blockRemoteDataSave() && ControllerStore().loadDataUsingGameServiceID()) {
+        Note("the save of the game-services account holds its remote saves back");
+        if (Moorfield::Core::ConnectionTester::isConnected())
+            HandleConnectionStatusUpdate(true);
+        else
+            StartRoutine(WaitToPromptRestart());
     }
     QueueStartUpSequence("ad start", [this](std::function<void()> onEnd) {
         StartRoutine([](std::function<void()> end) -> Engine::Routine {

@@ -93,6 +93,22 @@ public:
     };
     static std::function<bool(FirstStartTutorial)> playFirstStartTutorial;
 
+    // What the start-up sequences do through the program's services.
+    struct StartUpHooks {
+        // The save was loaded from the device while it is to be loaded through
+        // the game-services account: the account link is told the connection
+        // is lost and the device's game services are signed out of.
+        std::function<void()> gameServicesDisconnected;
+    };
+    static StartUpHooks& startUpHooks();
+
+    // Converts the spare unlock shards of every character the player owns into
+    // that character's cards, one conversion dialog sequence for each.
+    void QueueShardConversionDialogs();
+    // The device is connected (true): once, the prompt to restart the game so
+    // the save of the game-services account loads.
+    void HandleConnectionStatusUpdate(bool connected);
+
     // --- state --------------------------------------------------------------------
     bool _userDataReceived = false;
     bool _purchaseDataReceived = false;
@@ -212,4 +228,7 @@ private:
     std::vector<Engine::Subscription> _subscriptions;
     bool _joinedBoot = false;
     Engine::Lifetime _lifetime;
+    bool _restartPromptShown = false;
+    void ReturningPlayerEntry(std::function<void()> onEnd);
+    Engine::Routine WaitToPromptRestart();
 };

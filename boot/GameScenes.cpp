@@ -8,6 +8,7 @@
 #include "boot/GameReset.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/MainScreens.h"
+#include "boot/PlatformStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "economy/EconomyServiceBehaviour.h"
@@ -51,6 +52,8 @@ void RegisterGameScenes(GameSceneParts parts) {
         // The economy service binds the active economy's variables to what they read of the player (the
         // event's milestones count the event's lifetime cash through it); on once the boot state is ready.
         services->AddComponent<EconomyServiceBehaviour>()->SetEnabled(false);
+        // The deep links and the news, which wait for the game.
+        PlatformStartUp::AddServices(services);
         if (parts.addServices)
             parts.addServices(services);
         services->AddComponent<ServiceManager>();

@@ -82,6 +82,8 @@ public:
     void RemovePromoAsync(const PromoPtr& promo);
     void OnPromoExpire(const PromoPtr& promo) { RemovePromoAsync(promo); }
     bool CanRemoveSlots() const { return !_displaying.empty() && !_plotPointPlaying; }
+    // Whether a slot shows: a press opens the newest one's promo.
+    bool hasShownSlots() const { return !_displaying.empty(); }
     bool PlotPointIsNotPlaying() const;
     void ShowPromoDialogAsync(const PromoPtr& promo);
     void ShowAllAvailablePromos() { UpdatePromoPlacement(GetNumberOfSlotsToShow(), true, false); }

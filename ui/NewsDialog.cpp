@@ -36,7 +36,7 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-bool NewsDialog::IsOpenableLink(const std::string& url, const std::vector<std::string>& deepLinkSchemes) {
+bool NewsDialog::IsOpenableLink(const std::string& url) {
     const size_t colon = url.find(':');
     if (colon == std::string::npos || colon == 0)
         return false;
@@ -51,8 +51,7 @@ bool NewsDialog::IsOpenableLink(const std::string& url, const std::vector<std::s
         return rest.size() > 2 && rest.compare(0, 2, "//") == 0 && rest[2] != '/';
     if (scheme == "mailto")
         return !rest.empty();
-    return std::any_of(deepLinkSchemes.begin(), deepLinkSchemes.end(),
-                       [&](const std::string& own) { return !own.empty() && Lower(own) == scheme; });
+    return false;
 }
 
 void NewsDialog::Setup(std::optional<NewsData> openTo) {
@@ -194,8 +193,7 @@ void NewsDialog::HandleUrlButtonClicked() {
         return;
     }
     const std::string url = _currentNews->buttonUrl;
-    NewsService* news = NewsService::instance();
-    if (!IsOpenableLink(url, news != nullptr ? news->deepLinkSchemes() : std::vector<std::string>())) {
+    if (!IsOpenableLink(url)) {
         Moorfield::Core::Debug::LogError("[NewsDialog] Refused to open the news link: " + url);
         return;
     }

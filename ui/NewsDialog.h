@@ -6,7 +6,7 @@
 // viewing, following the link and closing.
 //
 // A news link is downloaded text: it is opened only when it is an absolute
-// web or mail address or one of the game's own deep links.
+// web (http, https) or mail address; any other is logged and nothing opens.
 //
 // Threading: main thread.
 
@@ -52,9 +52,9 @@ public:
 
     const std::optional<NewsData>& currentNews() const { return _currentNews; }
 
-    // Whether a news link may be opened: http, https or mailto with something
-    // after the scheme, or one of the given deep-link schemes.
-    static bool IsOpenableLink(const std::string& url, const std::vector<std::string>& deepLinkSchemes);
+    // Whether a news link may be opened: http or https with a host, or mailto
+    // with an address.
+    static bool IsOpenableLink(const std::string& url);
 
     static void RegisterType();
 

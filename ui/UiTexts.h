@@ -19,6 +19,8 @@
     T(appTrackingWarningDialogBody, _appTrackingWarningDialogBody) \
     T(appTrackingOpenAppSettingsButton, _appTrackingOpenAppSettingsButton) \
     T(appTrackingCloseButton, _appTrackingCloseButton) \
+    T(gameServicesDisconnectedTitle, _gameServicesDisconnectedTitle) \
+    T(gameServicesDisconnectedContent, _gameServicesDisconnectedContent) \
     T(restartPromptTitle, _restartPromptTitle) \
     T(restartPromptDescription, _restartPromptDescription) \
     T(restartPromptYesLabel, _restartPromptYesLabel) \

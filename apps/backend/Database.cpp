@@ -137,6 +137,10 @@ CREATE TABLE IF NOT EXISTS offerwall_completions (
     completed_at INTEGER NOT NULL,
     consumed INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (uid, offer_id));
+-- The news the game shows: each item the object the game reads, by its id.
+CREATE TABLE IF NOT EXISTS news (
+    news_id INTEGER PRIMARY KEY,
+    item TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS store_promos (
     product_id TEXT PRIMARY KEY,
     game_type TEXT NOT NULL,

@@ -13,6 +13,7 @@
 #include "apps/backend/Events.h"
 #include "apps/backend/Jwt.h"
 #include "apps/backend/Leaderboards.h"
+#include "apps/backend/News.h"
 #include "apps/backend/Offerwall.h"
 #include "apps/backend/Promos.h"
 #include "apps/backend/Repeaters.h"
@@ -59,7 +60,7 @@ constexpr std::size_t kMaxMemorySessions = 100000;
 
 // Routes of the catalogue whose reply content belongs to features the server
 // does not model: {"success": 1} plus the canned reply stored for the route.
-const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification", "getNews", "getDeeplinkReward"};
+const std::set<std::string> kCannedRoutes = {"saveSwrveIdentification", "getDeeplinkReward"};
 
 // Routes about a game-services id: the device they come from is named by its own
 // id alone, since the game-services id under check may be another account's.
@@ -869,6 +870,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getProductOfferList",
                                  "getGlobalPromo",
                                  "getSeasonPromo",
+                                 "getNews",
                                  "getSeasonPassConfig",
                                  "getSeasonPassByIdConfig",
                                  "xsollaLogin",
@@ -992,6 +994,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
         if (request.Field("offerSource").empty())
             throw ReplyError{"MISSING_PARAMETERS"};
         reply = WebShop::ParityTable(db, request.Field("offerSource"));
+    } else if (route == "getNews") {
+        reply = News::Reply(db);
     } else if (route == "getGlobalPromo") {
         reply = Promos::GlobalReply(db, request.now);
     } else if (route == "getSeasonPromo") {
@@ -1593,6 +1597,14 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         return json{{"ok", true}, {"promo", Promos::SetPromo(writer_, body)}};
     } else if (action == "removePromo") {
         Promos::RemovePromo(writer_, body);
+    } else if (action == "news") {
+        // {"item": {...}}: a news item made or replaced by its "newsId" (News::SetItem).
+        return json{{"ok", true}, {"item", News::SetItem(writer_, body)}};
+    } else if (action == "removeNews") {
+        if (!News::RemoveItem(writer_, body))
+            throw std::invalid_argument("no news item has that id");
+    } else if (action == "newsList") {
+        return json{{"ok", true}, {"news", News::Reply(writer_)["news"]}};
     } else if (action == "promos") {
         return json{{"ok", true}, {"promos", Promos::List(writer_)}};
     } else if (action == "seasonPass") {

@@ -64,6 +64,7 @@
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
 #include "boot/OfferwallStartUp.h"
+#include "boot/PlatformStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/PreloaderScreen.h"
 #include "boot/PromoStartUp.h"
@@ -120,6 +121,7 @@
 #include "map/LiquorAdCameraCrew.h"
 #include "map/LiquorAdController.h"
 #include "map/ports/AutomatedBusinessTraveller.h"
+#include "platform/ports/DeeplinkReceiver.h"
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
@@ -143,6 +145,34 @@
 #include "ui/ports/IPictureCacheService.h"
 
 namespace {
+
+// Hands the links later programs send to the deep-link service, once a frame.
+// Between a reset's teardown and the next service, a link waits (the newest one).
+class LinkHandOverPump final : public Engine::Component {
+public:
+    LinkHandOverPump() { SetUpdateEnabled(true); }
+    Game::LinkHandOver* handOver = nullptr;
+
+    void Update() override {
+        if (handOver == nullptr)
+            return;
+        DeeplinkReceiver* receiver = PlatformStartUp::Receiver();
+        if (receiver && !waiting.empty()) {
+            receiver->ManualTrigger(waiting);
+            waiting.clear();
+        }
+        for (std::string& link : handOver->Poll()) {
+            Engine::Log(Engine::LogType::Log, "[LinkHandOver] a link arrived from another program");
+            if (receiver)
+                receiver->ManualTrigger(link);
+            else
+                waiting = std::move(link);
+        }
+    }
+
+private:
+    std::string waiting;
+};
 
 // The remote settings of a file: a JSON object (at most 1 MiB) whose members are
 // the settings by key. Empty when they were read; else what is wrong.
@@ -221,6 +251,10 @@ GameProgram::~GameProgram() {
 int GameProgram::Prepare() {
     if (const int problem = CheckFolders())
         return problem;
+    if (const int problem = HandOverOrListen())
+        return problem;
+    if (handedOver)
+        return 0;
     InstallStandIns();
     return LoadScript();
 }
@@ -245,6 +279,32 @@ int GameProgram::CheckFolders() {
     }
     std::printf("[Game] data folder %s%s\n", Printable(dataDir).c_str(),
                 options.virtualClock ? " (virtual clock)" : "");
+    return 0;
+}
+
+int GameProgram::HandOverOrListen() {
+    if (!options.deepLink.empty()) {
+        std::string why;
+        switch (LinkHandOver::Send(dataDir, options.deepLink, &why)) {
+            case LinkHandOver::Sent::Delivered:
+                std::printf("[Game] handed the link to the game running on %s\n", Printable(dataDir).c_str());
+                std::fflush(stdout);
+                handedOver = true;
+                return 0;
+            case LinkHandOver::Sent::Failed:
+                std::fprintf(stderr, "moorfield: the link could not be handed to the running game: %s\n",
+                             Printable(why).c_str());
+                return 1;
+            case LinkHandOver::Sent::NoGame:
+                break;
+        }
+    }
+    std::string why;
+    if (!handOver.Listen(dataDir, &why)) {
+        // The game runs without the hand-over; a second program on the same
+        // folder finds no listener and starts a game of its own.
+        std::fprintf(stderr, "moorfield: links cannot be handed to this game: %s\n", Printable(why).c_str());
+    }
     return 0;
 }
 
@@ -473,6 +533,24 @@ void GameProgram::InstallStandIns() {
                         const Moorfield::GenericStore::GSErrorOpt&) {},
                      Moorfield::GenericStore::StoreServiceType::Both);
              }});
+    // A save loaded from the device that belongs to the game-services account.
+    GameController::startUpHooks().gameServicesDisconnected = [this] {
+        if (!onlineBackend)
+            return;
+        onlineBackend->platformSync().SetConnectionStatus(false);
+        onlineBackend->gameServices().SignOut();
+    };
+    // The deep links (the one given at start among them) and our server's news.
+    PlatformStartUp::Install(
+        {.backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         .player = [] { return UserDataService::instance(); },
+         .data = [] { return DataManager::instance(); },
+         .controller = [] { return GameController::instance(); },
+         .sequences = [] { return SequenceService::instance(); },
+         .screens = [] { return GameScreenManager::instance(); },
+         .preloader = [] { return Preloader::instance(); },
+         .hud = [] { return HudManager::instance(); },
+         .launchUrl = options.deepLink});
     // The season pass's service: the pass our server announces, checked and run from season index 6 on.
     SeasonPassStartUp::Install(
         {.data = [] { return DataManager::instance(); },
@@ -1059,6 +1137,8 @@ void GameProgram::RegisterScenes() {
             status = node->AddComponent<StatusLine>();
             status->runSeconds = options.seconds;
             status->framesInMain = options.framesInMain;
+            if (handOver.listening())
+                node->AddComponent<LinkHandOverPump>()->handOver = &handOver;
             if (onConsoleNode)
                 onConsoleNode(node);
             if (!script.empty() || followedInput) {

@@ -20,6 +20,7 @@
 
 #include "apps/game/Browser.h"
 #include "apps/game/InputScript.h"
+#include "apps/game/LinkHandOver.h"
 #include "apps/game/Options.h"
 #include "engine/Event.h"
 
@@ -81,8 +82,15 @@ public:
     // The folder the shipped content is read from instead of the program's own (empty: the program's).
     std::string contentFolder;
 
+    // The --deep-link was handed to the game already running on the data
+    // folder (Prepare did it): the program has nothing more to do.
+    bool linkHandedOver() const { return handedOver; }
+
 private:
     int CheckFolders();
+    // Hands --deep-link to a game running on the data folder, or listens for
+    // later links itself; an exit code when the hand-over failed (else 0).
+    int HandOverOrListen();
     void InstallStandIns();
     int LoadScript();
 #if defined(MOORFIELD_DEV)
@@ -96,6 +104,9 @@ private:
     std::string programFolder, resources, streaming, dataDir;
     // Made in the order of InstallStandIns, so they go in the reverse order.
     std::unique_ptr<Browser> browser;
+    // The links later programs hand to this game.
+    LinkHandOver handOver;
+    bool handedOver = false;
     std::unique_ptr<OfflineBackend> offlineBackend;
     std::unique_ptr<OnlineBackend> onlineBackend;
     std::unique_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfigSdk;

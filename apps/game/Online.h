@@ -31,6 +31,7 @@ public:
     // The account linking over the platform's game services (this machine has
     // no platform account: the kit stand-in's sign-in fails).
     PlatformSyncService& platformSync() { return *platformSync_; }
+    Sdk::GameServices::RecordingGameServices& gameServices() { return gameServices_; }
     // Each boot's "Loading": the linking's deferred start-up check starts again.
     void OnLoading();
 

@@ -20,6 +20,8 @@ namespace {
 constexpr double kMaxClockStartSeconds = 4e9;
 // The sides --window-size takes.
 constexpr int kMinWindowSide = 16, kMaxWindowSide = 8192;
+// The longest link --deep-link takes (the deep-link service refuses longer ones anyway).
+constexpr size_t kMaxDeepLinkBytes = 2048;
 
 constexpr const char* kUsage =
     "usage: moorfield [--seconds N] [--answers A,B,...] [--data-dir DIR] [--store-dir DIR] "
@@ -60,7 +62,10 @@ constexpr const char* kUsage =
     "                     address as its one argument (xdg-open, a browser)\n"
     "  --analytics-url U  send the analytics batches to U (a local collector) instead\n"
 
-    "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n";
+    "  --backend URL      play online against the backend at URL (http://127.0.0.1:PORT)\n"
+    "  --deep-link URL    open the game's link URL (moorfield://...?screen=Store) once it has\n"
+    "                     started; when the game already runs on the same data folder, the\n"
+    "                     link is handed to it and this program exits\n";
 
 [[noreturn]] void Usage(const std::string& error) {
     std::fprintf(stderr, "moorfield: %s\n%s", error.c_str(), kUsage);
@@ -105,6 +110,10 @@ Options ParseOptions(int argc, char** argv) {
                 options.answers.push_back(a);
         } else if (arg == "--data-dir") {
             options.dataDir = value();
+        } else if (arg == "--deep-link") {
+            options.deepLink = value();
+            if (options.deepLink.empty() || options.deepLink.size() > kMaxDeepLinkBytes)
+                Usage("--deep-link takes a link of 1 to " + std::to_string(kMaxDeepLinkBytes) + " bytes");
         } else if (arg == "--remote-config") {
             options.remoteConfig = value();
             if (options.remoteConfig.empty())

@@ -50,6 +50,8 @@ struct Options {
     std::optional<uint32_t> seed;
     // --no-tutorial: a first start without its tutorial, for a scripted run that plays its own start.
     bool tutorial = true;
+    // --deep-link: the game's link to open once started (or to hand to the game already running).
+    std::string deepLink;
 };
 
 // Reads the command line; prints the usage and exits on --help or a mistake.

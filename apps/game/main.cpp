@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     Game::GameProgram program(Game::ParseOptions(argc, argv));
     if (const int problem = program.Prepare())
         return problem;
+    if (program.linkHandedOver())
+        return 0;
     if (const int problem = program.ChooseDisplay())
         return problem;
     program.SetUpConsole();

@@ -11,3 +11,8 @@ NewsService* NewsService::instance() {
 void NewsService::SetInstance(NewsService* service) {
     installedNewsService = service;
 }
+
+void NewsService::Uninstall(const NewsService* service) {
+    if (installedNewsService == service)
+        installedNewsService = nullptr;
+}

@@ -18,6 +18,8 @@ public:
     static NewsService* instance();
     // Installs the service (null removes it); the caller keeps ownership.
     static void SetInstance(NewsService* service);
+    // Removes the service when it is the one installed.
+    static void Uninstall(const NewsService* service);
 
     // Downloads the news when none are cached, else completes at once.
     virtual void GetNews(std::function<void()> onComplete, std::function<void()> onError) = 0;
@@ -25,7 +27,4 @@ public:
     virtual const std::vector<NewsData>& news() const = 0;
     // Raises the player's last viewed news id to the item's when that is higher.
     virtual void MarkNewsAsSeen(const NewsData& item) = 0;
-    // The URL schemes of the game's own deep links ("moorfield"), which a news
-    // link may use besides the web's.
-    virtual std::vector<std::string> deepLinkSchemes() const = 0;
 };

@@ -33,11 +33,9 @@ public:
     bool hasNews() const override { return !items.empty(); }
     const std::vector<NewsData>& news() const override { return items; }
     void MarkNewsAsSeen(const NewsData& item) override { seen.push_back(item.id); }
-    std::vector<std::string> deepLinkSchemes() const override { return schemes; }
 
     std::vector<NewsData> items;
     std::vector<int32_t> seen;
-    std::vector<std::string> schemes{"moorfield"};
     bool fail = false;
     bool holdAnswer = false;
     std::function<void()> complete, error;

@@ -148,7 +148,8 @@ TEST(NewsDialogTest, TheLinkOpensOnlySafeAddressesAndKeepsTheDialogOpen) {
     };
     const Case cases[] = {{"https://example.test/a", true},
                           {"mailto:team@example.test", true},
-                          {"moorfield://store", true},
+                          {"moorfield://store?screen=Store", false},
+                          {"HTTPS://example.test/b", true},
                           {"intent://x", false},
                           {"file:///x", false},
                           {"javascript:x", false},

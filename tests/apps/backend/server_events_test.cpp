@@ -414,8 +414,9 @@ TEST_F(EventRoutes, TheEventRoutesHaveNoCannedRepliesAnyMore) {
     for (std::size_t i = 0; i < routes.size(); ++i)
         EXPECT_EQ(Content(Post(routes[i].first, Full("dev-1", "", routes[i].second))), scheduled[i])
             << routes[i].first;
-    // The routes of features the server does not model keep theirs.
-    Admin("setting", {{"key", "reply:getNews"}, {"value", {{"news", json::array()}}}});
+    // The news are the server's own list too: no canned reply.
+    EXPECT_EQ(AdminCall("setting", {{"key", "reply:getNews"}, {"value", {{"news", json::array()}}}}).first,
+              400);
     EXPECT_EQ(Content(Post("getNews", Common({}))), json({{"news", json::array()}}));
 }
 

@@ -71,13 +71,15 @@ TEST_F(BackendServerTest, StoredSettingsShapeTheRepliesAndTheClockOffsetMovesSer
     Admin("services", {{"services", services}});
     Admin("setting", {{"key", "assetVersion"}, {"value", "1.2.3.4"}});
     Admin("setting", {{"key", "featureSettings"}, {"value", {{"pushEnabled", true}}}});
-    Admin("setting", {{"key", "reply:getNews"}, {"value", {{"news", json::array({"a"})}}}});
+    const json item = {{"newsId", 4}, {"forceView", false}, {"imageUrl", ""},
+                       {"body", "a"}, {"urlText", ""},      {"url", ""}};
+    Admin("news", {{"item", item}});
     Admin("clock", {{"offsetSeconds", 90}});
     Restart();
     EXPECT_EQ(Post("getServerMetadata", Common({}))["services"], services);
     EXPECT_EQ(Post("getAssetVersion", Common({}))["assetVersion"], "1.2.3.4");
     EXPECT_EQ(Post("getFeatureSettings", Full("dev-1", ""))["pushEnabled"], true);
-    EXPECT_EQ(Post("getNews", Common({}))["news"], json::array({"a"}));
+    EXPECT_EQ(Post("getNews", Common({}))["news"], json::array({item}));
     EXPECT_EQ(Post("getServerTime", Common({}))["serverTime"], "01/01/2026 00:01:30");
     EXPECT_EQ(Post("getUnixServerTime", Full("dev-1", ""))["unixTime"], BackendServerTesting::kStart + 90);
 }
