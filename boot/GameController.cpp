@@ -23,6 +23,7 @@
 #include "boot/CreditStartUp.h"
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
+#include "boot/NotificationsStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/screens/ScreenServices.h"
@@ -312,6 +313,8 @@ Engine::Routine GameController::BootReplyHandlers() {
                                          [](const Engine::Json& value) { CreditStartUp::Receive(value); });
         // Whether our server shows this player interstitials, in the main game and in the event.
         AdsStartUp::AddReplyHandlers(backend);
+        // The push messages our server keeps for this account until a reply carries them.
+        NotificationsStartUp::AddReplyHandlers(backend);
     }
     GenericStore::instance().Initialize();
 }
