@@ -707,7 +707,7 @@ void BackendClient::GetUserRepeaterDetails(ReplyAction onReply, ErrorAction onEr
 
 void BackendClient::RegisterPushToken(const std::string& token, ReplyAction onReply, ErrorAction onError) {
     MakeUserServiceCall(RouteOf("registerPushToken"), GenerateDefaultUserAuthenticationData(),
-                        {{"pushToken", token}}, std::move(onReply), std::move(onError));
+                        {{"pushToken", token}}, ThenAux(std::move(onReply)), std::move(onError));
 }
 
 void BackendClient::ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply,

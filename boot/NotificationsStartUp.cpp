@@ -14,6 +14,7 @@
 #include "backend/BackendClient.h"
 #include "core/PlatformUtility.h"
 #include "data/DataManager.h"
+#include "data/records/DataLists.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "economy/records/RepeaterData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
@@ -121,11 +122,30 @@ std::vector<Engine::Subscription> SubscribeRepeaters(GameNotificationService::Re
     auto forward = [changed](const RepeaterData& data) {
         const Engine::TimeSpan remaining =
             RepeaterUtilities::GetRepeaterRemainingTime(data, UserDataContent::Permanent);
-        changed(data.name, remaining.TotalSeconds());
+        changed(std::string(DataListDetail::FileStem(data.name)), remaining.TotalSeconds());
     };
     subscriptions.push_back(RepeaterUtilities::onRepeaterStarted.Subscribe(forward));
     subscriptions.push_back(RepeaterUtilities::onRepeaterTimeUpdated.Subscribe(forward));
     return subscriptions;
+}
+
+// Due notifications fire on the game's clock: a trigger every second (the clock's
+// start clears its schedule, so this runs once the notification service is initialised).
+void ArmFiring() {
+    Installed* installed = Held().get();
+    TimerService* clock = installed && installed->parts.clock ? installed->parts.clock() : nullptr;
+    if (clock == nullptr || !installed->kit)
+        return;
+    const Engine::DateTime now = clock->now();
+    Engine::Ref<TimerService> owner(clock);
+    clock->CreateTrigger(
+        now, now.AddSeconds(1),
+        [owner] {
+            Installed* held = Held().get();
+            if (const TimerService* running = owner.Get(); running && held && held->kit)
+                held->kit->FireDue(running->now());
+        },
+        true);
 }
 
 }  // namespace
@@ -134,12 +154,7 @@ namespace NotificationsStartUp {
 
 void Install(Parts parts) {
     auto installed = std::make_unique<Installed>();
-    const std::string folder =
-        parts.folder.empty() ? Engine::Application::persistentDataPath() : parts.folder;
     installed->parts = std::move(parts);
-    installed->kit = std::make_unique<Sdk::Notifications::DesktopNotifications>(
-        folder, Sdk::Notifications::MakeSessionBusPopup());
-    installed->messaging = std::make_unique<Sdk::Messaging::LocalMessaging>(folder);
     NotificationService::SetInstance(&installed->forwarder);
     LocalNotifications::SetInstance(&installed->forwarder);
     Held() = std::move(installed);
@@ -161,6 +176,14 @@ void AddServices(Engine::Node* services) {
     Installed* installed = Held().get();
     if (installed == nullptr || services == nullptr)
         return;
+    // The kit and the messaging stand-in live for the program, over its data folder (known once it runs).
+    if (!installed->kit) {
+        const std::string folder = installed->parts.folder.empty() ? Engine::Application::persistentDataPath()
+                                                                   : installed->parts.folder;
+        installed->kit = std::make_unique<Sdk::Notifications::DesktopNotifications>(
+            folder, Sdk::Notifications::MakeSessionBusPopup());
+        installed->messaging = std::make_unique<Sdk::Messaging::LocalMessaging>(folder);
+    }
     services->AddComponent<Services::FirebaseService>();
 
     auto* notifications = services->AddComponent<GameNotificationService>();
@@ -185,7 +208,8 @@ void AddServices(Engine::Node* services) {
                  return mode && mode->contentMode() == UserDataContent::TimeLimitedEvent;
              },
          .reportOpenedFrom = ReportOpenedFrom,
-         .subscribeRepeaters = SubscribeRepeaters});
+         .subscribeRepeaters = SubscribeRepeaters,
+         .clockStarted = ArmFiring});
     notifications->SetKit(installed->kit.get());
     installed->notifications = notifications;
 
@@ -262,28 +286,16 @@ void AddServices(Engine::Node* services) {
              return held ? held->push.Get() : nullptr;
          }});
 
-    // Due notifications fire on the game's clock; the one the game was opened from is told now,
-    // and the service keeps it until it is initialised.
-    if (TimerService* clock = services->GetComponent<TimerService>()) {
+    // The one the game was opened from is told now; the service keeps it until it is initialised.
+    if (const TimerService* clock = installed->parts.clock ? installed->parts.clock() : nullptr)
         installed->kit->Start(clock->now());
-        const Engine::DateTime now = clock->now();
-        Engine::Ref<TimerService> owner(clock);
-        clock->CreateTrigger(
-            now, now.AddSeconds(1),
-            [owner] {
-                Installed* held = Held().get();
-                if (const TimerService* running = owner.Get(); running && held)
-                    held->kit->FireDue(running->now());
-            },
-            true);
-    }
 }
 
 void AddReplyHandlers(BackendServiceCallManager* backend) {
     if (backend == nullptr)
         return;
     backend->AddAuxiliaryDataHandler("pushMessages", [](const Engine::Json& value) {
-        if (Installed* held = Held().get())
+        if (Installed* held = Held().get(); held && held->messaging)
             held->messaging->DeliverFromServer(value);
     });
 }
@@ -292,7 +304,7 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
     Installed* held = Held().get();
     if (line == "notifications") {
         GameNotificationService* service = LiveService();
-        if (held == nullptr || service == nullptr)
+        if (held == nullptr || !held->kit || service == nullptr)
             return std::string("[Notifications] no notification service runs");
         const std::vector<std::string> pending = service->DescribePending();
         std::ostringstream out;
@@ -302,7 +314,7 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
         return out.str();
     }
     if (line == "notifications-permission authorized" || line == "notifications-permission denied") {
-        if (held == nullptr)
+        if (held == nullptr || !held->kit)
             return std::string("[Notifications] no kit");
         const bool yes = line.back() == 'd' && line.find("authorized") != std::string::npos;
         held->kit->SetPermissionAnswer(yes ? Sdk::Notifications::PermissionStatus::Authorized
@@ -311,9 +323,24 @@ std::optional<std::string> ConsoleCommand(const std::string& line) {
         return std::string("[Notifications] the next permission request answers ") +
                (yes ? "authorized" : "denied");
     }
+    if (line.rfind("notifications-plan ", 0) == 0) {
+        // "notifications-plan NAME SECONDS": planned as a feature plans it.
+        std::istringstream words(line.substr(19));
+        std::string name;
+        long long seconds = 0;
+        if (!(words >> name >> seconds))
+            return std::string("[Notifications] usage: notifications-plan NAME SECONDS");
+        GameNotificationService* service = LiveService();
+        if (service == nullptr)
+            return std::string("[Notifications] no notification service runs");
+        service->ScheduleNotification(name, seconds);
+        return "[Notifications] planned " + name + " in " + std::to_string(seconds) + " s";
+    }
     if (line == "push-token") {
         const std::string token = Services::FirebasePushService::LastKnownToken();
-        return "[Push] token " + (token.empty() ? std::string("none yet") : token);
+        Moorfield::GenericStore::GenericStore* store = Store();
+        return "[Push] token " + (token.empty() ? std::string("none yet") : token) + ", account uid " +
+               (store ? store->uid() : std::string());
     }
     return std::nullopt;
 }

@@ -60,8 +60,9 @@ NotificationService* Notifications();
 LocalNotifications* DeviceNotifications();
 
 // The developer's console: "notifications" lists the pending ones;
+// "notifications-plan NAME SECONDS" plans one as a feature does;
 // "notifications-permission authorized|denied" sets what the next request answers;
-// "push-token" tells the last token. None for a line that is no notification command.
+// "push-token" tells the last token and the account's uid. None for a line that is no notification command.
 std::optional<std::string> ConsoleCommand(const std::string& line);
 
 }  // namespace NotificationsStartUp

@@ -50,6 +50,8 @@ void GameNotificationService::Initialize() {
     ServiceBase::Initialize();
     if (std::optional<LocalNotification> cached = std::exchange(_cachedLaunchNotification, std::nullopt))
         HandleLaunch(*cached);
+    if (_sources.clockStarted)
+        _sources.clockStarted();
     if (_sources.subscribeRepeaters)
         _repeaterSubscriptions = _sources.subscribeRepeaters(
             [this](const std::string& repeaterAssetName, double remainingSeconds) {

@@ -61,6 +61,9 @@ public:
         // Subscribes the handler to the repeaters' timer starts and moves (and
         // upgrades); the subscriptions end with the service.
         std::function<std::vector<Engine::Subscription>(RepeaterChanged)> subscribeRepeaters;
+        // Runs once the service is initialised (the game clock has started
+        // by then): the boot arms the clock's trigger that fires due ones.
+        std::function<void()> clockStarted;
     };
 
     ~GameNotificationService() override;

@@ -1607,11 +1607,14 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         // An offer of the parity table, made or replaced (WebShop::SetOffer).
         return json{{"ok", true}, {"offer", WebShop::SetOffer(writer_, body)}};
     } else if (action == "sendPush") {
-        // {"platformId", "data": {"url": ..., ...}}: a push message to the account, which must have a token.
+        // {"platformId" or "uid", "data": {"url": ..., ...}}: a push message to the account, which must
+        // have a token.
         const auto uid =
-            writer_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {text("platformId")});
+            body.contains("uid")
+                ? writer_.QueryInt("SELECT uid FROM users WHERE uid = ?", {whole("uid", 0, INT64_MAX)})
+                : writer_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {text("platformId")});
         if (!uid)
-            throw std::invalid_argument("no account has that platformId");
+            throw std::invalid_argument("no such account");
         return json{{"ok", true}, {"message", Push::Send(writer_, *uid, body, Now())}};
     } else if (action == "repeater") {
         // {"level", "cooldownSeconds", "hardCurrency"}: the row of that level, made or replaced.

@@ -76,7 +76,8 @@ public:
              .now = [this] { return now; },
              .eventContentActive = [this] { return eventActive; },
              .reportOpenedFrom = [this](const std::string& name) { opened.push_back(name); },
-             .subscribeRepeaters = {}});
+             .subscribeRepeaters = {},
+             .clockStarted = {}});
         service->SetKit(kit.get());
     }
     void Remake() {
