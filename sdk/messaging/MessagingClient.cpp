@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <filesystem>
 #include <utility>
 
 #include "engine/Files.h"
@@ -104,12 +105,15 @@ std::string LocalMessaging::Token() {
     if (!_token.empty())
         return _token;
     try {
-        // A token file is ours but read as outside bytes: a short read, a valid token or a new one.
-        if (const std::optional<std::string> kept = Engine::Files::ReadAll(_path);
-            kept && kept->size() <= kMaxTokenBytes && ValidToken(*kept)) {
-            _token = *kept;
-            return _token;
-        }
+        // A token file is ours but read as outside bytes: bounded, a valid token or a new one.
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(_path, sizeError);
+        if (!sizeError && size <= kMaxTokenBytes)
+            if (const std::optional<std::string> kept = Engine::Files::ReadAll(_path);
+                kept && ValidToken(*kept)) {
+                _token = *kept;
+                return _token;
+            }
         _token = NewToken();
         if (!_token.empty())
             Engine::Files::WriteAtomic(_path, _token, true);
