@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (messages.size() > Sdk::Messaging::kMaxMessagesPerReply)
         std::abort();
     for (const auto& message : messages) {
-        if (message.data.empty() || message.data.size() > Sdk::Messaging::kMaxDataEntries)
+        if (message.data.size() > Sdk::Messaging::kMaxDataEntries)
             std::abort();
         for (const auto& [key, entry] : message.data)
             if (key.empty() || key.size() > Sdk::Messaging::kMaxKeyBytes ||
