@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ads/ports/AdVideos.h"
 #include "analytics/ports/Telvar.h"
 #include "analytics/remoteconfig/RemoteSettingLookups.h"
 #include "analytics/remoteconfig/RemoteSettings.h"
@@ -12,6 +13,7 @@
 #include "app/TimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "backend/BackendClient.h"
+#include "boot/AdsStartUp.h"
 #include "core/PlatformUtility.h"
 #include "data/DataManager.h"
 #include "data/records/DataLists.h"
@@ -74,7 +76,7 @@ public:
 // The manager's currency triggers, held as long as the service components live.
 class CurrencyFollow final : public Engine::Component {
 public:
-    Engine::Subscription cash, coins;
+    Engine::Subscription cash, coins, adReady;
 };
 
 struct Installed {
@@ -225,6 +227,12 @@ void AddServices(Engine::Node* services) {
             if (NotificationManager* m = owner.Get())
                 m->OnTrigger(NotificationTrigger::ZoltCoinsChanged);
         });
+        // The mediation is on the same service components, added before these.
+        if (AdVideos* ads = AdsStartUp::Mediation())
+            follow->adReady = ads->onVideoAvailabilityChanged().Subscribe([owner](bool available) {
+                if (NotificationManager* m = owner.Get(); m && available)
+                    m->OnTrigger(NotificationTrigger::AdReady);
+            });
     }
 
     auto* push = services->AddComponent<Services::PushNotificationService>();
