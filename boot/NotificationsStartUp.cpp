@@ -309,6 +309,9 @@ void AddReplyHandlers(BackendServiceCallManager* backend) {
 }
 
 std::optional<std::string> ConsoleCommand(const std::string& line) {
+    // The console is a developer's tool: production builds answer none of it.
+    if (PlatformUtility::isProd)
+        return std::nullopt;
     Installed* held = Held().get();
     if (line == "notifications") {
         GameNotificationService* service = LiveService();
