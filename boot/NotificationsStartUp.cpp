@@ -19,6 +19,7 @@
 #include "data/records/DataLists.h"
 #include "data/records/FeatureConfigurationData.h"
 #include "economy/records/RepeaterData.h"
+#include "economy/repeaters/Repeater.h"
 #include "economy/repeaters/RepeaterUtilities.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -128,6 +129,29 @@ std::vector<Engine::Subscription> SubscribeRepeaters(GameNotificationService::Re
     };
     subscriptions.push_back(RepeaterUtilities::onRepeaterStarted.Subscribe(forward));
     subscriptions.push_back(RepeaterUtilities::onRepeaterTimeUpdated.Subscribe(forward));
+    // An upgrade moves a repeater's time too: each repeater of the content the player is in is
+    // followed, once, from every content switch on.
+    Installed* installed = Held().get();
+    UserDataService* player = installed ? installed->parts.player : nullptr;
+    if (player == nullptr)
+        return subscriptions;
+    auto upgrades = std::make_shared<std::vector<Engine::Subscription>>();
+    auto follow = [player, upgrades, forward](UserDataContent content) {
+        upgrades->clear();
+        for (const std::shared_ptr<Repeater>& repeater : player->GetRepeaters(content)) {
+            if (repeater == nullptr)
+                continue;
+            std::weak_ptr<Repeater> held = repeater;
+            upgrades->push_back(repeater->onUpgraded.Subscribe([held, forward](IUpgradeable&) {
+                if (const std::shared_ptr<Repeater> upgraded = held.lock())
+                    if (const std::shared_ptr<RepeaterData> data = upgraded->repeaterData())
+                        forward(*data);
+            }));
+        }
+    };
+    follow(player->contentMode());
+    subscriptions.push_back(player->onContentChanged().Subscribe(
+        [follow](UserDataContent newContent, UserDataContent) { follow(newContent); }));
     return subscriptions;
 }
 
