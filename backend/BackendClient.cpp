@@ -705,6 +705,11 @@ void BackendClient::GetUserRepeaterDetails(ReplyAction onReply, ErrorAction onEr
                         std::move(onReply), std::move(onError));
 }
 
+void BackendClient::RegisterPushToken(const std::string& token, ReplyAction onReply, ErrorAction onError) {
+    MakeUserServiceCall(RouteOf("registerPushToken"), GenerateDefaultUserAuthenticationData(),
+                        {{"pushToken", token}}, ThenAux(std::move(onReply)), std::move(onError));
+}
+
 void BackendClient::ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply,
                                           ErrorAction onError) {
     MakeLightUserServiceCall(RouteOf("getDeeplinkReward"),

@@ -150,6 +150,8 @@ public:
                        const std::string& productId, const std::string& receipt,
                        const std::string& payloadJson, ReplyAction onReply, ErrorAction onError);
     void GetUserRepeaterDetails(ReplyAction onReply, ErrorAction onError);
+    // Registers the device's push token for the signed-in account ("registerPushToken").
+    void RegisterPushToken(const std::string& token, ReplyAction onReply, ErrorAction onError);
     void ConsumeDeeplinkReward(const std::string& offerId, ReplyAction onReply, ErrorAction onError);
     void SaveSwrveIdentification(const std::string& engagementUserId, ReplyAction onReply,
                                  ErrorAction onError);

@@ -81,6 +81,7 @@ const std::vector<std::string>& BackendServiceCallConfiguration::RouteFieldNames
         "getSeasonPassConfig",
         "getSeasonPassByIdConfig",
         "getDaysChallengeConfig",
+        "registerPushToken",
     };
     return kFields;
 }

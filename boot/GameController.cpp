@@ -24,6 +24,7 @@
 #include "boot/GameReset.h"
 #include "boot/MainScreens.h"
 #include "boot/PlatformStartUp.h"
+#include "boot/NotificationsStartUp.h"
 #include "boot/Preloader.h"
 #include "boot/TelvarStartUp.h"
 #include "characters/ShardUtilities.h"
@@ -327,6 +328,8 @@ Engine::Routine GameController::BootReplyHandlers() {
                                          [](const Engine::Json& value) { CreditStartUp::Receive(value); });
         // Whether our server shows this player interstitials, in the main game and in the event.
         AdsStartUp::AddReplyHandlers(backend);
+        // The push messages our server keeps for this account until a reply carries them.
+        NotificationsStartUp::AddReplyHandlers(backend);
     }
     ControllerStore().Initialize();
 }

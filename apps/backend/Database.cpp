@@ -222,6 +222,17 @@ CREATE TABLE IF NOT EXISTS webshop_claims (
     sku TEXT NOT NULL,
     claimed_at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS webshop_claims_by_player ON webshop_claims (uid, sku);
+-- The push token each account registered, and the messages waiting for the account's next session reply.
+CREATE TABLE IF NOT EXISTS push_tokens (
+    uid INTEGER PRIMARY KEY,
+    token TEXT NOT NULL,
+    updated_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS push_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    uid INTEGER NOT NULL,
+    data TEXT NOT NULL,
+    created_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS push_messages_by_player ON push_messages (uid, id);
 )";
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "apps/backend/News.h"
 #include "apps/backend/Offerwall.h"
 #include "apps/backend/Promos.h"
+#include "apps/backend/Push.h"
 #include "apps/backend/Repeaters.h"
 #include "apps/backend/SeasonPass.h"
 #include "apps/backend/WebShop.h"
@@ -41,7 +42,8 @@ const std::vector<std::string> kCategories = {"user", "progress", "event"};
 // Routes that change the player's data: they need the session the last load made.
 const std::set<std::string> kSessionRoutes = {
     "saveUserData",           "updateConsumedRewards",   "verifyReceipt",        "updateLeaderboardData",
-    "requestAccountDeletion", "updateGameServiceIdUser", "removeGameServicesID", "xsollaLogin"};
+    "requestAccountDeletion", "updateGameServiceIdUser", "removeGameServicesID", "xsollaLogin",
+    "registerPushToken"};
 
 // Routes that write, run on the writer connection behind the write lock. The
 // others only read, on reader connections of their own, in parallel; a load
@@ -50,7 +52,8 @@ const std::set<std::string> kSessionRoutes = {
 const std::set<std::string> kWritingRoutes = {
     "addGameServicesID",      "updateGameServiceIdUser",      "removeGameServicesID",
     "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt",
-    "updateLeaderboardData",  "getNonFriendsLeaderboard",     "updateConsumedRewards"};
+    "updateLeaderboardData",  "getNonFriendsLeaderboard",     "updateConsumedRewards",
+    "registerPushToken"};
 
 // How often the write-ahead log is copied into the database file.
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -86,6 +89,7 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"getDeeplinkReward", {"offerId"}},
     {"updateConsumedRewards", {"tapjoyIds"}},
     {"getProductOfferList", {"offerSource"}},
+    {"registerPushToken", {"platformId", "pushToken"}},
 };
 
 // The credit entry a game-services link gives, once per account.
@@ -881,7 +885,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getEndOfEventLeaderboard",
                                  "getFriendsList",
                                  "getOfferWallMapScreen",
-                                 "updateConsumedRewards"})
+                                 "updateConsumedRewards",
+                                 "registerPushToken"})
             names.insert(name);
         return names;
     }();
@@ -977,6 +982,15 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = Events::LeaderboardRewards(db, request.Field("eventId"));
     } else if (route == "verifyReceipt") {
         reply = VerifyReceipt(request);
+    } else if (route == "registerPushToken") {
+        // The session check above has tied the call to the account it names: a token goes to that account
+        // only.
+        try {
+            Push::RegisterToken(db, uid, request.Field("pushToken"), request.now);
+        } catch (const std::invalid_argument&) {
+            throw ReplyError{"MISSING_PARAMETERS"};
+        }
+        reply = json::object();
     } else if (route == "getUserRepeaterDetails") {
         // The kill switch answers the error the client knows as the feature killed.
         if (Setting(Repeaters::kFeatureSetting).value_or("1") == "0")
@@ -1036,6 +1050,13 @@ json Server::Dispatch(const std::string& route, Request& request) {
         // The offers completed and not yet reported paid ride on every reply of the player.
         if (json rewards = Offerwall::Rewards(db, uid); !rewards.empty())
             reply["tapJoyRewards"] = std::move(rewards);
+    }
+    // The push messages waiting for the account ride on a reply to its signed session, and leave with it.
+    if (uid != 0 && kSessionRoutes.count(route) != 0 && Push::HasWaiting(db, uid)) {
+        if (!writeLock.owns_lock())
+            writeLock.lock();
+        if (json messages = Push::TakeWaiting(writer_, uid); !messages.empty())
+            reply[Push::kReplyKey] = std::move(messages);
     }
     return reply;
 }
@@ -1589,6 +1610,16 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "webShopOffer") {
         // An offer of the parity table, made or replaced (WebShop::SetOffer).
         return json{{"ok", true}, {"offer", WebShop::SetOffer(writer_, body)}};
+    } else if (action == "sendPush") {
+        // {"platformId" or "uid", "data": {"url": ..., ...}}: a push message to the account, which must
+        // have a token.
+        const auto uid =
+            body.contains("uid")
+                ? writer_.QueryInt("SELECT uid FROM users WHERE uid = ?", {whole("uid", 0, INT64_MAX)})
+                : writer_.QueryInt("SELECT uid FROM users WHERE platform_id = ?", {text("platformId")});
+        if (!uid)
+            throw std::invalid_argument("no such account");
+        return json{{"ok", true}, {"message", Push::Send(writer_, *uid, body, Now())}};
     } else if (action == "repeater") {
         // {"level", "cooldownSeconds", "hardCurrency"}: the row of that level, made or replaced.
         return json{{"ok", true}, {"repeaterConfigurations", Repeaters::SetConfiguration(writer_, body)}};

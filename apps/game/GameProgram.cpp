@@ -63,6 +63,7 @@
 #include "boot/LeaderboardsUiStartUp.h"
 #include "boot/LoadingSceneController.h"
 #include "boot/ModuleSetUps.h"
+#include "boot/NotificationsStartUp.h"
 #include "boot/OfferwallStartUp.h"
 #include "boot/PlatformStartUp.h"
 #include "boot/Preloader.h"
@@ -125,6 +126,7 @@
 #include "platform/ports/NotificationService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/ports/ContentMode.h"
 #include "rewards/ports/LootExplosion.h"
 #include "rewards/welcomeback/GameWelcomeBackService.h"
 #include "save/GenericStore.h"
@@ -598,6 +600,17 @@ void GameProgram::InstallStandIns() {
          .introduction = SeasonPassUiStartUp::FillIntroduction});
     // The pictures the server names by key (the season pass's backgrounds and featured rewards).
     ShippedPictures::Install();
+    // The local notifications over the desktop's kit, the push token and messages over our server.
+    NotificationsStartUp::Install(
+        {.player = player.get(),
+         .data = [] { return DataManager::instance(); },
+         .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
+         // The deep-link service is not built yet: a push message's link is dropped, logged.
+         .deeplinks = []() -> DeeplinkReceiver* { return nullptr; },
+         .clock = [] { return TimerService::instance(); },
+         .content = []() -> const ContentMode* { return ContentMode::instance(); },
+         .store = [] { return &Moorfield::GenericStore::GenericStore::instance(); },
+         .folder = {}});
     // The video features over the ad mediation: the HUD's video button, the
     // liquor ad, the ad bonus's dialogs and its re-arming on a content switch.
     AdFeaturesStartUp::Install(
@@ -747,8 +760,9 @@ void GameProgram::InstallStandIns() {
          .screens = [] { return GameScreenManager::instance(); },
          .welcomeBack = [] { return Services::GameWelcomeBackService::instance(); }});
     // The season's goals: the map's goal panel reads them.
-    // No notification service runs on this device: the cash-goal notification is not planned.
-    goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player, nullptr);
+    // The cash-goal notification goes through the notification service's forwarder.
+    goals = BootGoals::MakeGoalService(*season, *player, *player, *playerService, *player,
+                                       NotificationsStartUp::Notifications());
     BootGoals::InstallPanelRules(*goals);
 #if defined(MOORFIELD_DEV)
     goalTools = BootGoals::MakeDeveloperTools(*goals, *season, *player);
@@ -985,6 +999,9 @@ void GameProgram::SetUpConsole() {
         // The ad mediation and our ad network: its state, the next outcomes scripted.
         if (std::optional<std::string> ads = AdsStartUp::ConsoleCommand(line))
             return ads;
+        // The pending local notifications, the permission's next answer, the push token.
+        if (std::optional<std::string> notifications = NotificationsStartUp::ConsoleCommand(line))
+            return notifications;
         if (line == "debug-options")
             return "[Debug] " + BootDeveloper::OpenDebugOptions(ServiceLocator::instance());
         // The art preview of a business's building, in a scene of its own.
@@ -1120,6 +1137,8 @@ void GameProgram::RegisterScenes() {
         LeaderboardsStartUp::AddServices(services);
         // The ad mediation, its watched-video counter and the memory watcher its gates read.
         AdsStartUp::AddServices(services);
+        // The platform SDK's start-up, the local notifications, the push token and messages.
+        NotificationsStartUp::AddServices(services);
     };
     parts.onLoading = [&](GameController& controller, Preloader& preloader) {
         // A fresh web shop for this boot: it starts once the player has answered the tracking question.
