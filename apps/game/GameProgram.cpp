@@ -605,8 +605,8 @@ void GameProgram::InstallStandIns() {
         {.player = player.get(),
          .data = [] { return DataManager::instance(); },
          .backendClient = [] { return dynamic_cast<BackendClient*>(BackendServiceCallManager::instance()); },
-         // The deep-link service is not built yet: a push message's link is dropped, logged.
-         .deeplinks = []() -> DeeplinkReceiver* { return nullptr; },
+         // A push message's link goes to the deep-link service (dropped, logged, while none runs).
+         .deeplinks = [] { return PlatformStartUp::Receiver(); },
          .clock = [] { return TimerService::instance(); },
          .content = []() -> const ContentMode* { return ContentMode::instance(); },
          .store = [] { return &Moorfield::GenericStore::GenericStore::instance(); },
