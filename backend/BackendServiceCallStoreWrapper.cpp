@@ -187,6 +187,7 @@ void BackendServiceCallStoreWrapper::Load(LoadCompletion completion) {
         identity, std::move(fields),
         [client, completion, converters, cloud](const Engine::Json& reply) {
             cloud->version = ReadSaveVersion(reply);
+            cloud->lostToken.clear();
             auto& store = BackendClient::store();
             store.SetSessionKey(Text(Engine::JsonMember(reply, "sessionKey")));
             if (const Engine::Json* uid = Engine::JsonMember(Engine::JsonMember(reply, "user"), "uid");
@@ -236,9 +237,13 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
                                "Failed to get platform or platformID to identify the player."));
             return;
         }
+        std::string token;
         if (cloud->version) {
+            token = NewSaveToken();
             built->fields.emplace_back("saveVersion", std::to_string(*cloud->version));
-            built->fields.emplace_back("saveToken", NewSaveToken());
+            built->fields.emplace_back("saveToken", token);
+            if (!cloud->lostToken.empty())
+                built->fields.emplace_back("lostSaveToken", cloud->lostToken);
         }
         client->SaveUserData(
             identity, std::move(built->fields),
@@ -256,12 +261,19 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
                     return;
                 }
                 client->SendServerOverrideOnNextSave(false);
-                if (const auto version = ReadSaveVersion(reply))
+                if (const auto version = ReadSaveVersion(reply)) {
                     cloud->version = version;
+                    cloud->lostToken.clear();
+                }
                 completion(std::nullopt);
                 client->HandleAuxiliaryData(reply);
             },
-            [completion, prompt, stalePrompt](const BackendError& error) {
+            [completion, prompt, stalePrompt, cloud, token](const BackendError& error) {
+                // No answer: the save may have been stored all the same.
+                if (!token.empty() &&
+                    (error.unreachable || error.errorType == Key::WWW ||
+                     error.errorType == Key::NO_RESPONSE || error.errorType == Key::MALFORMED_RESPONSE))
+                    cloud->lostToken = token;
                 if (error.errorType == Key::INVALID_USER && prompt)
                     prompt();
                 if (error.errorType == Key::SAVE_VERSION_CONFLICT) {

@@ -15,7 +15,9 @@
 // the same save sent again after a lost reply is known); the server refuses a
 // save whose base another device has since replaced (SAVE_VERSION_CONFLICT),
 // and the stale-save prompt then reloads the game, which loads the cloud's
-// newer progress and offers the save choice when the device's differs.
+// newer progress and offers the save choice when the device's differs. A
+// save that got no answer may still have been stored: the next save names
+// its token as lost, and the server lets it stand on the version it made.
 //
 // Made without a client (the program's offline stand-in derives from it), every
 // load and save fails.
@@ -89,6 +91,9 @@ private:
     // Main thread only: read and written by the load's and the saves' replies.
     struct CloudVersion {
         std::optional<int64_t> version;
+        // The token of a save that got no answer: it may have been stored, and
+        // the next save names it so the server knows the version it made is ours.
+        std::string lostToken;
     };
     std::shared_ptr<CloudVersion> cloud_ = std::make_shared<CloudVersion>();
 };

@@ -100,8 +100,8 @@ std::int64_t SaveVersion(Database& db, std::int64_t uid) {
     return db.QueryInt("SELECT version FROM save_versions WHERE uid = ?", {uid}).value_or(0);
 }
 
-SaveCheck CheckSave(Database& db, std::int64_t uid, const std::string& baseVersion,
-                    const std::string& token) {
+SaveCheck CheckSave(Database& db, std::int64_t uid, const std::string& baseVersion, const std::string& token,
+                    const std::string& lostToken) {
     if (baseVersion.empty())
         return SaveCheck::Store;
     std::int64_t base = -1;
@@ -116,6 +116,9 @@ SaveCheck CheckSave(Database& db, std::int64_t uid, const std::string& baseVersi
     const auto* lastToken = rows.empty() ? nullptr : std::get_if<std::string>(&rows[0][1]);
     if (base == stored - 1 && !token.empty() && lastToken && *lastToken == token)
         return SaveCheck::Replay;
+    // The version after the base was made by this device's own save whose reply was lost.
+    if (base == stored - 1 && !lostToken.empty() && lastToken && *lastToken == lostToken)
+        return SaveCheck::Store;
     return SaveCheck::Conflict;
 }
 

@@ -9,7 +9,9 @@
 // by one, a load tells it, and a save names the version it was based on, so a
 // second device playing the same account cannot overwrite progress it never
 // loaded. A save sent again after its reply was lost (the same save token
-// once more) is answered as stored, not refused.
+// once more) is answered as stored, not refused; a later save of the device
+// that lost the reply names that token as lost, and stands on the version
+// the lost save made.
 //
 // Every function works on a connection the caller holds (a reader for a
 // read, the writer behind the server's write lock for a change). Any thread,
@@ -45,8 +47,10 @@ std::int64_t SaveVersion(Database& db, std::int64_t uid);
 
 enum class SaveCheck { Store, Replay, Conflict };
 // Whether a save based on `baseVersion` (its text as sent; empty: a client
-// that names none, stored as before) with `token` may be stored now.
-SaveCheck CheckSave(Database& db, std::int64_t uid, const std::string& baseVersion, const std::string& token);
+// that names none, stored as before) with `token`, naming `lostToken` as the
+// device's save whose reply it never had, may be stored now.
+SaveCheck CheckSave(Database& db, std::int64_t uid, const std::string& baseVersion, const std::string& token,
+                    const std::string& lostToken);
 // Moves the version on after a stored save (inside the save's transaction); the new version.
 std::int64_t RecordSave(Database& db, std::int64_t uid, const std::string& token);
 

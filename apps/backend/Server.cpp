@@ -1199,7 +1199,8 @@ json Server::SaveUserData(Request& request) {
         // it would overwrite progress this device never loaded. The same save
         // sent again after its reply was lost is answered as stored.
         const std::string token = request.Field("saveToken");
-        const auto check = Accounts::CheckSave(writer_, uid, request.Field("saveVersion"), token);
+        const auto check = Accounts::CheckSave(writer_, uid, request.Field("saveVersion"), token,
+                                               request.Field("lostSaveToken"));
         if (check == Accounts::SaveCheck::Conflict)
             throw ReplyError{"SAVE_VERSION_CONFLICT"};
         if (check == Accounts::SaveCheck::Replay) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "apps/game/AccountGameServices.h"
+#include "backend/AccountGameServices.h"
 #include "backend/BackendClient.h"
 #include "backend/PlatformSyncService.h"
 

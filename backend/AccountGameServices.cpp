@@ -1,4 +1,4 @@
-#include "apps/game/AccountGameServices.h"
+#include "backend/AccountGameServices.h"
 
 #include <filesystem>
 #include <system_error>
@@ -8,8 +8,6 @@
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Json.h"
-
-namespace Game {
 
 namespace {
 
@@ -109,5 +107,3 @@ void AccountGameServices::ReportAchievementProgress(const std::string&, double, 
     if (callback)
         callback(true, std::nullopt);
 }
-
-}  // namespace Game

@@ -1,5 +1,5 @@
 #pragma once
-// The program's game services: a sign-in to an account our server keeps (a
+// The game services over our server: a sign-in to an account our server keeps (a
 // name and a secret, made by the server's admin route "gameServicesAccount"),
 // which answers a device-independent player id. Any device whose data folder
 // holds the account's credentials ("GameServicesAccount.json": {"name",
@@ -20,8 +20,6 @@
 #include "sdk/gameservices/GameServicesKit.h"
 
 class BackendClient;
-
-namespace Game {
 
 class AccountGameServices final : public Sdk::GameServices::GameServicesKit {
 public:
@@ -54,5 +52,3 @@ private:
     std::string playerId_;
     Engine::Lifetime lifetime_;
 };
-
-}  // namespace Game
