@@ -75,6 +75,7 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"addGameServicesID", {"platformId", "gameServiceId"}},
     {"updateGameServiceIdUser", {"platformId", "gameServiceId"}},
     {"removeGameServicesID", {"platformId", "gameServiceId"}},
+    {"gameServicesSignIn", {"accountName", "accountSecret"}},
     {"requestAccountDeletion", {"platformId"}},
     {"requestAccountDeletionStatus", {"platformId"}},
     {"getLTERewards", {"eventId"}},
@@ -86,7 +87,6 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"getDeeplinkReward", {"offerId"}},
     {"updateConsumedRewards", {"tapjoyIds"}},
     {"getProductOfferList", {"offerSource"}},
-    {"gameServicesSignIn", {"accountName", "accountSecret"}},
 };
 
 // The credit entry a game-services link gives, once per account.
@@ -859,6 +859,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "addGameServicesID",
                                  "updateGameServiceIdUser",
                                  "removeGameServicesID",
+                                 "gameServicesSignIn",
                                  "requestAccountDeletion",
                                  "requestAccountDeletionStatus",
                                  "getEventData",
@@ -881,8 +882,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "getEndOfEventLeaderboard",
                                  "getFriendsList",
                                  "getOfferWallMapScreen",
-                                 "updateConsumedRewards",
-                                 "gameServicesSignIn"})
+                                 "updateConsumedRewards"})
             names.insert(name);
         return names;
     }();
