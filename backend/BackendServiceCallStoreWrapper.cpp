@@ -1,6 +1,8 @@
 #include "backend/BackendServiceCallStoreWrapper.h"
 
+#include <climits>
 #include <memory>
+#include <random>
 
 #include "backend/BackendClient.h"
 #include "core/Debug.h"
@@ -13,6 +15,32 @@ namespace {
 
 using namespace Moorfield::GenericStore;
 using Key = BackendError::BackendErrorTypeKey;
+
+// The reply's "saveVersion": a whole number from 0 up; none otherwise (an older server).
+std::optional<int64_t> ReadSaveVersion(const Engine::Json& reply) {
+    const Engine::Json* version = Engine::JsonMember(reply, "saveVersion");
+    if (!version || !version->is_number_integer())
+        return std::nullopt;
+    if (version->is_number_unsigned())
+        return version->get<uint64_t>() <= uint64_t(INT64_MAX)
+                   ? std::optional<int64_t>(version->get<int64_t>())
+                   : std::nullopt;
+    const int64_t value = version->get<int64_t>();
+    return value >= 0 ? std::optional<int64_t>(value) : std::nullopt;
+}
+
+// A save's own token: the same save sent again after its reply was lost names it again.
+std::string NewSaveToken() {
+    std::random_device device;
+    std::uniform_int_distribution<uint64_t> bits;
+    const uint64_t high = bits(device), low = bits(device);
+    constexpr char hex[] = "0123456789abcdef";
+    std::string token;
+    for (const uint64_t part : {high, low})
+        for (int shift = 60; shift >= 0; shift -= 4)
+            token += hex[(part >> shift) & 0xF];
+    return token;
+}
 
 PropertyValue ValueOf(const Engine::Json& value) {
     return value.is_string() ? PropertyValue(value.get<std::string>())
@@ -154,9 +182,12 @@ void BackendServiceCallStoreWrapper::Load(LoadCompletion completion) {
     };
     BackendClient* client = client_;
     const auto converters = saveConverters_;
+    auto cloud = cloud_;
     client->LoadUserData(
         identity, std::move(fields),
-        [client, completion, converters](const Engine::Json& reply) {
+        [client, completion, converters, cloud](const Engine::Json& reply) {
+            cloud->version = ReadSaveVersion(reply);
+            cloud->lostToken.clear();
             auto& store = BackendClient::store();
             store.SetSessionKey(Text(Engine::JsonMember(reply, "sessionKey")));
             if (const Engine::Json* uid = Engine::JsonMember(Engine::JsonMember(reply, "user"), "uid");
@@ -194,8 +225,10 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
     }
     BackendClient* client = client_;
     auto prompt = invalidUserPrompt_;
+    auto stalePrompt = staleSavePrompt_;
+    auto cloud = cloud_;
     // The identity and the request are made on the main thread.
-    auto send = [client, built, completion, prompt] {
+    auto send = [client, built, completion, prompt, stalePrompt, cloud] {
         const UserAuthenticationData identity = BackendClient::GenerateDefaultUserAuthenticationData();
         if (identity.platformId.empty() || identity.platform.empty()) {
             Moorfield::Core::Debug::LogError(
@@ -204,9 +237,17 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
                                "Failed to get platform or platformID to identify the player."));
             return;
         }
+        std::string token;
+        if (cloud->version) {
+            token = NewSaveToken();
+            built->fields.emplace_back("saveVersion", std::to_string(*cloud->version));
+            built->fields.emplace_back("saveToken", token);
+            if (!cloud->lostToken.empty())
+                built->fields.emplace_back("lostSaveToken", cloud->lostToken);
+        }
         client->SaveUserData(
             identity, std::move(built->fields),
-            [client, completion](const Engine::Json& reply) {
+            [client, completion, cloud](const Engine::Json& reply) {
                 // The override's refusal comes as a reply, but nothing was stored: the
                 // save failed, and the next one completes the override.
                 if (const Engine::Json* error = Engine::JsonMember(reply, "error");
@@ -220,12 +261,28 @@ void BackendServiceCallStoreWrapper::Save(Category, const std::string& data, Sav
                     return;
                 }
                 client->SendServerOverrideOnNextSave(false);
+                if (const auto version = ReadSaveVersion(reply)) {
+                    cloud->version = version;
+                    cloud->lostToken.clear();
+                }
                 completion(std::nullopt);
                 client->HandleAuxiliaryData(reply);
             },
-            [completion, prompt](const BackendError& error) {
+            [completion, prompt, stalePrompt, cloud, token](const BackendError& error) {
+                // No answer: the save may have been stored all the same.
+                if (!token.empty() &&
+                    (error.unreachable || error.errorType == Key::WWW ||
+                     error.errorType == Key::NO_RESPONSE || error.errorType == Key::MALFORMED_RESPONSE))
+                    cloud->lostToken = token;
                 if (error.errorType == Key::INVALID_USER && prompt)
                     prompt();
+                if (error.errorType == Key::SAVE_VERSION_CONFLICT) {
+                    Moorfield::Core::Debug::LogError(
+                        "[Backend] The cloud save was refused: another device saved this account since it "
+                        "was loaded here.");
+                    if (stalePrompt)
+                        stalePrompt();
+                }
                 completion(GSError(GSErrorType::SaveFailed, error.errorDescription));
             });
     };

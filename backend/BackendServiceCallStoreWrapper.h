@@ -10,6 +10,15 @@
 // key and uid the reply carries, and a "backendDataOverride" in it arms the
 // handshake: the next save says "completed".
 //
+// The cloud save's version: a load reply's "saveVersion" is the version this
+// run's state is based on, and every save names it (with a token of its own, so
+// the same save sent again after a lost reply is known); the server refuses a
+// save whose base another device has since replaced (SAVE_VERSION_CONFLICT),
+// and the stale-save prompt then reloads the game, which loads the cloud's
+// newer progress and offers the save choice when the device's differs. A
+// save that got no answer may still have been stored: the next save names
+// its token as lost, and the server lets it stand on the version it made.
+//
 // Made without a client (the program's offline stand-in derives from it), every
 // load and save fails.
 //
@@ -17,7 +26,10 @@
 // until the main thread has sent the request). Completions run on the main
 // thread, except a save that could not be handed over because the runtime quit.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +57,12 @@ public:
     }
     // The save route's answer INVALID_USER: ask the player whether to restart (the boot installs it).
     void SetInvalidUserPrompt(std::function<void()> prompt) { invalidUserPrompt_ = std::move(prompt); }
+    // The save route's answer SAVE_VERSION_CONFLICT: another device saved this
+    // account since this run loaded it (the boot installs a reload).
+    void SetStaleSavePrompt(std::function<void()> prompt) { staleSavePrompt_ = std::move(prompt); }
+    // The cloud version the next save names as its base; none before a load
+    // that told one (the save then names none).
+    std::optional<int64_t> cloudSaveVersion() const { return cloud_->version; }
 
     struct LoadResult {
         Moorfield::GenericStore::GSSelectionType selection =
@@ -69,4 +87,13 @@ private:
     BackendClient* client_ = nullptr;
     std::vector<Moorfield::GenericStore::SaveConverter> saveConverters_;
     std::function<void()> invalidUserPrompt_;
+    std::function<void()> staleSavePrompt_;
+    // Main thread only: read and written by the load's and the saves' replies.
+    struct CloudVersion {
+        std::optional<int64_t> version;
+        // The token of a save that got no answer: it may have been stored, and
+        // the next save names it so the server knows the version it made is ours.
+        std::string lostToken;
+    };
+    std::shared_ptr<CloudVersion> cloud_ = std::make_shared<CloudVersion>();
 };

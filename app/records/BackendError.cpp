@@ -6,7 +6,7 @@
 namespace {
 using Key = BackendError::BackendErrorTypeKey;
 
-constexpr std::array<std::pair<Key, std::string_view>, 45> kNames = {{
+constexpr std::array<std::pair<Key, std::string_view>, 46> kNames = {{
     {Key::UNKNOWN, "UNKNOWN"},
     {Key::NONE, "NONE"},
     {Key::WWW, "WWW"},
@@ -48,6 +48,7 @@ constexpr std::array<std::pair<Key, std::string_view>, 45> kNames = {{
     {Key::WEEKLY_EXCEEDED, "WEEKLY_EXCEEDED"},
     {Key::DAILY_EXCEEDED, "DAILY_EXCEEDED"},
     {Key::CONFIG_NOT_FOUND, "CONFIG_NOT_FOUND"},
+    {Key::SAVE_VERSION_CONFLICT, "SAVE_VERSION_CONFLICT"},
     {Key::EMAIL_INUSE, "EMAIL_INUSE"},
     {Key::INVALID_EMAIL, "INVALID_EMAIL"},
     {Key::INVALID_PLATFORM, "INVALID_PLATFORM"},

@@ -62,6 +62,8 @@ public:
         WEEKLY_EXCEEDED = 37,
         DAILY_EXCEEDED = 38,
         CONFIG_NOT_FOUND = 49,
+        // Our server's refusal of a save based on a cloud version another device replaced.
+        SAVE_VERSION_CONFLICT = 50,
         EMAIL_INUSE = 3001,
         INVALID_EMAIL = 3002,
         INVALID_PLATFORM = 3003,

@@ -97,6 +97,19 @@ CREATE TABLE IF NOT EXISTS social_friends (
     uid INTEGER NOT NULL,
     friend_app_id TEXT NOT NULL,
     PRIMARY KEY (uid, friend_app_id));
+-- The game-services accounts of our own (apps/backend/Accounts.h): a name and
+-- the salted hash of its secret, and the player id a sign-in answers.
+CREATE TABLE IF NOT EXISTS game_accounts (
+    player_id TEXT PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    salt TEXT NOT NULL,
+    hash TEXT NOT NULL,
+    created_at INTEGER NOT NULL);
+-- The version of each player's cloud save and the token of the save that made it.
+CREATE TABLE IF NOT EXISTS save_versions (
+    uid INTEGER PRIMARY KEY,
+    version INTEGER NOT NULL,
+    last_token TEXT NOT NULL DEFAULT '');
 CREATE TABLE IF NOT EXISTS leaderboard_bucket_sizes (
     event_id TEXT PRIMARY KEY,
     size INTEGER NOT NULL);

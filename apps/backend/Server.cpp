@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "apps/backend/Accounts.h"
 #include "apps/backend/Events.h"
 #include "apps/backend/Jwt.h"
 #include "apps/backend/Leaderboards.h"
@@ -78,6 +79,7 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"addGameServicesID", {"platformId", "gameServiceId"}},
     {"updateGameServiceIdUser", {"platformId", "gameServiceId"}},
     {"removeGameServicesID", {"platformId", "gameServiceId"}},
+    {"gameServicesSignIn", {"accountName", "accountSecret"}},
     {"requestAccountDeletion", {"platformId"}},
     {"requestAccountDeletionStatus", {"platformId"}},
     {"getLTERewards", {"eventId"}},
@@ -862,6 +864,7 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "addGameServicesID",
                                  "updateGameServiceIdUser",
                                  "removeGameServicesID",
+                                 "gameServicesSignIn",
                                  "requestAccountDeletion",
                                  "requestAccountDeletionStatus",
                                  "getEventData",
@@ -962,6 +965,13 @@ json Server::Dispatch(const std::string& route, Request& request) {
         reply = SaveUserData(request);
     } else if (route == "getGameServiceDetails") {
         reply = GameServiceDetails(request);
+    } else if (route == "gameServicesSignIn") {
+        // The game-services stand-in's sign-in: the account's device-independent player id.
+        const auto playerId =
+            Accounts::SignIn(db, request.Field("accountName"), request.Field("accountSecret"));
+        if (!playerId)
+            throw ReplyError{"WRONG_USER"};
+        reply = {{"gameServicesPlayerId", *playerId}};
     } else if (route == "addGameServicesID") {
         reply = AddGameServicesId(request);
     } else if (route == "updateGameServiceIdUser") {
@@ -1098,7 +1108,7 @@ json Server::LoadUserData(Request& request) {
     // Everything is read first, in one read transaction (the three categories come
     // from one save): a full disk stops writes, and a stored player still loads.
     bool linked = false, overrideRequired = false;
-    std::int64_t uid = 0;
+    std::int64_t uid = 0, saveVersion = 0;
     std::vector<std::optional<std::string>> saves(kCategories.size());
     db.Execute("BEGIN");
     try {
@@ -1111,6 +1121,7 @@ json Server::LoadUserData(Request& request) {
                                         {uid, kCategories[i]});
             overrideRequired =
                 db.QueryInt("SELECT override_required FROM users WHERE uid = ?", {uid}).value_or(0) != 0;
+            saveVersion = Accounts::SaveVersion(db, uid);
         }
         db.Execute("COMMIT");
     } catch (...) {
@@ -1169,6 +1180,8 @@ json Server::LoadUserData(Request& request) {
         reply["dataSource"] = "UNDECIDED";
     if (overrideRequired)
         reply["backendDataOverride"] = "required";
+    // The version the device's next save names as its base.
+    reply["saveVersion"] = saveVersion;
     // Whether this player is shown interstitial ads, in the main game and in the event: the
     // server's setting (on unless the admin route turned it off).
     reply["showInterstitialAdsMain"] = Setting("interstitialAdsMain").value_or("1") != "0";
@@ -1195,6 +1208,7 @@ json Server::SaveUserData(Request& request) {
         graphs.emplace_back(category, (*parsed)[category].dump());
     }
     std::lock_guard lock(writeMutex_);
+    std::int64_t version = 0;
     writer_.Execute("BEGIN IMMEDIATE");
     try {
         // What was read before the lock may have changed since: an override armed,
@@ -1206,6 +1220,18 @@ json Server::SaveUserData(Request& request) {
         const bool armed = ToInt(rows[0][0]) != 0;
         if (armed && request.Field("backendDataOverride") != "completed")
             throw ReplyError{"DATA_OVERRIDE_REQUIRED"};
+        // A save based on a version another device has since replaced is refused:
+        // it would overwrite progress this device never loaded. The same save
+        // sent again after its reply was lost is answered as stored.
+        const std::string token = request.Field("saveToken");
+        const auto check = Accounts::CheckSave(writer_, uid, request.Field("saveVersion"), token,
+                                               request.Field("lostSaveToken"));
+        if (check == Accounts::SaveCheck::Conflict)
+            throw ReplyError{"SAVE_VERSION_CONFLICT"};
+        if (check == Accounts::SaveCheck::Replay) {
+            writer_.Execute("COMMIT");
+            return {{"saveVersion", Accounts::SaveVersion(writer_, uid)}};
+        }
         for (const auto& [category, graph] : graphs) {
             writer_.Execute(
                 "INSERT INTO saves (uid, category, data, saved_at) VALUES (?, ?, ?, ?) "
@@ -1216,12 +1242,13 @@ json Server::SaveUserData(Request& request) {
             writer_.Execute("UPDATE credits SET claimed = 1 WHERE uid = ? AND credit_id = ?", {uid, id});
         if (armed)
             writer_.Execute("UPDATE users SET override_required = 0 WHERE uid = ?", {uid});
+        version = Accounts::RecordSave(writer_, uid, token);
         writer_.Execute("COMMIT");
     } catch (...) {
         writer_.Rollback();
         throw;
     }
-    return json::object();
+    return {{"saveVersion", version}};
 }
 
 json Server::GameServiceDetails(Request& request) {
@@ -1316,7 +1343,8 @@ json Server::AccountDeletionStatus(Request& request) {
     if (ToInt(rows[0][1]) == 1 && request.now - ToInt(rows[0][2]) >= options_.deletionSeconds) {
         db.Execute("BEGIN IMMEDIATE");
         try {
-            for (const char* table : {"saves", "sessions", "links", "credits", "offerwall_completions"})
+            for (const char* table :
+                 {"saves", "sessions", "links", "credits", "offerwall_completions", "save_versions"})
                 db.Execute(std::string("DELETE FROM ") + table + " WHERE uid = ?", {uid});
             db.Execute("UPDATE users SET deletion_state = 2 WHERE uid = ?", {uid});
             db.Execute("COMMIT");
@@ -1589,6 +1617,12 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
         // board.
         const std::int64_t uid = userOf(text("platformId"));
         return json{{"ok", true}, {"rival", Leaderboards::SetRival(writer_, uid, body, Now())}};
+    } else if (action == "gameServicesAccount") {
+        // {"name", "secret"}: an account of the game-services stand-in; its player id. The secret is
+        // kept hashed only.
+        const std::string playerId = Accounts::Create(writer_, text("name"), text("secret"), Now());
+        Log("[Backend] game-services account " + text("name") + " made");
+        return json{{"ok", true}, {"playerId", playerId}};
     } else if (action == "socialAccount") {
         // {"platformId", "appId", "name", "friends": [appId, ...]}: the player's account on the social
         // network's stand-in and its friends there.

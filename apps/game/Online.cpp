@@ -102,8 +102,8 @@ OnlineBackend::OnlineBackend(const std::string& root) {
     client_->SetHooks(std::move(hooks));
     BackendServiceCallManager::SetInstance(client_.get());
 
-    gameServices_.authenticateSucceeds = false;
-    platformSync_ = std::make_unique<PlatformSyncService>(*client_, gameServices_, PlatformSyncHooks());
+    gameServices_ = std::make_unique<AccountGameServices>(*client_);
+    platformSync_ = std::make_unique<PlatformSyncService>(*client_, *gameServices_, PlatformSyncHooks());
 }
 
 PlatformSyncService::Hooks OnlineBackend::PlatformSyncHooks() {
@@ -175,6 +175,7 @@ void OnlineBackend::OnLoading() {
 
 OnlineBackend::~OnlineBackend() {
     platformSync_.reset();
+    gameServices_.reset();
     if (BackendServiceCallManager::instance() == client_.get())
         BackendServiceCallManager::SetInstance(nullptr);
 }
@@ -197,6 +198,21 @@ std::shared_ptr<Moorfield::GenericStore::IStoreService> OnlineBackend::MakeRemot
                         },
                         false, false, true);
             });
+    });
+    // Another device saved this account since this run loaded it: the game
+    // reloads, which loads the newer cloud progress and offers the save choice
+    // when this device's own differs. Saving is blocked until then, so nothing
+    // of either device is overwritten unasked.
+    store->SetStaleSavePrompt([] {
+        BlockSaving(true);
+        ShowBlockingDialog("Progress changed",
+                           "This account was played on another device. The game reloads to pick up its "
+                           "progress.",
+                           "Reload", [] {
+                               BlockSaving(false);
+                               if (BaseGameController* controller = BaseGameController::instance())
+                                   controller->ResetGame();
+                           });
     });
     return store;
 }

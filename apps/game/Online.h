@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "backend/AccountGameServices.h"
 #include "backend/BackendClient.h"
 #include "backend/PlatformSyncService.h"
-#include "sdk/gameservices/GameServicesKit.h"
 
 namespace Game {
 
@@ -28,8 +28,8 @@ public:
     // What GameController::remoteStoreService makes.
     std::shared_ptr<Moorfield::GenericStore::IStoreService> MakeRemoteStore();
 
-    // The account linking over the platform's game services (this machine has
-    // no platform account: the kit stand-in's sign-in fails).
+    // The account linking over the game services: the accounts our server keeps
+    // (AccountGameServices; a device without an account's credentials cannot sign in).
     PlatformSyncService& platformSync() { return *platformSync_; }
     Sdk::GameServices::RecordingGameServices& gameServices() { return gameServices_; }
     // Each boot's "Loading": the linking's deferred start-up check starts again.
@@ -42,7 +42,7 @@ private:
     static PlatformSyncService::Hooks PlatformSyncHooks();
 
     std::unique_ptr<BackendClient> client_;
-    Sdk::GameServices::RecordingGameServices gameServices_;
+    std::unique_ptr<AccountGameServices> gameServices_;
     std::unique_ptr<PlatformSyncService> platformSync_;
 };
 
