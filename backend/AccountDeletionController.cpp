@@ -10,18 +10,31 @@
 
 #include "backend/BackendClient.h"
 #include "core/Debug.h"
+#include "core/files/PlayerID.h"
 #include "core/tasks/TaskManager.h"
 #include "data/ports/RemoteConfigService.h"
 #include "engine/Application.h"
 #include "engine/Prefs.h"
 #include "engine/Routine.h"
+#include "ui/DeleteAccDialog.h"
 #include "ui/ports/BasicDialog.h"
+#include "ui/ports/DeleteAccEvent.h"
 #include "ui/ports/DialogBase.h"
 #include "ui/ports/ScreenManager.h"
 
 namespace Features::AccountDeletion {
 
+using Features::Dialogs::DeleteAcc::DeleteAccDialog;
+
 namespace {
+
+// The device's own identity (on a phone, the device's id, which no wipe of
+// the game's data takes): kept, so the status asked after the wipe is still
+// the deleted account's, not a new player's.
+void KeepDeviceIdentity(const std::string& id) {
+    if (!id.empty())
+        Engine::Prefs::SetString(Moorfield::Services::PlayerID::PlayerID::DEVICE_ID_PREF_KEY, id);
+}
 
 constexpr std::array<std::pair<AccountDeletionStatus, const char*>, 5> kStatusNames = {{
     {AccountDeletionStatus::UNDEFINED, "UNDEFINED"},
@@ -76,12 +89,20 @@ AccountDeletionSettings AccountDeletionSettings::FromJson(const Engine::Json& js
 AccountDeletionController::AccountDeletionController(BackendClient& backend, Hooks hooks, Intervals intervals)
     : backend_(backend), hooks_(std::move(hooks)), intervals_(intervals) {
     status_ = GetAccountDeletionStatusFromPreferences();
+    FetchSettings();
+    deleteClicked_ =
+        DeleteAccEvent::OnDeleteAccSettingsClicked().Subscribe([this] { OnDeleteButtonClicked(); });
+}
+
+// The flow's texts: the remote setting as it stands (defaults while none is there).
+void AccountDeletionController::FetchSettings() {
     if (auto* remote = Services::RemoteConfig::RemoteConfigService::instance)
         if (const auto json = remote->FindSettings(SETTINGS_KEY))
             settings_ = AccountDeletionSettings::FromJson(*json);
 }
 
 AccountDeletionController::~AccountDeletionController() {
+    deleteClicked_ = {};
     lifetime_.End();
     StopRoutines();
     if (statusCheck_)
@@ -177,8 +198,11 @@ void AccountDeletionController::OnStatusUpdated() {
             WipeDeviceData();
             CheckStatusWithDelay(intervals_.inProgressCallInterval);
             break;
-        case AccountDeletionStatus::STATUS_DONE:
+        case AccountDeletionStatus::STATUS_DONE: {
+            const std::string device =
+                Engine::Prefs::GetString(Moorfield::Services::PlayerID::PlayerID::DEVICE_ID_PREF_KEY);
             Engine::Prefs::DeleteAll();
+            KeepDeviceIdentity(device);
             SaveDeletionStatus(AccountDeletionStatus::STATUS_DONE);
             if (DialogBase* dialog = inProgressDialog_.Get())
                 dialog->Close();
@@ -186,6 +210,7 @@ void AccountDeletionController::OnStatusUpdated() {
             inProgressShown_ = false;
             ShowAccountDeletedConfirmation();
             break;
+        }
         case AccountDeletionStatus::STATUS_ERROR:
             CheckStatusWithDelay(intervals_.errorCallInterval);
             break;
@@ -199,14 +224,23 @@ void AccountDeletionController::OnStatusReceived(AccountDeletionStatus status) {
 }
 
 void AccountDeletionController::OnError(const BackendError&) {
+    // A failed check while the backend deletes the account does not forget
+    // the deletion (the start would load the player's data): asked again later.
+    if (status_ == AccountDeletionStatus::STATUS_IN_PROGRESS) {
+        CheckStatusWithDelay(intervals_.errorCallInterval);
+        return;
+    }
     status_ = AccountDeletionStatus::STATUS_ERROR;
     SaveDeletionStatus(status_);
     OnStatusUpdated();
 }
 
 void AccountDeletionController::WipeDeviceData() {
+    const std::string device =
+        Engine::Prefs::GetString(Moorfield::Services::PlayerID::PlayerID::DEVICE_ID_PREF_KEY);
     Engine::Prefs::DeleteAll();
     // The status survives the wipe, so the next start goes on waiting.
+    KeepDeviceIdentity(device);
     SaveDeletionStatus(AccountDeletionStatus::STATUS_IN_PROGRESS);
     const std::string folder = Engine::Application::persistentDataPath();
     std::error_code error;
@@ -220,6 +254,7 @@ void AccountDeletionController::WipeDeviceData() {
     for (const auto& sub : folders)
         std::filesystem::remove_all(sub, error);
     // The preferences file went with the folder: write the status back.
+    KeepDeviceIdentity(device);
     SaveDeletionStatus(AccountDeletionStatus::STATUS_IN_PROGRESS);
 }
 
@@ -250,11 +285,23 @@ void AccountDeletionController::OnDeleteButtonClicked() {
     ScreenManager* screens = ScreenManager::instance();
     if (!screens)
         return;
+    FetchSettings();
     screens->ShowDialogAsync("DeleteAccDialog", true, false,
                              [this, alive = lifetime_.Watch()](Engine::Component* c) {
                                  auto* dialog = dynamic_cast<DialogBase*>(c);
                                  if (!alive || !dialog)
                                      return;
+                                 if (auto* prompt = dynamic_cast<DeleteAccDialog*>(c)) {
+                                     prompt->Setup({settings_.promptHeader, settings_.promptMessage,
+                                                    settings_.confirmKeyword, settings_.confirmPromptText,
+                                                    settings_.confirmButtonText, settings_.cancelButtonText});
+                                     (void)prompt->onNextClicked
+                                         .Subscribe([this, alive] {
+                                             if (alive)
+                                                 StartDeletionProcess();
+                                         })
+                                         .Release();
+                                 }
                                  (void)dialog->onClosed
                                      .Subscribe([this, alive](DialogBase*) {
                                          if (alive)
@@ -351,6 +398,7 @@ void AccountDeletionController::CloseTryLaterDialog() {
 }
 
 void AccountDeletionController::ShowInProgressDialog() {
+    FetchSettings();
     inProgressShown_ = true;
     if (ScreenManager* screens = ScreenManager::instance()) {
         screens->ShowDialogAsync(
@@ -369,6 +417,7 @@ void AccountDeletionController::ShowInProgressDialog() {
 }
 
 void AccountDeletionController::ShowAccountDeletedConfirmation() {
+    FetchSettings();
     auto close = [this, alive = lifetime_.Watch()] {
         if (alive)
             CloseAccDeletedConfirmationDialog();

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/records/BackendError.h"
+#include "engine/Event.h"
 #include "engine/Json.h"
 #include "engine/Lifetime.h"
 #include "engine/Object.h"
@@ -127,6 +128,7 @@ public:
     bool resendPending() const;
 
 private:
+    void FetchSettings();
     void SaveDeletionStatus(AccountDeletionStatus status);
     void RequestStatus();
     void MakeDeletionRequest();
@@ -152,6 +154,7 @@ private:
     Engine::Ref<DialogBase> activityDialog_, tryLaterDialog_, inProgressDialog_;
     bool inProgressShown_ = false;
     bool tryLaterShown_ = false;
+    Engine::Subscription deleteClicked_;
     Engine::Lifetime lifetime_;
 };
 

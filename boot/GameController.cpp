@@ -16,6 +16,8 @@
 #include "app/UnixTimerService.h"
 #include "app/ports/BackendServiceCallManager.h"
 #include "assets/BootAssets.h"
+#include "backend/AccountDeletionController.h"
+#include "backend/BackendClient.h"
 #include "boot/AdsStartUp.h"
 #include "boot/BootHooks.h"
 #include "boot/BootSteps.h"
@@ -330,6 +332,7 @@ Engine::Routine GameController::BootReplyHandlers() {
         AdsStartUp::AddReplyHandlers(backend);
         // The push messages our server keeps for this account until a reply carries them.
         NotificationsStartUp::AddReplyHandlers(backend);
+        MakeAccountDeletion(backend);
     }
     ControllerStore().Initialize();
 }
@@ -343,6 +346,18 @@ Engine::Routine GameController::BootLoadSave() {
     }
     co_yield nullptr;
 
+    // The account deletion: the stored status acted on, the backend asked when
+    // the device never asked; a deletion known to be under way or done keeps
+    // the player's data unloaded.
+    if (_accountDeletionController && !_accountDeletionStarted) {
+        _accountDeletionStarted = true;
+        _accountDeletionController->OnStatusUpdated();
+    }
+    if (!AcceptableAccountDeletionStatusToContinue()) {
+        Note("an account deletion is under way: the save is not loaded");
+        co_yield Engine::WaitForCondition{[this] { return AcceptableAccountDeletionStatusToContinue(); }};
+    }
+
     Note("loading the save");
     auto alive = _lifetime.Watch();
     ControllerStore().LoadAsync(
@@ -355,6 +370,46 @@ Engine::Routine GameController::BootLoadSave() {
     // A load that fails asks to retry, which runs the load again (LoadGame).
     const Engine::Wait storeLoaded = UntilRaised(state.raised, [&state] { return state.genericStoreLoaded; });
     co_yield storeLoaded;
+}
+
+void GameController::MakeAccountDeletion(BackendServiceCallManager* manager) {
+    auto* backend = dynamic_cast<BackendClient*>(manager);
+    if (_accountDeletionController || !backend)
+        return;
+    using Features::AccountDeletion::AccountDeletionController;
+    AccountDeletionController::Hooks hooks;
+    hooks.blockSaving = [this, alive = _lifetime.Watch()](bool blocked) {
+        if (alive && settings())
+            settings()->blockSaving = blocked;
+    };
+    hooks.quitGame = [] { BaseGameController::QuitGame(); };
+    hooks.bootMessage = [this, alive = _lifetime.Watch()](
+                            const std::string& title, const std::string& message, const std::string& button,
+                            std::function<void()> done) {
+        Preloader* preloader = alive ? bootState().preloader.Get() : nullptr;
+        if (!preloader)
+            return false;
+        preloader->ShowDialog(title, message, button, {}, std::move(done), true, !button.empty());
+        return true;
+    };
+    AccountDeletionController::Intervals intervals;
+    if (const GameSettings* tuning = settings()) {
+        intervals.inProgressCallInterval = tuning->InProgressCallInterval;
+        intervals.errorCallInterval = tuning->ErrorCallInterval;
+    }
+    _accountDeletionController =
+        std::make_unique<AccountDeletionController>(*backend, std::move(hooks), intervals);
+}
+
+bool GameController::AcceptableAccountDeletionStatusToContinue() const {
+    using Gorsk::Network::AccountDeletionStatus;
+    if (!_accountDeletionController)
+        return true;
+    // A device that never asked, or whose last question failed, has nothing
+    // to honour yet: it plays (offline too) while the answer is awaited.
+    const AccountDeletionStatus status = _accountDeletionController->CurrentAccountDeletionStatus();
+    return status != AccountDeletionStatus::STATUS_IN_PROGRESS &&
+           status != AccountDeletionStatus::STATUS_DONE;
 }
 
 Engine::Routine GameController::LoadGame() {

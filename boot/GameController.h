@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/AccountDeletionController.h"
 #include "boot/BaseGameController.h"
 #include "boot/IntroSequence.h"
 #include "data/records/UserDataContent.h"
@@ -33,6 +34,7 @@ class GSError;
 class IStoreService;
 }  // namespace Moorfield::GenericStore
 
+class BackendServiceCallManager;
 class MassRebootTracker;
 class GameReloaderController;
 
@@ -46,6 +48,13 @@ class GameController : public BaseGameController {
 public:
     // The live controller as a GameController; null when none runs.
     static GameController* instance();
+    // The account deletion's flow; null before the start reaches the save.
+    Features::AccountDeletion::AccountDeletionController* accountDeletion() const {
+        return _accountDeletionController.get();
+    }
+    // Whether the start may load the player's data: not while a deletion is
+    // known to be under way or done.
+    bool AcceptableAccountDeletionStatusToContinue() const;
 
     ~GameController() override;
 
@@ -146,6 +155,7 @@ public:
     Engine::Routine BootConnectionWait();
     Engine::Routine BootReplyHandlers();
     Engine::Routine BootLoadSave();
+    void MakeAccountDeletion(BackendServiceCallManager* backend);
     Engine::Routine BootGameInitialized();
     std::string GetZenDeskUrl() override;
 
@@ -225,6 +235,8 @@ private:
     Engine::RoutineHandle _introSequenceRoutine;
     std::unique_ptr<MassRebootTracker> _massRebootTracker;
     std::unique_ptr<GameReloaderController> _gameReloaderController;
+    std::unique_ptr<Features::AccountDeletion::AccountDeletionController> _accountDeletionController;
+    bool _accountDeletionStarted = false;
     std::vector<Engine::Subscription> _subscriptions;
     bool _joinedBoot = false;
     Engine::Lifetime _lifetime;

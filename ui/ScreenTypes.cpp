@@ -5,6 +5,7 @@
 #include "ui/BanDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
+#include "ui/DeleteAccDialog.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
 #include "ui/GameBasicDialog.h"
@@ -44,6 +45,7 @@ void RegisterScreenTypes() {
         GameCreditsDialog::RegisterFields();
         RateGameDialog::RegisterFields();
         RateLaterDialog::RegisterFields();
+        Features::Dialogs::DeleteAcc::DeleteAccDialog::RegisterFields();
         NewsDialog::RegisterType();
         NotificationPermissionsDialog::RegisterType();
         TempSettingsUTCDialog::RegisterFields();

@@ -17,7 +17,7 @@ std::function<void()>& PreloaderHide() {
     return Engine::Wired<std::function<void()>, struct PreloaderHideTable>("ui");
 }
 
-void Show(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {
+void ShowTosText(const Engine::ComponentReference<Engine::RichText>& label, WidgetTexts::Property text) {
     Engine::RichText* field = label.Get();
     if (field == nullptr)
         return;
@@ -42,11 +42,11 @@ void TOSDialog::Setup(const std::shared_ptr<AbstractCharacterData>&,
     _canvas = node()->GetComponent<Engine::Canvas>();
     if (Engine::Canvas* canvas = _canvas.Get())
         canvas->SetEnabled(false);
-    Show(_titleText, UiTexts::tosTitle);
-    Show(_descriptionText, UiTexts::tosDescription);
-    Show(_termsButtonText, UiTexts::tosTermsButton);
-    Show(_privacyButtonText, UiTexts::tosPrivacyButton);
-    Show(_acceptButtonText, UiTexts::tosAcceptButton);
+    ShowTosText(_titleText, UiTexts::tosTitle);
+    ShowTosText(_descriptionText, UiTexts::tosDescription);
+    ShowTosText(_termsButtonText, UiTexts::tosTermsButton);
+    ShowTosText(_privacyButtonText, UiTexts::tosPrivacyButton);
+    ShowTosText(_acceptButtonText, UiTexts::tosAcceptButton);
     StartRoutine(WaitThenShow(std::move(waitCondition)));
 }
 

@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/render/Letterbox.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
 
 namespace Game {
 
@@ -155,6 +156,15 @@ InputLine ParseInputLine(std::string_view line) {
     } else if (verb == "back") {
         command.kind = InputCommand::Kind::Back;
         why = arity(0, "back");
+    } else if (verb == "type") {
+        command.kind = InputCommand::Kind::Type;
+        if (words.size() < 2)
+            why = "usage: type TEXT";
+        for (size_t i = 1; i < words.size(); ++i)
+            command.text += (i > 1 ? " " : "") + std::string(words[i]);
+    } else if (verb == "type-backspace") {
+        command.kind = InputCommand::Kind::Backspace;
+        why = arity(0, "type-backspace");
     } else if (verb == "screenshot") {
         command.kind = InputCommand::Kind::Screenshot;
         why = arity(1, "screenshot FILE");
@@ -317,6 +327,12 @@ void InputPlayer::Begin(const InputCommand& command, double now) {
             break;
         case InputCommand::Kind::Back:
             Engine::Input::PressKey(Engine::KeyCode::Escape);
+            break;
+        case InputCommand::Kind::Type:
+            Engine::InputField::TypeText(command.text);
+            break;
+        case InputCommand::Kind::Backspace:
+            Engine::InputField::Backspace();
             break;
         case InputCommand::Kind::Screenshot:
             if (!screenshot)

@@ -24,6 +24,8 @@
 //   panel N                      print the payout text of the map panel of the
 //                                season's business N (one "[Panel]" line)
 //   back                         the back key
+//   type TEXT                    typed into the field that has the keyboard
+//   type-backspace               the keyboard's backspace there
 //   screenshot FILE              write the next drawn frame as a PNG
 //   quit                         end the program as a closed window does
 //
@@ -67,6 +69,8 @@ struct InputCommand {
         Panel,
         Drag,
         Back,
+        Type,
+        Backspace,
         Screenshot,
         Quit,
         Console

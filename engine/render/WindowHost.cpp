@@ -14,6 +14,7 @@
 #include "engine/render/SdlSession.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
 
 namespace Engine {
 
@@ -188,9 +189,15 @@ void WindowHost::HandleEvent(const SDL_Event& event) {
                 case SDLK_SPACE:
                     Input::PressKey(KeyCode::Space);
                     break;
+                case SDLK_BACKSPACE:
+                    InputField::Backspace();
+                    break;
                 default:
                     break;
             }
+            break;
+        case SDL_TEXTINPUT:
+            InputField::TypeText(event.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||

@@ -5,6 +5,7 @@
 #include "engine/RectTransform.h"
 #include "engine/RichText.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollRect.h"
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
     ContentSizeFitter::RegisterFields();
     Button::RegisterFields();
     Toggle::RegisterFields();
+    InputField::RegisterFields();
     ToggleGroup::RegisterFields();
     ScrollRect::RegisterFields();
     Slider::RegisterFields();

@@ -31,6 +31,7 @@
 #include "app/TimerService.h"
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
+#include "backend/AccountDeletionController.h"
 #include "backend/BackendTexts.h"
 #include "backend/FacebookFriendsDialog.h"
 #include "backend/FacebookLiquorBonus.h"
@@ -232,6 +233,7 @@
 #include "ui/AppTrackingWarningDialog.h"
 #include "ui/BuildInfoDialog.h"
 #include "ui/ConnectedDialog.h"
+#include "ui/DeleteAccDialog.h"
 #include "ui/DialogParts.h"
 #include "ui/ExitConfirmDialog.h"
 #include "ui/FTUEDialog.h"
@@ -856,6 +858,23 @@ const std::map<std::string, Fill>& Openers() {
                            Texts().Get(UiTexts::videoAdsNoAdsAvailableContent).GetLocalized(),
                            Texts().Get(DataTexts::okButton).GetLocalized(), {}, {});
          })},
+        // The account deletion's three dialogs, with the flow's texts as it ships them.
+        {"DeleteAccDialog", As<Features::Dialogs::DeleteAcc::DeleteAccDialog>(
+                                [](Features::Dialogs::DeleteAcc::DeleteAccDialog* d) {
+                                    const Features::AccountDeletion::AccountDeletionSettings texts;
+                                    d->Setup({texts.promptHeader, texts.promptMessage, texts.confirmKeyword,
+                                              texts.confirmPromptText, texts.confirmButtonText,
+                                              texts.cancelButtonText});
+                                })},
+        {"DeleteAccInProgress", As<GameBasicDialog>([](GameBasicDialog* d) {
+             const Features::AccountDeletion::AccountDeletionSettings texts;
+             d->Initialize(texts.inProgressHeader, texts.inProgressMessage, "", {}, {}, true, false, false);
+         })},
+        {"DeleteAccConfirm", As<GameBasicDialog>([](GameBasicDialog* d) {
+             const Features::AccountDeletion::AccountDeletionSettings texts;
+             d->Initialize(texts.completedHeader, texts.completedMessage, texts.completedNextButtonText, {},
+                           {}, true, false, true);
+         })},
         {"BuyAutoCollectDialog", As<BuyAutoCollectDialog>([](BuyAutoCollectDialog* d) {
              auto business = FirstBusiness();
              ASSERT_NE(business, nullptr);
@@ -1381,11 +1400,7 @@ const std::map<std::string, Fill>& Openers() {
 // Names the code asks for whose dialog does not ship, and why; each is either out of the
 // program's reach or a known gap of the subsystem that opens it.
 const std::map<std::string, std::string>& NotReachable() {
-    static const std::map<std::string, std::string> names = {
-        {"DeleteAccConfirm", "account deletion is not built: the settings hide its button"},
-        {"DeleteAccDialog", "account deletion is not built: the settings hide its button"},
-        {"DeleteAccInProgress", "account deletion is not built: the settings hide its button"},
-    };
+    static const std::map<std::string, std::string> names = {};
     return names;
 }
 
@@ -2279,6 +2294,13 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
         {"TimerServiceDebugDialog", "the developer tools' menu, not a player's control"},
         {"DebugOptionsDialog", "the developer tools' menu, not a player's control"},
         {"FTUEDialog", "the tutorial opens it on its own steps"},
+        {"DeleteAccConfirm",
+         "opened by the account deletion's flow when our server reports the deletion done"},
+        {"DeleteAccDialog",
+         "opened by the settings' delete button through the account deletion's flow, which the boot makes "
+         "over "
+         "the backend client (tests/scenarios/game-account-deletion taps it)"},
+        {"DeleteAccInProgress", "opened by the account deletion's flow while our server deletes the account"},
         {"RateLaterDialog",
          "opened when the rating dialog the story's rating step opened closes with the reminder set; the "
          "story step is not built, and the settings' rate button does not ask again"},
