@@ -7,6 +7,7 @@
 #include "backend/AccountDeletionController.h"
 #include "backend/BackendClient.h"
 #include "backend/ScriptedBackend.h"
+#include "core/files/PlayerID.h"
 #include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Prefs.h"
@@ -143,6 +144,37 @@ TEST_F(AccountDeletionTest, AnAcceptedDeletionWipesTheDeviceAndIsFollowedAfterTh
     lastAction();
     EXPECT_EQ(Stored(), "STATUS_UNKNOWN");
     EXPECT_EQ(quits, 1);
+}
+
+// The device's own id is what our server knows the deleted account by: it stays
+// through the wipes, and a failed check while the deletion runs keeps it known.
+TEST_F(AccountDeletionTest, TheWipeKeepsTheDevicesIdAndAFailedCheckKeepsTheDeletionKnown) {
+    const char* kDevice = Moorfield::Services::PlayerID::PlayerID::DEVICE_ID_PREF_KEY;
+    Engine::Prefs::SetString(kDevice, "device-1");
+    int answers = 0;
+    scripted.answer = [&answers](const std::string&) {
+        ++answers;
+        return answers == 1
+                   ? std::pair<int, std::string>(200, R"({"success": 1, "status": "STATUS_IN_PROGRESS"})")
+               : answers == 2
+                   ? std::pair<int, std::string>(500, "down")
+                   : std::pair<int, std::string>(200, R"({"success": 1, "status": "STATUS_DONE"})");
+    };
+    auto controller = Controller();
+    controller->OnStatusUpdated();
+    Run(1);
+    ASSERT_EQ(Stored(), "STATUS_IN_PROGRESS");
+    EXPECT_EQ(Engine::Prefs::GetString(kDevice), "device-1");
+    // The failed check: still in progress, the start keeps waiting, asked again.
+    Run(8);
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(Stored(), "STATUS_IN_PROGRESS");
+    EXPECT_EQ(controller->CurrentAccountDeletionStatus(), AccountDeletionStatus::STATUS_IN_PROGRESS);
+    EXPECT_FALSE(controller->AcceptableToContinue());
+    Run(11);
+    EXPECT_EQ(answers, 3);
+    EXPECT_EQ(Stored(), "STATUS_DONE");
+    EXPECT_EQ(Engine::Prefs::GetString(kDevice), "device-1");
 }
 
 TEST_F(AccountDeletionTest, TheRequestIsResentUntilItSucceeds) {
