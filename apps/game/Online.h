@@ -31,7 +31,7 @@ public:
     // The account linking over the game services: the accounts our server keeps
     // (AccountGameServices; a device without an account's credentials cannot sign in).
     PlatformSyncService& platformSync() { return *platformSync_; }
-    Sdk::GameServices::RecordingGameServices& gameServices() { return gameServices_; }
+    AccountGameServices& gameServices() { return *gameServices_; }
     // Each boot's "Loading": the linking's deferred start-up check starts again.
     void OnLoading();
 
