@@ -20,9 +20,11 @@ namespace {
 using Features::Events::Leaderboard::LeaderboardControllerHooks;
 
 // The friends' boards' social network over the connect service. The service
-// drops a profile or friends request while one of its kind runs; the boards
-// are promised an answer to each, so the requests made meanwhile wait for the
-// running one's outcome.
+// drops a profile or friends request while one of its kind runs (and a friends
+// load asks for the profile first); the boards are promised an answer to each,
+// so the requests made meanwhile wait for the running one's outcome, and a
+// friends load starts only once a profile load of the boards has ended (and
+// fails with it).
 class ServiceBoardsSocial final : public Leaderboards::LeaderboardSocial {
 public:
     explicit ServiceBoardsSocial(FacebookConnectService& service) : service_(service) {
@@ -44,14 +46,24 @@ public:
             [this, alive](const FacebookProfileData& profile) {
                 if (!alive)
                     return;
-                for (auto& waiting : std::exchange(profileWaiting_, {}))
+                const auto answered = std::exchange(profileWaiting_, {});
+                StartHeldFriends();
+                for (auto& waiting : answered)
                     if (waiting.first)
                         waiting.first(profile);
             },
             [this, alive](const FacebookConnectServiceError& error) {
                 if (!alive)
                     return;
-                for (auto& waiting : std::exchange(profileWaiting_, {}))
+                // A friends load held behind this one would ask for the profile again: it fails with it.
+                auto answered = std::exchange(profileWaiting_, {});
+                std::vector<std::pair<FriendsAction, ErrorAction>> friends;
+                if (std::exchange(friendsHeld_, false))
+                    friends = std::exchange(friendsWaiting_, {});
+                for (auto& waiting : answered)
+                    if (waiting.second)
+                        waiting.second(error);
+                for (auto& waiting : friends)
                     if (waiting.second)
                         waiting.second(error);
             });
@@ -61,6 +73,22 @@ public:
         friendsWaiting_.push_back({std::move(onComplete), std::move(onError)});
         if (friendsWaiting_.size() > 1)
             return;
+        if (!profileWaiting_.empty()) {
+            friendsHeld_ = true;
+            return;
+        }
+        StartFriends();
+    }
+
+    Engine::Subscribable<>& onLoggedIn() override { return loggedIn_; }
+    Engine::Subscribable<>& onLoggedOut() override { return service_.onLoggedOut; }
+
+private:
+    void StartHeldFriends() {
+        if (std::exchange(friendsHeld_, false))
+            StartFriends();
+    }
+    void StartFriends() {
         const auto alive = lifetime_.Watch();
         service_.RequestFacebookFriends(
             [this, alive](const std::vector<FacebookProfileData>& friends) {
@@ -79,14 +107,11 @@ public:
             });
     }
 
-    Engine::Subscribable<>& onLoggedIn() override { return loggedIn_; }
-    Engine::Subscribable<>& onLoggedOut() override { return service_.onLoggedOut; }
-
-private:
     FacebookConnectService& service_;
     Engine::Event<> loggedIn_;
     std::vector<std::pair<ProfileAction, ErrorAction>> profileWaiting_;
     std::vector<std::pair<FriendsAction, ErrorAction>> friendsWaiting_;
+    bool friendsHeld_ = false;
     Engine::Lifetime lifetime_;
 };
 

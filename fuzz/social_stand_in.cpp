@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Engine::Json* id = Engine::JsonMember(entry, "id");
         const Engine::Json* name = Engine::JsonMember(entry, "name");
         if (!id || !name || !id->is_string() || !name->is_string() || id->get<std::string>().empty() ||
-            id->get<std::string>().size() > AccountSocialSdk::kMaxIdLength || name->get<std::string>().empty() ||
+            id->get<std::string>().size() > AccountSocialSdk::kMaxIdLength ||
+            name->get<std::string>().empty() ||
             name->get<std::string>().size() > AccountSocialSdk::kMaxNameLength)
             std::abort();
     }
