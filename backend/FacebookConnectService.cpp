@@ -10,7 +10,7 @@ namespace {
 using Kind = FacebookConnectServiceError::FacebookConnectError;
 FacebookConnectService* installed = nullptr;
 
-std::string Text(const Engine::Json* value) {
+std::string ProfileText(const Engine::Json* value) {
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
@@ -44,10 +44,10 @@ FacebookConnectService* FacebookConnectService::instance() {
 
 FacebookProfileData FacebookConnectService::GetProfileData(const Engine::Json& result) {
     FacebookProfileData profile;
-    profile.appId = Text(Engine::JsonMember(result, "id"));
-    profile.name = Text(Engine::JsonMember(result, "name"));
+    profile.appId = ProfileText(Engine::JsonMember(result, "id"));
+    profile.name = ProfileText(Engine::JsonMember(result, "name"));
     const Engine::Json* data = Engine::JsonMember(Engine::JsonMember(result, "picture"), "data");
-    profile.pictureUrl = Text(Engine::JsonMember(data, "url"));
+    profile.pictureUrl = ProfileText(Engine::JsonMember(data, "url"));
     if (const Engine::Json* silhouette = Engine::JsonMember(data, "is_silhouette")) {
         if (silhouette->is_boolean())
             profile.pictureIsSilhouette = silhouette->get<bool>();
@@ -259,7 +259,8 @@ void FacebookConnectService::LoadFriendsPage(const std::string& path) {
                 if (!known)
                     _friendsProfileData->push_back(std::move(profile));
             }
-            std::string next = Text(Engine::JsonMember(Engine::JsonMember(result.result, "paging"), "next"));
+            std::string next =
+                ProfileText(Engine::JsonMember(Engine::JsonMember(result.result, "paging"), "next"));
             if (next.empty()) {
                 EndFriends(std::nullopt);
                 return;

@@ -61,6 +61,24 @@ bool IsValidSecret(const std::string& secret) {
     return secret.size() >= kMinSecretLength && secret.size() <= kMaxSecretLength;
 }
 
+std::string NewSalt() {
+    return RandomHex(kSaltBytes);
+}
+
+std::string HashSecret(const std::string& secret, const std::string& salt) {
+    return Hash(secret, salt);
+}
+
+bool SecretMatches(const std::string& secret, const std::optional<std::string>& salt,
+                   const std::optional<std::string>& hash) {
+    const bool known = salt && hash;
+    const std::string expected = known ? *hash : std::string(kHashBytes * 2, '0');
+    const std::string actual = Hash(secret, known ? *salt : std::string(kSaltBytes * 2, '0'));
+    const bool same =
+        actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), actual.size()) == 0;
+    return known && same;
+}
+
 std::string Create(Database& db, const std::string& name, const std::string& secret, std::int64_t now) {
     if (!IsValidName(name))
         throw std::invalid_argument(

@@ -34,6 +34,14 @@ inline constexpr std::size_t kMaxTokenLength = 64;
 bool IsValidName(const std::string& name);
 bool IsValidSecret(const std::string& secret);
 
+// The hashing of the secrets, for the other stand-ins' credentials: a fresh
+// salt, the salted hash of a secret, and a comparison of a secret with a stored
+// salt and hash in constant time (missing ones are hashed all the same).
+std::string NewSalt();
+std::string HashSecret(const std::string& secret, const std::string& salt);
+bool SecretMatches(const std::string& secret, const std::optional<std::string>& salt,
+                   const std::optional<std::string>& hash);
+
 // Makes the account (the writer); its player id. Throws std::invalid_argument
 // for a bad name or secret or a name already taken.
 std::string Create(Database& db, const std::string& name, const std::string& secret, std::int64_t now);

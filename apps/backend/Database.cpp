@@ -97,6 +97,11 @@ CREATE TABLE IF NOT EXISTS social_friends (
     uid INTEGER NOT NULL,
     friend_app_id TEXT NOT NULL,
     PRIMARY KEY (uid, friend_app_id));
+-- The secrets the stand-in's accounts sign in with (apps/backend/Social.h): salted hashes.
+CREATE TABLE IF NOT EXISTS social_secrets (
+    app_id TEXT PRIMARY KEY,
+    salt TEXT NOT NULL,
+    hash TEXT NOT NULL);
 -- The game-services accounts of our own (apps/backend/Accounts.h): a name and
 -- the salted hash of its secret, and the player id a sign-in answers.
 CREATE TABLE IF NOT EXISTS game_accounts (

@@ -20,6 +20,7 @@
 #include "apps/backend/Push.h"
 #include "apps/backend/Repeaters.h"
 #include "apps/backend/SeasonPass.h"
+#include "apps/backend/Social.h"
 #include "apps/backend/WebShop.h"
 #include "apps/backend/Wire.h"
 
@@ -50,11 +51,17 @@ const std::set<std::string> kSessionRoutes = {
 // others only read, on reader connections of their own, in parallel; a load
 // reads first and takes the writer for its session afterwards, and a save
 // checks its graphs first and takes the writer for its transaction.
-const std::set<std::string> kWritingRoutes = {
-    "addGameServicesID",      "updateGameServiceIdUser",      "removeGameServicesID",
-    "requestAccountDeletion", "requestAccountDeletionStatus", "verifyReceipt",
-    "updateLeaderboardData",  "getNonFriendsLeaderboard",     "updateConsumedRewards",
-    "registerPushToken"};
+const std::set<std::string> kWritingRoutes = {"addGameServicesID",
+                                              "updateGameServiceIdUser",
+                                              "removeGameServicesID",
+                                              "requestAccountDeletion",
+                                              "requestAccountDeletionStatus",
+                                              "verifyReceipt",
+                                              "updateLeaderboardData",
+                                              "getNonFriendsLeaderboard",
+                                              "updateConsumedRewards",
+                                              "registerPushToken",
+                                              "socialSignIn"};
 
 // How often the write-ahead log is copied into the database file.
 constexpr auto kCheckpointInterval = std::chrono::seconds(1);
@@ -80,6 +87,8 @@ const std::map<std::string, std::vector<std::string>> kRequiredFields = {
     {"updateGameServiceIdUser", {"platformId", "gameServiceId"}},
     {"removeGameServicesID", {"platformId", "gameServiceId"}},
     {"gameServicesSignIn", {"accountName", "accountSecret"}},
+    {"socialSignIn", {"platformId", "socialId", "socialSecret"}},
+    {"socialFriends", {"socialId", "socialSecret"}},
     {"requestAccountDeletion", {"platformId"}},
     {"requestAccountDeletionStatus", {"platformId"}},
     {"getLTERewards", {"eventId"}},
@@ -865,6 +874,8 @@ json Server::Dispatch(const std::string& route, Request& request) {
                                  "updateGameServiceIdUser",
                                  "removeGameServicesID",
                                  "gameServicesSignIn",
+                                 "socialSignIn",
+                                 "socialFriends",
                                  "requestAccountDeletion",
                                  "requestAccountDeletionStatus",
                                  "getEventData",
@@ -972,6 +983,21 @@ json Server::Dispatch(const std::string& route, Request& request) {
         if (!playerId)
             throw ReplyError{"WRONG_USER"};
         reply = {{"gameServicesPlayerId", *playerId}};
+    } else if (route == "socialSignIn") {
+        // The social stand-in's sign-in: the account, linked to the signed-in player from now on.
+        const auto profile = Social::Verify(db, request.Field("socialId"), request.Field("socialSecret"));
+        if (!profile)
+            throw ReplyError{"WRONG_USER"};
+        if (uid == 0)
+            throw ReplyError{"MISSING_PARAMETERS"};
+        const auto linked = Social::Link(db, *profile, uid);
+        reply = {{"id", linked.appId}, {"name", linked.name}};
+    } else if (route == "socialFriends") {
+        // The social stand-in's friends list of a signed-in account.
+        const auto profile = Social::Verify(db, request.Field("socialId"), request.Field("socialSecret"));
+        if (!profile)
+            throw ReplyError{"WRONG_USER"};
+        reply = Social::FriendsReply(db, profile->uid);
     } else if (route == "addGameServicesID") {
         reply = AddGameServicesId(request);
     } else if (route == "updateGameServiceIdUser") {
@@ -1626,8 +1652,15 @@ json Server::HandleAdmin(const std::string& action, const json& body) {
     } else if (action == "socialAccount") {
         // {"platformId", "appId", "name", "friends": [appId, ...]}: the player's account on the social
         // network's stand-in and its friends there.
+        // An optional "secret" is what a device signs in to the account with (kept hashed only).
         const std::int64_t uid = userOf(text("platformId"));
-        return json{{"ok", true}, {"socialAccount", Leaderboards::SetSocialAccount(writer_, uid, body)}};
+        const bool withSecret = body.contains("secret");
+        if (withSecret && !Social::IsValidSecret(text("secret")))
+            throw std::invalid_argument("\"secret\" must be 8 to 128 bytes");
+        json account = Leaderboards::SetSocialAccount(writer_, uid, body);
+        if (withSecret)
+            Social::SetSecret(writer_, text("appId"), text("secret"));
+        return json{{"ok", true}, {"socialAccount", std::move(account)}};
     } else if (action == "setEventTeaser") {
         return json{{"ok", true}, {"event", Events::SetTeaser(writer_, body)}};
     } else if (action == "refund") {

@@ -76,6 +76,7 @@
 #include "boot/SeasonSetUp.h"
 #include "boot/SharingSetUp.h"
 #include "boot/ShippedPictures.h"
+#include "boot/SocialStartUp.h"
 #include "boot/StoreScreenSetUp.h"
 #include "boot/StoreStartUp.h"
 #include "boot/StorySetUp.h"
@@ -226,6 +227,7 @@ GameProgram::GameProgram(Options given)
 GameProgram::~GameProgram() {
     AdFeaturesStartUp::Clear();
     EventScreensStartUp::Clear();
+    SocialStartUp::Clear();
     LeaderboardsStartUp::Clear();
     AdsStartUp::Clear();
     EventsStartUp::Clear();
@@ -441,6 +443,8 @@ void GameProgram::InstallStandIns() {
                      Moorfield::GenericStore::StoreServiceType::Remote);
              },
          .accountUid = [] { return Moorfield::GenericStore::GenericStore::instance().uid(); }});
+    // The social network over our server (none offline), the friends' boards' port filled from it.
+    SocialStartUp::Install({.sdk = onlineBackend ? &onlineBackend->social() : nullptr});
     // The store: the device's app store (our stand-in), its sheet, the receipt check on our server.
     StoreStartUp::Install(
         {.data = [] { return DataManager::instance(); },
@@ -1431,6 +1435,7 @@ int GameProgram::Run() {
 
     BackendServiceCallManager::SetInstance(nullptr);
     GameTerminator::onCloudSaved() = nullptr;
+    SocialStartUp::Clear();
     onlineBackend.reset();
     GameUserService::Install(nullptr);
     UninstallCostumeSources();

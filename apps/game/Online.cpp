@@ -10,6 +10,7 @@
 #include "boot/BaseGameController.h"
 #include "boot/Preloader.h"
 #include "core/Debug.h"
+#include "core/files/PlayerID.h"
 #include "player/records/User.h"
 #include "player/records/UserData.h"
 #include "save/GenericStore.h"
@@ -104,6 +105,8 @@ OnlineBackend::OnlineBackend(const std::string& root) {
 
     gameServices_ = std::make_unique<AccountGameServices>(*client_);
     platformSync_ = std::make_unique<PlatformSyncService>(*client_, *gameServices_, PlatformSyncHooks());
+    social_ = std::make_unique<AccountSocialSdk>(
+        *client_, [] { return Moorfield::Services::PlayerID::PlayerID::GetPlayerID(); });
 }
 
 PlatformSyncService::Hooks OnlineBackend::PlatformSyncHooks() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/AccountGameServices.h"
+#include "backend/AccountSocialSdk.h"
 #include "backend/BackendClient.h"
 #include "backend/PlatformSyncService.h"
 
@@ -32,6 +33,9 @@ public:
     // (AccountGameServices; a device without an account's credentials cannot sign in).
     PlatformSyncService& platformSync() { return *platformSync_; }
     AccountGameServices& gameServices() { return *gameServices_; }
+    // The social network over our server (AccountSocialSdk; a device without an account's credentials
+    // cannot log in).
+    AccountSocialSdk& social() { return *social_; }
     // Each boot's "Loading": the linking's deferred start-up check starts again.
     void OnLoading();
 
@@ -44,6 +48,7 @@ private:
     std::unique_ptr<BackendClient> client_;
     std::unique_ptr<AccountGameServices> gameServices_;
     std::unique_ptr<PlatformSyncService> platformSync_;
+    std::unique_ptr<AccountSocialSdk> social_;
 };
 
 }  // namespace Game
