@@ -40,7 +40,6 @@ void Restore(Loopback& backend) {
         {"setting", R"({"key": "minimumClientVersion", "value": ""})"},
         {"setting", R"({"key": "assetVersion", "value": "1.0.0.0"})"},
         {"setting", R"({"key": "featureSettings", "value": {}})"},
-        {"setting", R"({"key": "reply:getNews", "value": {}})"},
         {"setting", R"({"key": "connectRewardCredit", "value": {"message": "Thanks for connecting!",
                       "source": "connect", "creditItems": {"zoltCoins": 10}}})"},
         {"services", R"({"services": {}})"},
