@@ -87,6 +87,17 @@ protected:
         configure_ = std::move(configure);
     }
     Backend::Server& server() { return *server_; }
+    // An admin route over HTTP with the admin key (or another, for the refusals):
+    // the status and the reply's JSON; 0 when no reply came.
+    std::pair<int, nlohmann::json> AdminCall(const std::string& action, const nlohmann::json& body,
+                                             const std::string& key = kAdminKey) {
+        httplib::Client client("127.0.0.1", port_);
+        auto result = client.Post(("/admin/" + action).c_str(), httplib::Headers{{"X-Admin-Key", key}},
+                                  body.dump(), "application/json");
+        if (!result)
+            return {0, nlohmann::json()};
+        return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
+    }
     std::string databasePath() const { return (folder_ / "backend.sqlite").string(); }
     void HoldDelays() {
         std::lock_guard lock(mutex_);

@@ -22,15 +22,6 @@ constexpr const char* kSecret = "correct horse battery";
 
 class AccountRoutes : public BackendServerTest {
 protected:
-    std::pair<int, json> AdminCall(const std::string& action, const json& body) {
-        httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(),
-                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
-                                  body.dump(), "application/json");
-        if (!result)
-            return {0, json()};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
     std::string MakeAccount(const std::string& name) {
         const json reply = Admin("gameServicesAccount", {{"name", name}, {"secret", kSecret}});
         return reply.value("playerId", std::string());

@@ -95,15 +95,6 @@ protected:
     json Teaser() { return Post("getEventTeaser", Full("dev-1", "")); }
     json Schedule() { return Admin("events", json::object()); }
     // An admin call that may be refused: its status and its reply.
-    std::pair<int, json> AdminCall(const std::string& action, const json& body,
-                                   const std::string& key = BackendServerTesting::kAdminKey) {
-        httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(), httplib::Headers{{"X-Admin-Key", key}},
-                                  body.dump(), "application/json");
-        if (!result)
-            return {0, json()};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
 };
 
 // The members of the reply that belong to the route (the common ones left out).

@@ -21,15 +21,6 @@ using nlohmann::json;
 
 class OfferwallRoutes : public BackendServerTest {
 protected:
-    std::pair<int, json> AdminCall(const std::string& action, const json& body) {
-        httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(),
-                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
-                                  body.dump(), "application/json");
-        if (!result)
-            return {0, json()};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
     json Complete(const std::string& device, const std::string& id, int amount) {
         return Admin("offerwallComplete", {{"platformId", device}, {"id", id}, {"amount", amount}});
     }

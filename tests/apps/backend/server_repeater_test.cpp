@@ -39,15 +39,6 @@ protected:
         EXPECT_NE(at, std::string::npos) << text;
         return at == std::string::npos ? text : text.substr(0, at) + "}";
     }
-    std::pair<int, json> AdminCall(const std::string& action, const json& body) {
-        httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(),
-                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
-                                  body.dump(), "application/json");
-        if (!result)
-            return {0, json()};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
 };
 
 TEST_F(RepeaterRoutes, TheDefaultRowAnswersInTheRepliesExactForm) {

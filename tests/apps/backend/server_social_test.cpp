@@ -21,15 +21,6 @@ constexpr const char* kSecret = "the moor at dusk";
 
 class SocialRoutes : public BackendServerTest {
 protected:
-    std::pair<int, json> AdminCall(const std::string& action, const json& body) {
-        httplib::Client client("127.0.0.1", port_);
-        auto result = client.Post(("/admin/" + action).c_str(),
-                                  httplib::Headers{{"X-Admin-Key", BackendServerTesting::kAdminKey}},
-                                  body.dump(), "application/json");
-        if (!result)
-            return {0, json()};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
     // The seed account "me-1" (made on a device of its own) with two friends that play and one that does not.
     void MakeAccounts() {
         Admin("socialAccount", {{"platformId", "seed-friend-1"}, {"appId", "fr-1"}, {"name", "Fern"}});
