@@ -1,12 +1,9 @@
 #include "backend/AccountGameServices.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "backend/AccountCredentials.h"
 #include "backend/BackendClient.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
-#include "engine/Files.h"
 #include "engine/Json.h"
 
 namespace {
@@ -24,27 +21,12 @@ void Fail(const Sdk::GameServices::GameServicesKit::AuthCallback& callback, cons
 
 std::optional<AccountGameServices::Credentials> AccountGameServices::ReadCredentials(
     const std::string& folder) {
-    const std::filesystem::path path = std::filesystem::path(folder) / kCredentialsFile;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    // The name is bounded by the file's cap.
+    const auto read = ReadAccountCredentials(
+        folder, {kCredentialsFile, "name", kMaxCredentialsBytes, kMaxCredentialsBytes, kTag});
+    if (!read)
         return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxCredentialsBytes) {
-        Moorfield::Core::Debug::LogError(std::string(kTag) + kCredentialsFile +
-                                         " is unreadable or too large.");
-        return std::nullopt;
-    }
-    const auto text = Engine::Files::ReadAll(path.string());
-    const auto parsed = text ? Engine::TryParseJson(*text) : std::nullopt;
-    const Engine::Json* name = parsed ? Engine::JsonMember(*parsed, "name") : nullptr;
-    const Engine::Json* secret = parsed ? Engine::JsonMember(*parsed, "secret") : nullptr;
-    if (!name || !secret || !name->is_string() || !secret->is_string() || name->get<std::string>().empty() ||
-        secret->get<std::string>().empty()) {
-        Moorfield::Core::Debug::LogError(std::string(kTag) + kCredentialsFile +
-                                         " must be {\"name\": text, \"secret\": text}.");
-        return std::nullopt;
-    }
-    return Credentials{name->get<std::string>(), secret->get<std::string>()};
+    return Credentials{read->id, read->secret};
 }
 
 void AccountGameServices::Authenticate(AuthCallback callback) {

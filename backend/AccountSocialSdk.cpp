@@ -1,12 +1,9 @@
 #include "backend/AccountSocialSdk.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "backend/AccountCredentials.h"
 #include "backend/BackendClient.h"
 #include "core/Debug.h"
 #include "engine/Application.h"
-#include "engine/Files.h"
 
 namespace account_social_sdk {
 
@@ -28,26 +25,11 @@ using account_social_sdk::GrantedPermissions;
 using account_social_sdk::IsBoundedText;
 
 std::optional<AccountSocialSdk::Credentials> AccountSocialSdk::ReadCredentials(const std::string& folder) {
-    const std::filesystem::path path = std::filesystem::path(folder) / kCredentialsFile;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    const auto read = ReadAccountCredentials(
+        folder, {kCredentialsFile, "id", kMaxCredentialsBytes, kMaxIdLength, account_social_sdk::kSocialTag});
+    if (!read)
         return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxCredentialsBytes) {
-        Moorfield::Core::Debug::LogError(std::string(account_social_sdk::kSocialTag) + kCredentialsFile +
-                                         " is unreadable or too large.");
-        return std::nullopt;
-    }
-    const auto text = Engine::Files::ReadAll(path.string());
-    const auto parsed = text ? Engine::TryParseJson(*text) : std::nullopt;
-    const Engine::Json* id = parsed ? Engine::JsonMember(*parsed, "id") : nullptr;
-    const Engine::Json* secret = parsed ? Engine::JsonMember(*parsed, "secret") : nullptr;
-    if (!IsBoundedText(id, kMaxIdLength) || !IsBoundedText(secret, kMaxCredentialsBytes)) {
-        Moorfield::Core::Debug::LogError(std::string(account_social_sdk::kSocialTag) + kCredentialsFile +
-                                         " must be {\"id\": text, \"secret\": text}.");
-        return std::nullopt;
-    }
-    return Credentials{id->get<std::string>(), secret->get<std::string>()};
+    return Credentials{read->id, read->secret};
 }
 
 Sdk::Social::GraphResult AccountSocialSdk::FriendsPage(const Engine::Json& reply) {
