@@ -1157,6 +1157,20 @@ void GameController::HandleConnectionStatusUpdate(bool connected) {
     });
 }
 
+Engine::Routine GameController::ShowFirstSeasonAfterIntro(std::function<void()> onEnd) {
+    auto end = std::make_shared<std::function<void()>>(std::move(onEnd));
+    const auto once = [end] {
+        if (*end)
+            std::exchange(*end, nullptr)();
+    };
+    // The intro's clips come first: the announcement opens once they are over
+    // (at once when they are).
+    if (introSequenceActive())
+        co_yield Engine::WaitForCondition{[this] { return isGameGoingToReset || !introSequenceActive(); }};
+    if (isGameGoingToReset || !startUpHooks().showFirstSeason || !startUpHooks().showFirstSeason(once))
+        once();
+}
+
 void GameController::StartOnGameBootStartRoutine() {
     StartRoutine(OnGameBootstrap());
 }
@@ -1184,14 +1198,32 @@ Engine::Routine GameController::OnGameBootstrap() {
     StartMainScreens(*this);
     const bool firstStart = SaveRoots::IsFirstStart(user);
     if (firstStart) {
-        QueueStartUpSequence("new-season dialog", [](std::function<void()> onEnd) { onEnd(); });
-        QueueStartUpSequence("intro story scene", [](std::function<void()> onEnd) {
-            const ContentMode* content = ContentMode::instance();
-            if (content && content->contentMode() != UserDataContent::Permanent) {
+        // A first start whose tutorial has begun had its announcement and its
+        // intro scene at an earlier start: it goes on with the tutorial.
+        const bool tutorialBegun = SaveRoots::FirstStartTutorialStep(user) >= 0;
+        QueueStartUpSequence("new-season dialog", [this, tutorialBegun](std::function<void()> onEnd) {
+            if (tutorialBegun || !startUpHooks().showFirstSeason) {
                 onEnd();
                 return;
             }
-            onEnd();
+            StartRoutine(ShowFirstSeasonAfterIntro(std::move(onEnd)));
+        });
+        QueueStartUpSequence("intro story scene", [tutorialBegun](std::function<void()> onEnd) {
+            if (startUpHooks().showBlackOverlay)
+                startUpHooks().showBlackOverlay();
+            const ContentMode* content = ContentMode::instance();
+            if ((content && content->contentMode() != UserDataContent::Permanent) || tutorialBegun ||
+                !startUpHooks().playIntroScene) {
+                onEnd();
+                return;
+            }
+            auto end = std::make_shared<std::function<void()>>(std::move(onEnd));
+            const auto once = [end] {
+                if (*end)
+                    std::exchange(*end, nullptr)();
+            };
+            if (!startUpHooks().playIntroScene(once))
+                once();
         });
         // The first season's intro scene is the first-start tutorial: it plays
         // over the live map, and only its end makes the start no longer the
@@ -1207,6 +1239,8 @@ Engine::Routine GameController::OnGameBootstrap() {
                 *ended = true;
                 if (alive) {
                     Engine::Log(Engine::LogType::Log, "[GameController] the first start is over");
+                    if (startUpHooks().queueFirstTrade)
+                        startUpHooks().queueFirstTrade();
                     SaveRoots::ClearFirstStart(user);
                     SendGameAction("firstStart", "main");
                     SaveLocally("the first start's end");
@@ -1225,6 +1259,10 @@ Engine::Routine GameController::OnGameBootstrap() {
                 SaveTutorialStep(int32_t(step));
             };
             tutorial.onComplete = finish;
+            // The map, its HUD taking input, the black gone: the season's
+            // intro scene plays over them.
+            if (startUpHooks().showStartScreen)
+                startUpHooks().showStartScreen();
             if (playFirstStartTutorial && playFirstStartTutorial(std::move(tutorial)))
                 return;
             finish();

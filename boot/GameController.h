@@ -20,6 +20,7 @@
 #include "backend/AccountDeletionController.h"
 #include "boot/BaseGameController.h"
 #include "boot/IntroSequence.h"
+#include "data/records/ConfigurationReferences.h"
 #include "data/records/UserDataContent.h"
 #include "engine/DateTime.h"
 #include "engine/Event.h"
@@ -60,6 +61,9 @@ public:
 
     // --- scene fields -------------------------------------------------------------
     float _minimumIntroSeqLoadScreenTime = 2;
+    // The story scene played once on a first start, after the new season's
+    // announcement and before the season's own intro scene; unassigned: none.
+    Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData _introPlotPoint;
     // The intro's clips (the intro blueprint's asset, in the bundle "intro").
     std::string _introSequenceAssetName = "IntroSequence.asset";
     // The music loop's resource path; empty when the scene sets none.
@@ -108,6 +112,22 @@ public:
         // the game-services account: the account link is told the connection
         // is lost and the device's game services are signed out of.
         std::function<void()> gameServicesDisconnected;
+        // A first start's announcement of its season: hides the top and
+        // bottom HUD and opens the new-season dialog over the opaque black;
+        // true when it opened, and then `closed` runs once it closes. Null,
+        // or false: the first start has none (a scripted start without its
+        // tutorial).
+        std::function<bool(std::function<void()> closed)> showFirstSeason;
+        // Plays the game's intro scene (`_introPlotPoint`) in the story
+        // dialog; true when it plays, and then `done` runs at its end. Null,
+        // or false: there is none to play.
+        std::function<bool(std::function<void()> done)> playIntroScene;
+        // The screens' overlay in opaque black.
+        std::function<void()> showBlackOverlay;
+        // The start screen with the top and bottom HUD taking input; the overlay goes.
+        std::function<void()> showStartScreen;
+        // The first start is over: the trades' schedule starts (the trade state kept).
+        std::function<void()> queueFirstTrade;
     };
     static StartUpHooks& startUpHooks();
 
@@ -243,4 +263,6 @@ private:
     bool _restartPromptShown = false;
     void ReturningPlayerEntry(std::function<void()> onEnd);
     Engine::Routine WaitToPromptRestart();
+    // The first start's announcement of its season, once the intro's clips are over.
+    Engine::Routine ShowFirstSeasonAfterIntro(std::function<void()> onEnd);
 };

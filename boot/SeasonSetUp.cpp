@@ -228,7 +228,7 @@ void InstallDialogGame() {
     NewSeasonDialog::game().introFollows = [] { return false; };
 }
 
-void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed) {
+void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed, bool dialogOverlay) {
     auto once = std::make_shared<std::function<void()>>(std::move(closed));
     const auto tell = [once] {
         if (*once)
@@ -240,7 +240,7 @@ void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed) {
         return;
     }
     screens->ShowDialogAsync(
-        NewSeasonDialog::DIALOG_NAME, true, false,
+        NewSeasonDialog::DIALOG_NAME, dialogOverlay, false,
         [from = &seasons, tell](Engine::Component* component) {
             auto* dialog = dynamic_cast<NewSeasonDialog*>(component);
             if (dialog == nullptr) {

@@ -43,7 +43,8 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
 
 // Opens the new-season dialog for the current season; `closed` runs once
 // when it has closed (at once when it cannot open).
-void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed = nullptr);
+void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed = nullptr,
+                         bool dialogOverlay = true);
 // What the new-season dialog asks of the running game (the screens' overlay).
 void InstallDialogGame();
 

@@ -911,6 +911,11 @@ bool PlayReferenced(
 
 }  // namespace
 
+bool PlayIntroScene(const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+                    std::function<void()> onComplete) {
+    return PlayReferenced(scene, "intro scene", std::move(onComplete));
+}
+
 bool PlayGoalScene(const SeasonData& season, int32_t goalsCompleted, std::function<void()> onComplete) {
     // The event worlds play no goal scenes.
     if (ShardUtilities::services().ContentMode() != UserDataContent::Permanent)

@@ -36,6 +36,12 @@ StoryScenes* Scenes();
 // (PlotPointDialog::RunOptions).
 bool PlaySeasonIntro(const std::shared_ptr<SeasonData>& season, std::function<void()> onComplete,
                      PlotPointDialog::RunOptions options = {});
+// Plays the game's first-start intro scene in the story dialog as an
+// overlay; onComplete runs once it has ended (the caller lets the loaded
+// scene go). False, and no call, when it names none, it does not load
+// (logged), the story is not installed or scenes are off.
+bool PlayIntroScene(const Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData& scene,
+                    std::function<void()> onComplete);
 // Off: no season's intro scene plays (the first start's tutorial among them),
 // nor a goal, end-of-season or character unlock scene, for a scripted run
 // that plays its own start. On by default.

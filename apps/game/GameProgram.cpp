@@ -53,6 +53,7 @@
 #include "boot/EventScreensStartUp.h"
 #include "boot/EventsStartUp.h"
 #include "boot/FinaleSetUp.h"
+#include "boot/FirstStartSetUp.h"
 #include "boot/FloatingAdStartUp.h"
 #include "boot/GameController.h"
 #include "boot/GameReset.h"
@@ -249,6 +250,7 @@ GameProgram::~GameProgram() {
     GameController::resumeBossFight = nullptr;
     GameController::seasonTutorial = nullptr;
     GameController::playFirstStartTutorial = nullptr;
+    GameController::startUpHooks() = {};
     BootStory::SetSeasonIntrosEnabled(true);
 }
 
@@ -777,6 +779,14 @@ void GameProgram::InstallStandIns() {
     GameController::resumeBossFight = [this] { return finale != nullptr && finale->ResumeIfFightWasLeft(); };
     // The first start's tutorial: the season's intro scene, in the permanent game.
     BootStory::SetSeasonIntrosEnabled(options.tutorial);
+    // The first start: the season's announcement, the game's intro scene,
+    // then the map with its HUD for the season's intro scene.
+    BootFirstStart::Install({.seasons = [this]() -> SeasonService* { return season.get(); },
+                             .hud = [] { return HudManager::instance(); },
+                             .screens = []() -> ScreenManager* { return GameScreenManager::instance(); },
+                             .trades = [] { return TradeService::instance(); },
+                             .controller = [] { return GameController::instance(); },
+                             .announce = options.tutorial});
     GameController::playFirstStartTutorial = [this](GameController::FirstStartTutorial tutorial) {
         if (season == nullptr || ShardUtilities::services().ContentMode() != UserDataContent::Permanent)
             return false;

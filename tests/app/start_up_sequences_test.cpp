@@ -18,6 +18,7 @@
 #include "assets/AssetManager.h"
 #include "assets/AssetSources.h"
 #include "boot/BootHooks.h"
+#include "boot/FirstStartSetUp.h"
 #include "boot/GameController.h"
 #include "boot/GameScenes.h"
 #include "boot/MainScreens.h"
@@ -33,18 +34,23 @@
 #include "core/web/ConnectionTester.h"
 #include "data/DataManager.h"
 #include "economy/records/ShardData.h"
+#include "economy/trades/TradeService.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/ui/Canvas.h"
+#include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
+#include "goals/season/NewSeasonDialog.h"
 #include "map/HudManager.h"
 #include "platform/deeplink/DeeplinkService.h"
 #include "platform/news/GameNewsService.h"
 #include "player/GameUserService.h"
 #include "player/UserDataService.h"
+#include "player/records/SaveRoots.h"
 #include "player/records/Shards.h"
 #include "player/records/UserData.h"
 #include "rewards/GameRewardGrants.h"
@@ -52,6 +58,7 @@
 #include "rewards/crates/dialogs/CrateDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "story/PlotPointDialog.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
@@ -95,6 +102,7 @@ protected:
         Features::Crates::Dialog::CrateDialog::services().saveRemote = nullptr;
         UnregisterGameScenes();
         PlatformStartUp::Install({});
+        GameController::startUpHooks() = {};
         GameNewsService::hooks() = {};
         Features::Deeplink::DeeplinkService::hooks() = {};
         Moorfield::GenericStore::LocalStoreService::SetFileSigningKey("");
@@ -138,7 +146,10 @@ protected:
             dialog->pressOkWhenShown = true;
             return dialog;
         };
-        parts.onLoading = [](GameController& controller, Preloader&) {
+        parts.onLoading = [this](GameController& controller, Preloader&) {
+            if (!introScene.empty())
+                controller._introPlotPoint =
+                    Moorfield::Services::AssetManagement::AssetReferencePlotPointSequenceData(introScene);
             controller.loadIntroClips = [] { return std::vector<std::shared_ptr<IntroSequenceData>>{}; };
             controller.introPresenter = [](IntroSequence& intro) {
                 (void)intro.onNextButtonShown.Subscribe([&intro] { intro.OnNextButtonClicked(); }).Release();
@@ -188,6 +199,23 @@ protected:
         }
         return nullptr;
     }
+    // The first season's announcement, once the starting character's unlock
+    // offer (queued with the fresh save, before the start-up's own) is declined.
+    NewSeasonDialog* Announcement(int frames = 2000) {
+        for (int frame = 0; frame < frames; ++frame) {
+            GameScreenManager* screens = GameScreenManager::instance();
+            if (screens != nullptr) {
+                if (auto* dialog = screens->node()->GetComponentInChildren<NewSeasonDialog>();
+                    dialog && !dialog->isClosed())
+                    return dialog;
+                if (auto* offer = screens->node()->GetComponentInChildren<UnlockReadyDialog>();
+                    offer && !offer->isClosed())
+                    offer->HandleClosedClicked();
+            }
+            driver->Step();
+        }
+        return nullptr;
+    }
     // Closes every dialog that opens until the start-up sequences are through.
     void CloseStartUpDialogs(int frames = 2000) {
         for (int frame = 0; frame < frames; ++frame) {
@@ -215,8 +243,87 @@ protected:
     std::unique_ptr<GameSeasonService> season;
     std::unique_ptr<Engine::Testing::FrameDriver> driver;
     Engine::Json news = Engine::Json{{"news", Engine::Json::array()}};
+    // The game's first-start intro scene, when the test gives one.
+    std::string introScene;
     int newsFetches = 0;
 };
+
+// The first start's services as the program installs them.
+void InstallFirstStart(GameSeasonService& seasons) {
+    BootFirstStart::Install({.seasons = [&seasons]() -> SeasonService* { return &seasons; },
+                             .hud = [] { return HudManager::instance(); },
+                             .screens = []() -> ScreenManager* { return GameScreenManager::instance(); },
+                             .trades = [] { return TradeService::instance(); },
+                             .controller = [] { return GameController::instance(); }});
+}
+
+bool Shows(const Engine::ComponentReference<Engine::CanvasGroup>& group) {
+    const Engine::CanvasGroup* g = group.Get();
+    return g != nullptr && g->alpha > 0 && g->interactable;
+}
+
+TEST_F(StartUpSequences, AFirstStartAnnouncesItsSeasonThenPlaysTheIntroSceneThenShowsTheMap) {
+    InstallFirstStart(*season);
+    introScene = "Assets/AssetBundles/Data/Story/Goals/FoundingDays2.asset";
+    Start(0);
+    NewSeasonDialog* announcement = Announcement();
+    ASSERT_NE(announcement, nullptr);
+    ASSERT_NE(season->currentSeasonData(), nullptr);
+    EXPECT_EQ(announcement->_newSeasonTitleText->text(), season->currentSeasonData()->displayName());
+    HudManager* hud = HudManager::instance();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(Shows(hud->topHudCanvasGroup));
+    EXPECT_FALSE(Shows(hud->bottomHudCanvasGroup));
+    EXPECT_FALSE(log.Contains(Engine::LogType::Log, "[Story] playing")) << "the intro scene waits for it";
+    driver->Step(12);
+    ASSERT_TRUE(announcement->goButtonShown());
+    announcement->Close();
+
+    // The game's intro scene, before the first start's end.
+    PlotPointDialog* story = Dialog<PlotPointDialog>();
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[Story] playing " + introScene));
+    EXPECT_FALSE(log.Contains(Engine::LogType::Log, "the first start is over"));
+    EXPECT_TRUE(SaveRoots::IsFirstStart(GameController::instance()->user));
+    for (int frame = 0; frame < 4000 && story != nullptr; ++frame) {
+        story->HandlePlayerTap();
+        driver->Step();
+        story = Dialog<PlotPointDialog>(1);
+    }
+    ASSERT_EQ(story, nullptr) << "the intro scene ended";
+    CloseStartUpDialogs();
+
+    // Then the map, its HUD taking input, the black gone; the first start over.
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "[GameController] the first start is over"));
+    EXPECT_TRUE(Shows(hud->topHudCanvasGroup));
+    EXPECT_TRUE(Shows(hud->bottomHudCanvasGroup));
+    EXPECT_FALSE(GameScreenManager::instance()->isOverlayShown());
+    EXPECT_FALSE(SaveRoots::IsFirstStart(GameController::instance()->user));
+    EXPECT_FALSE(GameController::instance()->_introPlotPoint.IsAssetLoaded()) << "played once, let go";
+    EXPECT_NE(std::find(GameController::instance()->queuedStartUpSequences.begin(),
+                        GameController::instance()->queuedStartUpSequences.end(), "first-start entry"),
+              GameController::instance()->queuedStartUpSequences.end());
+}
+
+TEST_F(StartUpSequences, AFirstStartLeftInItsAnnouncementAnnouncesAgainButNotOnceItsTutorialHasBegun) {
+    InstallFirstStart(*season);
+    Start(0);
+    ASSERT_NE(Announcement(), nullptr);
+    Quit();  // left in the announcement: the next start is a first start still
+
+    Start(60);
+    ASSERT_NE(Announcement(), nullptr) << "announced again";
+    ASSERT_TRUE(SaveRoots::IsFirstStart(GameController::instance()->user));
+    SaveRoots::SetFirstStartTutorialStep(GameController::instance()->user, 3);
+    Quit();
+
+    // A tutorial under way goes on: no announcement, no intro scene.
+    log.Clear();
+    Start(120);
+    CloseStartUpDialogs();
+    EXPECT_FALSE(log.Contains(Engine::LogType::Log, "NewSeasonDialog"));
+    EXPECT_EQ(Announcement(300), nullptr);
+}
 
 TEST_F(StartUpSequences, AReturningPlayerSeesTheForcedNewsOnceAndTheQueueGoesOnWhenItCloses) {
     Start(0);

@@ -138,6 +138,8 @@ inline std::string RunProgramScript(const std::string& dir, const std::string& n
 inline const char* const kStartingCharacterStory =
     "wait 2.5\ntap-node StoryTapArea\nwait 0.5\ntap-node StoryTapArea\nwait 0.5\ntap-node StoryTapArea\nwait "
     "0.5\n";
+// Then the first season's announcement: its go button, once it shows.
+inline const char* const kSeasonAnnouncement = "wait 1.5\ntap-node GoButton\nwait 0.5\n";
 // The first start's tutorial, from the map after the starting character's
 // unlock: each of its steps played by a tap on what it lifts above its dim
 // (BUILD! and the new business's presentation, the first collect, the first

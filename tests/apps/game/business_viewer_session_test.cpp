@@ -31,6 +31,7 @@ TEST(BusinessViewerSession, TheConsoleOpensThePreviewAndItsButtonsStepTheBuildin
         script += "wait 4\ntap-node Ok\n";
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     script += ProgramScreens::kStartingCharacterStory;
+    script += ProgramScreens::kSeasonAnnouncement;
     script += "console business-viewer\nwait 2\nscreenshot " + dir + "/start.png\n";
     script += "tap-node LevelButton\nwait 0.3\nscreenshot " + dir + "/renovating.png\n";
     script += "wait 1.5\ntap-node SignsToggle\nwait 0.3\nscreenshot " + dir + "/level1.png\nquit\n";

@@ -51,6 +51,7 @@ TEST(GoalSession, AClaimedGoalsCrateGivesTheCostumeOnceAndTheSaveKeepsIt) {
         script += "wait 4\ntap-node Ok\n";
     script += "wait 3\ntap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n";
     script += ProgramScreens::kStartingCharacterStory;
+    script += ProgramScreens::kSeasonAnnouncement;
     // Build the Bakery, claim the goal, open the crate and take its costume.
     script += ProgramScreens::kFirstStartTutorial + "wait 1\n";
     script +=

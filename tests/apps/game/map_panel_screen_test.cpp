@@ -107,7 +107,7 @@ TEST(MapPanelScreen, TheRingFillsThroughTheCycleAndTheMultiBuyButtonScrollsWithT
         script << "wait 4\ntap-node Ok\n";
     // The starting character's unlock, offered once the intro has ended.
     script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n"
-           << ProgramScreens::kStartingCharacterStory;
+           << ProgramScreens::kStartingCharacterStory << ProgramScreens::kSeasonAnnouncement;
     // The first business (a 5 s cycle): bought, its reveal (1 s) dismissed, then
     // seen early in the cycle (about 1 s in), at its middle and near its end.
     script << "tap-business 0 BuyButton\ntap-node Continue\nscreenshot " << dir << "/start.png\n";

@@ -259,7 +259,7 @@ TEST(MapSession, TapsOnThePanelsBuyCollectAndLevelAsTheDesignNumbersSay) {
     // The starting character's unlock is offered once the intro has ended. Declined: the
     // character would change the second business's payout, which this session reads from
     // the design data as it stands.
-    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n";
+    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n" << ProgramScreens::kSeasonAnnouncement;
     s.Hud("start");
     shot("start");
     // Then the tutorial dims the map (the HUD too) with the story's overlay
@@ -490,7 +490,7 @@ TEST(MapSession, TheCouriersCollectButtonComesUpWhenItsCooldownEnds) {
         for (int clip = 0; clip < 3; ++clip)
             script << "wait 4\ntap-node Ok\n";
         script << "wait 3\ntap-node Unlock\ntap-node Continue\nwait 0.5\n"
-               << ProgramScreens::kStartingCharacterStory;
+               << ProgramScreens::kStartingCharacterStory << ProgramScreens::kSeasonAnnouncement;
         // The first start's tutorial dims the map while it points; between
         // its level-up and the automation it waits for (the collects that
         // pay for it) the map is undimmed, and the Courier still cools down.
@@ -544,7 +544,7 @@ TEST(MapSession, AKillDuringAMilestonesCrateGivesItNeitherTwiceNorNever) {
     s.script << "wait 1.5\ntap 250 840\n";
     for (int clip = 0; clip < 3; ++clip)
         s.script << "wait 4\ntap-node Ok\n";
-    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n";
+    s.script << "wait 3\ntap-node CloseButton\nwait 0.5\n" << ProgramScreens::kSeasonAnnouncement;
     s.script << "tap-business 0 BuyButton\ntap-node Continue\n";
     s.cash -= s.first.price;
     s.level = 1;

@@ -58,8 +58,8 @@ TEST(StorySession, TheStartingCharactersRevealStoryPlaysLineByLineThenTheTutoria
     // dialog shows it, and confirming hands it to the share sheet; the line
     // still waits for its tap after.
     script += "tap-node ShareButton\nwait 2\n" + shot("3-second-line-shared") + "tap-node Yes\nwait 1\n";
-    script += "tap-node StoryTapArea\nwait 0.5\n" + shot("4-last-line") + "tap-node StoryTapArea\nwait 3\n" +
-              shot("5-tutorial") + "quit\n";
+    script += "tap-node StoryTapArea\nwait 0.5\n" + shot("4-last-line") + "tap-node StoryTapArea\nwait 1\n" +
+              ProgramScreens::kSeasonAnnouncement + "wait 1.5\n" + shot("5-tutorial") + "quit\n";
     int status = 0;
     const std::string out = ProgramScreens::RunProgramScript(dir, "story", script, status);
     ASSERT_EQ(status, 0) << out;

@@ -36,10 +36,12 @@ using ProgramScreens::ReadJson;
 
 // The three intro clips of a first start.
 const char* const kIntroClips = "wait 4\ntap-node Ok\nwait 4\ntap-node Ok\nwait 4\ntap-node Ok\nwait 3\n";
-// The terms, the intro, the starting character's unlock and its reveal story, on the very first start.
+// The terms, the intro, the starting character's unlock and its reveal story,
+// the first season's announcement, on the very first start.
 const std::string kBeforeTheTutorial = std::string("wait 1.5\ntap-node Accept\n") + kIntroClips +
                                        "tap-node Unlock\nwait 2\ntap-node Continue\nwait 0.5\n" +
-                                       ProgramScreens::kStartingCharacterStory;
+                                       ProgramScreens::kStartingCharacterStory +
+                                       ProgramScreens::kSeasonAnnouncement;
 
 // The tutorial's steps up to the collect: BUILD! (and the new business's
 // presentation), then the collect once the first cycle has run.
