@@ -15,7 +15,7 @@ void CrashlyticsService::Initialize() {
         Engine::Log(Engine::LogType::Log,
                     "#CrashlyticsService# No crash reports client: the user is not named");
     else if (uid.empty())
-        Engine::Log(Engine::LogType::Warning,
+        Engine::Log(Engine::LogType::Log,
                     "#CrashlyticsService# The save has no user id: the user is not named");
     else
         reports->SetUserId(uid);

@@ -3,8 +3,9 @@
 // analytics SDK (sdk/analytics/CrashReports.h). The service manager
 // initialises it after the save has loaded, when the save store knows the
 // account's uid; it hands that uid to the SDK's installed client once. An
-// empty uid (no account yet) or no client is logged and leaves the reports
-// unnamed; the service counts as initialised either way.
+// empty uid (no account yet: the offline game) or no client is a log line
+// and leaves the reports unnamed; the service counts as initialised either
+// way.
 //
 // What it reads of the game comes through Sources, filled by the boot.
 //

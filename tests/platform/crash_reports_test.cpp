@@ -28,12 +28,12 @@ TEST(CrashReportsUser, TheServiceWalkNamesThePlayerByTheSavesUid) {
         std::string savedUid;
         bool client;
         std::vector<std::string> named;
-        std::string line;  // a warning the service leaves, empty for none
+        std::string line;  // the line the service leaves when it names no one
     };
     const std::vector<Case> cases = {
         {"a loaded account", "48213", true, {"48213"}, ""},
         {"no account yet", "", true, {}, "#CrashlyticsService# The save has no user id"},
-        {"no client installed", "48213", false, {}, ""},
+        {"no client installed", "48213", false, {}, "#CrashlyticsService# No crash reports client"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,10 +55,11 @@ TEST(CrashReportsUser, TheServiceWalkNamesThePlayerByTheSavesUid) {
         driver.Step(3);
         EXPECT_TRUE(service->isInitialized());
         EXPECT_EQ(reports.userIds(), c.named);
-        if (c.line.empty())
-            EXPECT_TRUE(log.entries(Engine::LogType::Warning).empty());
-        else
-            EXPECT_TRUE(log.Contains(Engine::LogType::Warning, c.line));
+        EXPECT_TRUE(log.entries(Engine::LogType::Warning).empty());
+        EXPECT_TRUE(log.entries(Engine::LogType::Error).empty());
+        if (!c.line.empty()) {
+            EXPECT_TRUE(log.Contains(Engine::LogType::Log, c.line));
+        }
 
         // Once a run: a later uid is not handed over again.
         store.SetUid("99999");
