@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Wiring.h"
+#include "platform/CrashlyticsService.h"
 #include "platform/FirebasePushService.h"
 #include "platform/FirebaseService.h"
 #include "platform/GameNotificationService.h"
@@ -211,6 +212,11 @@ void AddServices(Engine::Node* services) {
         installed->messaging = std::make_unique<Sdk::Messaging::LocalMessaging>(folder);
     }
     services->AddComponent<Services::FirebaseService>();
+    // Initialised in the service walk, which runs once the save has loaded: the uid is known then.
+    services->AddComponent<Services::CrashlyticsService>()->SetSources({.uid = [] {
+        Moorfield::GenericStore::GenericStore* store = Store();
+        return store ? store->uid() : std::string();
+    }});
 
     auto* notifications = services->AddComponent<GameNotificationService>();
     notifications->SetSources(

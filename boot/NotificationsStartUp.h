@@ -2,7 +2,8 @@
 // Installs the platform's notification services: the desktop's notification
 // kit and messaging stand-in (sdk/notifications, sdk/messaging; one each for
 // the program, over its data folder), and on every "Loading" the services on
-// the service components (the platform SDK's start-up, the local
+// the service components (the platform SDK's start-up, the naming of the
+// player in the SDK's crash reports, the local
 // notification service, the notification manager, the push token and message
 // services). The notification ports (NotificationService, LocalNotifications)
 // are answered for the program's life by one forwarder to the live service,

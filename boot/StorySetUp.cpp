@@ -69,8 +69,11 @@
 #include "ui/GameAudioController.h"
 #include "ui/GameScreenManager.h"
 #include "ui/NotificationPermissionsDialog.h"
+#include "ui/RateGameDialog.h"
+#include "ui/RateLaterDialog.h"
 #include "ui/ScreenBase.h"
 #include "ui/UiTexts.h"
+#include "ui/YesNoDialog.h"
 
 namespace BootStory {
 
@@ -243,6 +246,30 @@ bool ShowPopup(const TutorialTargets::PopupRequest& request, std::function<void(
                 });
             return true;
         }
+        case Popup::Question: {
+            const std::string key = request.name.empty() ? std::string("YesNoDialog") : request.name;
+            const std::string title = request.title, content = request.content, yes = request.button,
+                              no = request.noButton;
+            const std::function<void()> onYes = request.onYes, onNo = request.onNo;
+            screens->ShowDialogAsync<YesNoDialog>(key, true, false, [=](YesNoDialog* dialog) {
+                if (dialog)
+                    dialog->Initialize(title, content, yes, no, onYes, onNo);
+                done(dialog);
+            });
+            return true;
+        }
+        case Popup::RateGame:
+            screens->ShowDialogAsync<RateGameDialog>("RateGameDialog", true, false,
+                                                     [=](RateGameDialog* dialog) {
+                                                         if (dialog)
+                                                             dialog->Setup(true);
+                                                         done(dialog);
+                                                     });
+            return true;
+        case Popup::RateLater:
+            screens->ShowDialogAsync<RateLaterDialog>("RateLaterDialog", true, false,
+                                                      [=](RateLaterDialog* dialog) { done(dialog); });
+            return true;
         // Not in this game yet: the new-goal dialog.
         case Popup::NewGoal:
             return false;
@@ -603,6 +630,24 @@ public:
 
     bool ShowPopup(const PopupRequest& request, std::function<void(Engine::Node* dialog)> loaded) override {
         return BootStory::ShowPopup(request, std::move(loaded));
+    }
+
+    bool RateGameReminder() override {
+        return UserData::current() != nullptr && RateGameDialog::rateGameReminder();
+    }
+    void SetRateGameReminder(bool remind) override { RateGameDialog::SetRateGameReminder(remind); }
+    void SendGameAction(const std::string& action, const std::string& source) override {
+        Moorfield::Services::Telvar::Telvar::Instance().SendEvent(
+            Moorfield::Services::Telvar::GameActionEvent(action, source));
+    }
+    std::string UiText(UiTextKey key) override {
+        const DataManager* data = ShardUtilities::services().Data();
+        const UILocalizationSettings* texts = data ? data->uiLocalizationSettings() : nullptr;
+        return texts ? texts->Get(key).GetLocalized() : std::string();
+    }
+    std::string StorePageUrl() override {
+        const CoreConfigurationData* core = Core();
+        return core ? core->androidStoreUrl : std::string();
     }
 
 private:

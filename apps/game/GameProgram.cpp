@@ -134,6 +134,7 @@
 #include "save/GenericStore.h"
 #include "save/StoreTypes.h"
 #include "sdk/analytics/AnalyticsClient.h"
+#include "sdk/analytics/CrashReports.h"
 #include "sdk/attribution/AttributionClient.h"
 #include "sdk/crashreport/CrashReportClient.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
@@ -376,6 +377,8 @@ void GameProgram::InstallStandIns() {
     Sdk::CrashReport::CrashReportClient::SetDefaultInstance(crashReportSdk.get());
     analyticsSdk = std::make_unique<Sdk::Analytics::LocalAnalytics>();
     Sdk::Analytics::AnalyticsClient::SetDefaultInstance(analyticsSdk.get());
+    crashReportsSdk = std::make_unique<Sdk::Analytics::LocalCrashReports>();
+    Sdk::Analytics::CrashReports::SetDefaultInstance(crashReportsSdk.get());
     attributionSdk = std::make_unique<Sdk::Attribution::LocalAttribution>();
     Sdk::Attribution::AttributionClient::SetDefaultInstance(attributionSdk.get());
     // Before any bundle is loaded: the bundles build the design data by type name.
@@ -1453,6 +1456,7 @@ int GameProgram::Run() {
     Services::RemoteConfig::RemoteConfigService::instance = nullptr;
     Utilities::BugSnag::BugSnagHelper::SetReporter(nullptr);
     Sdk::Attribution::AttributionClient::SetDefaultInstance(nullptr);
+    Sdk::Analytics::CrashReports::SetDefaultInstance(nullptr);
     Sdk::Analytics::AnalyticsClient::SetDefaultInstance(nullptr);
     Sdk::CrashReport::CrashReportClient::SetDefaultInstance(nullptr);
     Sdk::RemoteConfig::RemoteConfigClient::SetDefaultInstance(nullptr);

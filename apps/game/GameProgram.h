@@ -45,7 +45,8 @@ class LocalCrashReporter;
 }
 namespace Sdk::Analytics {
 class LocalAnalytics;
-}
+class LocalCrashReports;
+}  // namespace Sdk::Analytics
 namespace Sdk::Attribution {
 class LocalAttribution;
 }
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<Sdk::RemoteConfig::LocalRemoteConfig> remoteConfigSdk;
     std::unique_ptr<Sdk::CrashReport::LocalCrashReporter> crashReportSdk;
     std::unique_ptr<Sdk::Analytics::LocalAnalytics> analyticsSdk;
+    std::unique_ptr<Sdk::Analytics::LocalCrashReports> crashReportsSdk;
     std::unique_ptr<Sdk::Attribution::LocalAttribution> attributionSdk;
     std::unique_ptr<GameSeasonService> season;
     std::unique_ptr<UserDataService> player;

@@ -14,6 +14,7 @@
 
 #include "data/records/CrateType.h"
 #include "data/records/ScreenID.h"
+#include "data/records/UiTextKey.h"
 #include "data/records/UpgradeableType.h"
 #include "data/records/UserDataContent.h"
 #include "engine/Event.h"
@@ -238,20 +239,26 @@ public:
 
     // --- pop-ups ---
     enum class Popup : int32_t {
-        ShardReward = 0,      // "CardRewardDialog": asset = the shard item's shards, amount
-        NewCostume = 1,       // "NewCostumeDialog": asset = the costume
-        NewGoal = 2,          // "NewGoalDialog": name = the goal target's asset
-        Notification = 3,     // "NotificationPermissionsDialog": name
-        Message = 4,          // "FTUEDialog": title, content, button, buttonShowSeconds
-        UnlockReady = 5,      // "UnlockReadyDialog": asset = the shard data
-        UpgradeCharacter = 6  // "UpgradeCardDialog": asset = the character
+        ShardReward = 0,       // "CardRewardDialog": asset = the shard item's shards, amount
+        NewCostume = 1,        // "NewCostumeDialog": asset = the costume
+        NewGoal = 2,           // "NewGoalDialog": name = the goal target's asset
+        Notification = 3,      // "NotificationPermissionsDialog": name
+        Message = 4,           // "FTUEDialog": title, content, button, buttonShowSeconds
+        UnlockReady = 5,       // "UnlockReadyDialog": asset = the shard data
+        UpgradeCharacter = 6,  // "UpgradeCardDialog": asset = the character
+        Question = 7,          // a yes/no question: name = its dialog's key ("YesNoDialog" when empty),
+                               // title, content, button (yes), noButton, onYes, onNo
+        RateGame = 8,          // "RateGameDialog", set up as the tutorial's
+        RateLater = 9          // "RateLaterDialog"
     };
     struct PopupRequest {
         Popup popup = Popup::Message;
         std::shared_ptr<Engine::Asset> asset;
         int32_t amount = 0;
-        std::string name, title, content, button;
+        std::string name, title, content, button, noButton;
         float buttonShowSeconds = 0;
+        // The question's answers; each may be empty. Either runs before the dialog closes.
+        std::function<void()> onYes, onNo;
     };
     // Opens the pop-up and calls loaded with the dialog once it is filled;
     // false, and no call, when the game cannot open it.
@@ -260,4 +267,22 @@ public:
         (void)loaded;
         return false;
     }
+
+    // --- the rate-the-game question ---
+    // The player's reminder to ask for a rating: set until the player has
+    // answered (rated, said no, or "never"); false without a player.
+    virtual bool RateGameReminder() { return false; }
+    virtual void SetRateGameReminder(bool remind) { (void)remind; }
+    // Sends the game-action analytics event (no sub-source, no details).
+    virtual void SendGameAction(const std::string& action, const std::string& source) {
+        (void)action;
+        (void)source;
+    }
+    // The localized UI text of the key; empty without the texts.
+    virtual std::string UiText(UiTextKey key) {
+        (void)key;
+        return {};
+    }
+    // The game's page in the app store, as the design data names it; empty without one.
+    virtual std::string StorePageUrl() { return {}; }
 };

@@ -1,9 +1,9 @@
 #pragma once
 // The steps that open one of the game's dialogs in the middle of a
 // sequence: a shard reward, a new costume, a new goal, the notification
-// permission request, a plain tutorial message, an unlock-ready dialog and a
-// character's upgrade dialog. Most let taps through the scene to the dialog
-// while it is up and go on when it closes.
+// permission request, a plain tutorial message, the rate-the-game questions,
+// an unlock-ready dialog and a character's upgrade dialog. Most let taps
+// through the scene to the dialog while it is up and go on when it closes.
 //
 // A dialog the game cannot open ends the step with an error line and taps
 // back to the scene; so does one that has not loaded within
@@ -60,6 +60,24 @@ public:
     Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
     Moorfield::Services::Localization::LocalizableString _title, _content, _button;
     float _buttonShowSeconds = 0;
+};
+
+// Whether an address may go to the system's browser: an http or https
+// address with a host.
+bool IsWebAddress(const std::string& address);
+
+// Asks whether the player likes the game, while the player's reminder to
+// rate is set (once answered it is not asked again). Yes opens the rating
+// dialog and, when that closes without a rating, the rate-later dialog (the
+// step goes on once that one is up); no clears the reminder and asks for
+// feedback (yes opens the game's store page), going on when that closes.
+// Each answer is reported as the game action "LikeGame" ("yes" or "no").
+// A question closed without an answer (the back key) goes on and keeps the
+// reminder. Taps go through to the dialogs meanwhile and are the scene's
+// again when it goes on.
+class ShowRateGamePopup : public PlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
 };
 
 // Ends once the dialog is filled; without the player's shards of that kind

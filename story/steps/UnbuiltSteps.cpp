@@ -96,7 +96,6 @@ void RegisterUnbuiltStepTypes() {
              Fields::Field("_costumeDataAssetReference",
                            &ShowFingerOnCostumeSelector::_costumeDataAssetReference)});
         Fields::Register<HighlightPromoButton, PlotPointAction>("HighlightPromoButton", {});
-        Fields::Register<ShowRateGamePopup, PlotPointAction>("ShowRateGamePopup", {});
         Fields::Register<HighlightUnlockWithShardsButton, PlotPointAction>("HighlightUnlockWithShardsButton",
                                                                            {});
         using Previewer = UpdateHighlightStateCostumeMiniPreviewerButton;

@@ -2,9 +2,9 @@
 // The tutorial steps whose controls this game does not have yet: the
 // store's cards, the purchase-confirmation and event dialogs' buttons, the
 // goal panel's claim button, the costume selector's previewers, the promo
-// slots, the event tracker's highlight, the unlock's confirmation and the
-// rate-the-game flow. They load with their fields, so content may name
-// them; run, each logs "STEP: ... is not in this game" and ends. A dim step
+// slots, the event tracker's highlight and the unlock's confirmation. They
+// load with their fields, so content may name them; run, each logs
+// "STEP: ... is not in this game" and ends. A dim step
 // leaves no dim; a highlight ends as its tap would (taps back to the scene,
 // the dim and the finger down), except the promo highlight, which leaves
 // the overlay as it is when there is no promo.
@@ -115,7 +115,6 @@ MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnCostumeSelector, "the costume s
 
 // The promo highlight without a promo leaves the overlay as it is.
 MOORFIELD_UNBUILT(UnbuiltStep, HighlightPromoButton, "the season promos", )
-MOORFIELD_UNBUILT(UnbuiltStep, ShowRateGamePopup, "the rate-the-game flow", )
 MOORFIELD_UNBUILT_HIGHLIGHT(HighlightUnlockWithShardsButton, "the unlock's confirmation from a tutorial", )
 
 class UpdateHighlightStateCostumeMiniPreviewerButton : public UnbuiltStep {

@@ -36,6 +36,7 @@
 #include "seasonpass/ui/SeasonPassScreenTexts.h"
 #include "store/screens/CurrencySectionTexts.h"
 #include "store/subscriptions/SubscriptionTexts.h"
+#include "story/StoryTexts.h"
 #include "ui/UiTexts.h"
 #include "webshop/WebShopTexts.h"
 
@@ -72,6 +73,7 @@ std::vector<ModuleList> EveryModulesList() {
             List("store", CurrencySectionTexts::fields),
             List("store", SubscriptionTexts::fields),
             List("webshop", WebShopTexts::fields),
+            List("story", StoryTexts::fields),
             List("boot", BootTexts::fields)};
 }
 

@@ -49,6 +49,7 @@
 #include "boot/ServicesStart.h"
 #include "boot/SharingSetUp.h"
 #include "boot/ShippedPictures.h"
+#include "boot/StorySetUp.h"
 #include "characters/Character.h"
 #include "characters/ShardUtilities.h"
 #include "characters/cards/CharacterListCards.h"
@@ -208,13 +209,16 @@
 #include "store/subscriptions/SubscriptionDialogController.h"
 #include "store/subscriptions/dialogs/SubscriptionDialog.h"
 #include "story/PlotPointDialog.h"
+#include "story/StoryFixtures.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/rewards/PlotPointInfo.h"
 #include "story/rewards/PlotPointRewards.h"
+#include "story/scenes/StoryScenes.h"
 #include "story/sharing/ShareButton.h"
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "story/steps/PopupSteps.h"
 #include "support/CrateDraws.h"
 #include "support/FakeCrateItemGenerator.h"
 #include "support/FakePlatformProduct.h"
@@ -244,6 +248,7 @@
 #include "ui/NewsDialog.h"
 #include "ui/NotificationPermissionsDialog.h"
 #include "ui/RateGameDialog.h"
+#include "ui/RateLaterDialog.h"
 #include "ui/SettingsDialog.h"
 #include "ui/TOSDialog.h"
 #include "ui/TabGroup.h"
@@ -2302,11 +2307,13 @@ const std::map<std::string, std::string>& NotOpenedByAControl() {
          "the backend client (tests/scenarios/game-account-deletion taps it)"},
         {"DeleteAccInProgress", "opened by the account deletion's flow while our server deletes the account"},
         {"RateLaterDialog",
-         "opened when the rating dialog the story's rating step opened closes with the reminder set; the "
-         "story step is not built, and the settings' rate button does not ask again"},
+         "opened when the rating dialog the story's rating step opened closes with the reminder set "
+         "(tests/story plays the step); the settings' rate button does not ask again"},
         {"TempSettingsDialog",
          "a developer panel with no behaviour of its own: nothing in the game opens it"},
-        {"YesNoDialog", "opened by the backend's prompts (a restart for new content), not by a control"},
+        {"YesNoDialog",
+         "opened by the backend's prompts (a restart for new content) and the story's rating step, not by a "
+         "control"},
         {"CreditDialog", "opened by the game when the server sends a credit"},
         {"DeeplinkRewardCollectedDialog", "opened by the game when a link brings a reward"},
         {"TimeSkipLaterDialog",
@@ -3424,6 +3431,67 @@ TEST_F(ShippedDialogs, AStorySceneSharesAPictureOfItselfWithoutItsShareButton) {
     EXPECT_TRUE(dialog->shareButtonShown());
     EXPECT_TRUE(dialog->waitingForInput());
     CloseAll();
+}
+
+// The story's rate-the-game step over the shipped dialogs, as a tutorial
+// plays it: the like question with its texts; its yes opens the rating
+// dialog set up as the tutorial's, and closing that unrated opens the
+// rate-later dialog, the scene going on while that is up. Its no clears the
+// reminder at once and asks for feedback, the scene going on once that
+// question closes. Neither path logs an error.
+TEST_F(ShippedDialogs, TheStorysRateTheGameStepAsksOverTheShippedDialogs) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ReadThePlayersRecord();
+    ASSERT_NE(BootStory::Scenes(), nullptr) << "the main screens install the story";
+    Engine::Testing::UiInput input(driver);
+    const auto settle = [this] {
+        for (int i = 0; i < 20; ++i)
+            driver.Step();
+    };
+    const auto textOf = [](const Engine::ComponentReference<Engine::RichText>& text) {
+        return text.Get() != nullptr ? text.Get()->text() : std::string("(none)");
+    };
+    for (const bool likes : {true, false}) {
+        SCOPED_TRACE(likes ? "likes the game" : "does not");
+        Engine::Testing::LogCapture log;
+        RateGameDialog::SetRateGameReminder(true);
+        int completed = 0;
+        BootStory::Scenes()->Play(StoryTesting::Sequence({std::make_shared<Overlay::ShowRateGamePopup>()}),
+                                  [&] { ++completed; });
+        settle();
+        YesNoDialog* question = screens->GetDialog<YesNoDialog>();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(textOf(question->_title), "ENJOYING MOORFIELD?");
+        EXPECT_EQ(textOf(question->_yesButtonText), "YES!");
+        EXPECT_EQ(textOf(question->_noButtonText), "NOT REALLY");
+        ASSERT_TRUE(input.Tap((likes ? question->_yesButton : question->_noButton).Get()->node()));
+        settle();
+        if (likes) {
+            RateGameDialog* rating = screens->GetDialog<RateGameDialog>();
+            ASSERT_NE(rating, nullptr);
+            EXPECT_TRUE(rating->isFTUE());
+            EXPECT_EQ(completed, 0);
+            ASSERT_TRUE(input.Tap(rating->_closeButton.Get()->node()));
+            settle();
+            EXPECT_NE(screens->GetDialog<RateLaterDialog>(), nullptr);
+            EXPECT_EQ(completed, 1) << "on while the rate-later dialog is up";
+            EXPECT_TRUE(RateGameDialog::rateGameReminder());
+        } else {
+            EXPECT_FALSE(RateGameDialog::rateGameReminder()) << "cleared at the answer";
+            YesNoDialog* feedback = screens->GetDialog<YesNoDialog>();
+            ASSERT_NE(feedback, nullptr);
+            EXPECT_EQ(textOf(feedback->_title), "TELL US MORE");
+            EXPECT_EQ(textOf(feedback->_noButtonText), "NO THANKS");
+            EXPECT_EQ(completed, 0);
+            ASSERT_TRUE(input.Tap(feedback->_noButton.Get()->node()));
+            settle();
+            EXPECT_EQ(completed, 1);
+        }
+        for (const auto& entry : log.entries(Engine::LogType::Error))
+            ADD_FAILURE() << entry.message;
+        CloseAll();
+    }
 }
 
 // A breakpoint's story then its reward, as the game plays it: the story on

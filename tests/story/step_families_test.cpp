@@ -16,6 +16,7 @@
 #include "economy/records/RepeaterData.h"
 #include "economy/records/ShardData.h"
 #include "economy/repeaters/RepeaterUtilities.h"
+#include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Event.h"
 #include "engine/Fields.h"
@@ -106,6 +107,15 @@ public:
         return true;
     }
 
+    bool RateGameReminder() override { return reminder; }
+    void SetRateGameReminder(bool remind) override { reminder = remind; }
+    void SendGameAction(const std::string& action, const std::string& source) override {
+        gameActions.push_back(action + "/" + source);
+    }
+    // The stored name stands for the text.
+    std::string UiText(UiTextKey key) override { return std::string(key.field); }
+    std::string StorePageUrl() override { return storePage; }
+
     bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) override {
         if (!listsScroll)
             return false;
@@ -138,6 +148,9 @@ public:
     bool popupsOpen = true;
     std::vector<PopupRequest> popups;
     std::function<void(Engine::Node*)> pendingLoad;
+    bool reminder = true;
+    std::vector<std::string> gameActions;
+    std::string storePage = "https://store.example/moorfield";
 };
 
 // Serves the assets the test made, by name.
@@ -650,6 +663,291 @@ TEST_F(StepFamiliesTest, PopupsThatEndWhenFilled) {
     EXPECT_FALSE(runner->ignoreTaps());
 }
 
+// What the player does to the dialog the rate-the-game step opened last.
+enum class Do {
+    Load,     // the dialog comes up
+    Yes,      // its yes button: the answer, then the close
+    No,       // its no button: the answer (when it has one), then the close
+    Rate,     // a rating sent from the rating dialog: the reminder goes, then the close
+    Close,    // the close without an answer (the back key)
+    Destroy,  // the dialog's node goes without a close
+    Wait,     // nothing comes for longer than the step waits
+};
+
+std::string Describe(const TutorialTargets::PopupRequest& popup) {
+    using Popup = TutorialTargets::Popup;
+    switch (popup.popup) {
+        case Popup::Question:
+            return popup.name + ":" + popup.title + "," + popup.content + "," + popup.button + "," +
+                   popup.noButton;
+        case Popup::RateGame:
+            return "RateGameDialog";
+        case Popup::RateLater:
+            return "RateLaterDialog";
+        default:
+            return "other";
+    }
+}
+
+const std::string kLikeQuestion =
+    "YesNoDialog:_likeGameDialogTitle,_likeGameContent,_likeGameButton,_hateGameButton";
+const std::string kFeedbackQuestion =
+    "YesNoDialog:_leaveFeedbackDialogTitle,_leaveFeedbackContent,_leaveFeedbackButton,_"
+    "dontLeaveFeedbackButton";
+
+// The rate-the-game step along each path of the player's answers: the
+// dialogs it opens in order, the answers reported, the reminder left and the
+// page opened. Taps go through to the dialogs until the step goes on, which
+// happens only after the last thing the player does, and are the scene's
+// again then; a "no" clears the reminder and is reported at once, before the
+// feedback question closes.
+TEST_F(StepFamiliesTest, RateTheGameFollowsTheAnswers) {
+    struct Case {
+        std::string name;
+        bool reminder;
+        std::vector<Do> script;
+        std::vector<std::string> dialogs;
+        std::vector<std::string> reported;
+        bool reminderAfter;
+        std::vector<std::string> opened;
+        std::string storePage;
+        std::string error;
+    };
+    const std::string page = "https://store.example/moorfield";
+    const std::string rate = "RateGameDialog", later = "RateLaterDialog";
+    const std::string notOpened = "ShowRateGamePopup: the dialog did not open";
+    const std::vector<Case> cases = {
+        {"answered before", false, {}, {}, {}, false, {}, page, ""},
+        {"like, then a rating",
+         true,
+         {Do::Load, Do::Yes, Do::Load, Do::Rate},
+         {kLikeQuestion, rate},
+         {"LikeGame/yes"},
+         false,
+         {},
+         page,
+         ""},
+        {"like, then the rating closed unrated: on once ask-later is up",
+         true,
+         {Do::Load, Do::Yes, Do::Load, Do::Close, Do::Load},
+         {kLikeQuestion, rate, later},
+         {"LikeGame/yes"},
+         true,
+         {},
+         page,
+         ""},
+        {"like, then the rating dialog gone",
+         true,
+         {Do::Load, Do::Yes, Do::Load, Do::Destroy, Do::Load},
+         {kLikeQuestion, rate, later},
+         {"LikeGame/yes"},
+         true,
+         {},
+         page,
+         ""},
+        {"like, then a rating dialog that never comes",
+         true,
+         {Do::Load, Do::Yes, Do::Wait},
+         {kLikeQuestion, rate},
+         {"LikeGame/yes"},
+         true,
+         {},
+         page,
+         notOpened},
+        {"dislike, then feedback",
+         true,
+         {Do::Load, Do::No, Do::Load, Do::Yes},
+         {kLikeQuestion, kFeedbackQuestion},
+         {"LikeGame/no"},
+         false,
+         {page},
+         page,
+         ""},
+        {"dislike, then no feedback",
+         true,
+         {Do::Load, Do::No, Do::Load, Do::No},
+         {kLikeQuestion, kFeedbackQuestion},
+         {"LikeGame/no"},
+         false,
+         {},
+         page,
+         ""},
+        {"dislike, then the feedback question gone",
+         true,
+         {Do::Load, Do::No, Do::Load, Do::Destroy},
+         {kLikeQuestion, kFeedbackQuestion},
+         {"LikeGame/no"},
+         false,
+         {},
+         page,
+         ""},
+        {"dislike, then feedback to a store page that is no web address",
+         true,
+         {Do::Load, Do::No, Do::Load, Do::Yes},
+         {kLikeQuestion, kFeedbackQuestion},
+         {"LikeGame/no"},
+         false,
+         {},
+         "javascript:alert(1)",
+         "ShowRateGamePopup: the store page is not a web address"},
+        {"dislike, then feedback while the game names no store page",
+         true,
+         {Do::Load, Do::No, Do::Load, Do::Yes},
+         {kLikeQuestion, kFeedbackQuestion},
+         {"LikeGame/no"},
+         false,
+         {},
+         "",
+         ""},
+        {"the question closed unanswered",
+         true,
+         {Do::Load, Do::Close},
+         {kLikeQuestion},
+         {},
+         true,
+         {},
+         page,
+         ""},
+        {"the question gone unanswered",
+         true,
+         {Do::Load, Do::Destroy},
+         {kLikeQuestion},
+         {},
+         true,
+         {},
+         page,
+         ""},
+        {"a question that never comes", true, {Do::Wait}, {kLikeQuestion}, {}, true, {}, page, notOpened},
+    };
+    std::vector<std::string> opened;
+    const Engine::Application::UrlOpener previous =
+        Engine::Application::SetUrlOpener([&opened](const std::string& url) { opened.push_back(url); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
+        runner->SetGame(nullptr, &targets);
+        Journal::Get() = {};
+        targets.popups.clear();
+        targets.pendingLoad = nullptr;
+        targets.gameActions.clear();
+        targets.reminder = c.reminder;
+        targets.storePage = c.storePage;
+        opened.clear();
+        Engine::Testing::LogCapture caught;
+        Run({std::make_shared<Overlay::ShowRateGamePopup>()});
+        driver.Step(2);
+        Engine::Ref<Engine::Node> shown;
+        for (const Do action : c.script) {
+            EXPECT_FALSE(Reached("after>"));
+            EXPECT_TRUE(runner->ignoreTaps());
+            ASSERT_FALSE(targets.popups.empty());
+            const TutorialTargets::PopupRequest& last = targets.popups.back();
+            const bool firstQuestion = targets.popups.size() == 1;
+            switch (action) {
+                case Do::Load:
+                    shown = UiNode("Dialog", screens);
+                    targets.pendingLoad(shown.Get());
+                    break;
+                case Do::Yes:
+                case Do::No: {
+                    const std::function<void()> answer = action == Do::Yes ? last.onYes : last.onNo;
+                    if (answer)
+                        answer();
+                    targets.dialogClosed.Invoke();
+                    break;
+                }
+                case Do::Rate:
+                    targets.reminder = false;
+                    targets.dialogClosed.Invoke();
+                    break;
+                case Do::Close:
+                    targets.dialogClosed.Invoke();
+                    break;
+                case Do::Destroy:
+                    Engine::Node::Destroy(shown.Get());
+                    break;
+                case Do::Wait:
+                    driver.Advance(Overlay::kTargetWaitSeconds + 1);
+                    break;
+            }
+            driver.Step(2);
+            if (action == Do::No && firstQuestion) {
+                EXPECT_FALSE(targets.reminder) << "cleared at the answer";
+                EXPECT_EQ(targets.gameActions, (std::vector<std::string>{"LikeGame/no"}));
+            }
+        }
+        EXPECT_TRUE(Reached("after>"));
+        EXPECT_FALSE(runner->ignoreTaps());
+        std::vector<std::string> dialogs;
+        for (const auto& popup : targets.popups)
+            dialogs.push_back(Describe(popup));
+        EXPECT_EQ(dialogs, c.dialogs);
+        EXPECT_EQ(targets.gameActions, c.reported);
+        EXPECT_EQ(targets.reminder, c.reminderAfter);
+        EXPECT_EQ(opened, c.opened);
+        if (c.error.empty())
+            EXPECT_TRUE(caught.entries(Engine::LogType::Error).empty()) << AllErrors(caught);
+        else
+            EXPECT_TRUE(caught.Contains(Engine::LogType::Error, c.error)) << AllErrors(caught);
+        if (Engine::Node* left = shown.Get())
+            Engine::Node::Destroy(left);
+        driver.Step();
+    }
+    Engine::Application::SetUrlOpener(previous);
+}
+
+// A rate-the-game step abandoned while its question is up (the scene torn
+// down) hears nothing more: a late answer reports nothing, opens nothing and
+// keeps the reminder.
+TEST_F(StepFamiliesTest, AnAbandonedRateTheGameHearsNoLateAnswer) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "a late yes" : "a late no");
+        runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
+        runner->SetGame(nullptr, &targets);
+        targets.popups.clear();
+        targets.gameActions.clear();
+        targets.reminder = true;
+        Run({std::make_shared<Overlay::ShowRateGamePopup>()});
+        driver.Step(2);
+        targets.pendingLoad(UiNode("YesNoDialog", screens));
+        driver.Step(2);
+        ASSERT_EQ(targets.popups.size(), 1u);
+        const TutorialTargets::PopupRequest question = targets.popups[0];
+        Engine::Node::Destroy(runner->node());
+        driver.Step(2);
+        (yes ? question.onYes : question.onNo)();
+        targets.dialogClosed.Invoke();
+        driver.Step(4);
+        EXPECT_EQ(targets.popups.size(), 1u);
+        EXPECT_TRUE(targets.gameActions.empty());
+        EXPECT_TRUE(targets.reminder);
+    }
+    EXPECT_EQ(completed, 0);
+}
+
+// Only an http or https address with a host goes to the browser.
+TEST(RateTheGame, OnlyWebAddressesGoToTheBrowser) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"https://store.example/moorfield", true},
+        {"http://store.example", true},
+        {"HTTPS://Store.Example/app?id=1", true},
+        {"", false},
+        {"store.example/moorfield", false},
+        {"https:", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https:/store.example", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"intent://store#Intent;end", false},
+        {"market://details?id=moorfield", false},
+        {"https://store.example/a b", false},
+        {"https://store.example/\n", false},
+    };
+    for (const auto& [address, web] : cases)
+        EXPECT_EQ(Overlay::IsWebAddress(address), web) << address;
+}
+
 // The currency bars' highlight: every bar glows and takes the press; a press
 // on one ends the step and gives every bar its own action back. A tap on the
 // dim ends it as well.
@@ -904,6 +1202,7 @@ TEST_F(StepFamiliesTest, ContentNamesEveryStep) {
                              "ShowNewGoal",
                              "ShowNotificationPopup",
                              "ShowPopup",
+                             "ShowRateGamePopup",
                              "ShowUnlockReadyPopup",
                              "ShowUpgradeCharacterDialog",
                              "DimBossFightButton",
@@ -963,7 +1262,6 @@ TEST_F(StepFamiliesTest, ContentNamesEveryStep) {
                              "DimCostumePreviewerInSelector",
                              "ShowFingerOnCostumeSelector",
                              "HighlightPromoButton",
-                             "ShowRateGamePopup",
                              "HighlightUnlockWithShardsButton",
                              "UpdateHighlightStateCostumeMiniPreviewerButton"}) {
         SCOPED_TRACE(name);
