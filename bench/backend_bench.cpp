@@ -32,7 +32,6 @@
 #include "backend/BackendServiceCallConfiguration.h"
 #include "engine/Json.h"
 #include "engine/testing/FrameDriver.h"
-#include "engine/testing/WebTransfers.h"
 #include "save/GenericStore.h"
 
 namespace {
@@ -84,17 +83,6 @@ std::shared_ptr<BackendServiceCallConfiguration> ConfigurationAt(const std::stri
     json["loadUserDataRoute"] = "loadUserData";
     json["saveUserDataRoute"] = "saveUserData";
     return BackendServiceCallConfiguration::FromJson(json);
-}
-
-// Waits, off the client's clock, until no transfer is under way.
-bool SettleTransfers() {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Engine::Testing::UnfinishedWebTransfers() > 0)
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        else
-            std::this_thread::yield();
-    return true;
 }
 
 constexpr int kServerClients = 8;
@@ -268,12 +256,16 @@ int main() {
                         done = true;
                     });
                 clientCpu += ThreadCpuSeconds() - start;
+                // Frames, as the game runs them (faster, to keep the run short),
+                // until the reply is in: a frame reads it.
                 for (int frame = 0; !done; ++frame) {
-                    if (!SettleTransfers() || frame > 1000) {
+                    if (frame > 20000) {
                         std::fprintf(stderr, "request %d did not finish\n", i);
                         status = 1;
                         break;
                     }
+                    if (frame > 0)
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
                     start = ThreadCpuSeconds();
                     driver.Step();
                     clientCpu += ThreadCpuSeconds() - start;

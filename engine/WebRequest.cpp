@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Runtime.h"
+#include "engine/WebTransfer.h"
 #include "engine/host/HostAccess.h"
 
 namespace Engine {
@@ -35,6 +36,9 @@ public:
 
 private:
     void Publish() {
+        // The replies left to this thread's frames first.
+        if (!inFlight_.empty())
+            WebTransferThread::Instance().ServeCaller();
         // Completion callbacks may send new requests: walk a snapshot.
         std::vector<std::weak_ptr<WebRequest>> snapshot;
         snapshot.swap(inFlight_);

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <poll.h>
 #include <pthread.h>
 #include <strings.h>
 #include <sys/epoll.h>
@@ -74,8 +75,17 @@ struct WebTransferThread::Shared {
         // a connection between two requests stays watched, and is dropped
         // from epoll when it closes. Any other socket is dropped at once.
         bool ours = false;
+        // Waited on by the caller that sent on it, outside epoll, until
+        // `callerUntil`: its frames read the reply (ServeCaller), and only a
+        // reply later than that wakes the transfer thread.
+        bool withCaller = false;
+        std::chrono::steady_clock::time_point callerUntil{};
     };
     std::unordered_map<int, Socket> sockets;
+    // The sockets withCaller, for the callers' frames to look at without the lock.
+    std::atomic<int> withCaller{0};
+    // The transfer thread's id: libcurl run by any other thread is a caller's.
+    std::atomic<std::thread::id> transferThread{};
 
     std::thread thread;
 };
@@ -109,6 +119,11 @@ constexpr long kConnectBackstopMs = 30'000;
 // The body type libcurl gives a POST of its own accord.
 constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
 constexpr long kStallBackstopSeconds = 60;
+// How long a reply is left to the frames of the caller that sent it before
+// the transfer thread watches for it (a frame is some 16 ms; a thread busy
+// elsewhere, or one without frames, leaves it to the transfer thread, which
+// libcurl's timer wakes at least once a second while a transfer runs).
+constexpr auto kCallerReplyWindow = std::chrono::milliseconds(50);
 
 // Read in place: a reply's every header line passes here.
 std::string_view Trim(std::string_view text) {
@@ -181,6 +196,16 @@ void Unwatch(Shared& shared, int fd, Shared::Socket& socket) {
     socket.registered = 0;
 }
 
+// A socket that leaves the caller's care (closed, or no longer waited on).
+void LeaveCaller(Shared& shared, Shared::Socket& socket) {
+    if (!socket.withCaller)
+        return;
+    socket.withCaller = false;
+    shared.withCaller.fetch_sub(1);
+}
+
+void Watch(Shared& shared, int fd, Shared::Socket& socket);
+
 // libcurl's socket callback: what it waits for on a socket. A connection that
 // goes idle between two requests stays in epoll (with the events it had), so a
 // kept-alive connection costs no epoll_ctl per request; should it wake while
@@ -194,6 +219,7 @@ int OnSocket(CURL* /*easy*/, curl_socket_t fd, int what, void* user, void* /*soc
         if (found == shared.sockets.end())
             return 0;
         found->second.wanted = 0;
+        LeaveCaller(shared, found->second);
         if (!found->second.ours) {
             Unwatch(shared, fd, found->second);
             shared.sockets.erase(found);
@@ -204,10 +230,32 @@ int OnSocket(CURL* /*easy*/, curl_socket_t fd, int what, void* user, void* /*soc
         ((what & CURL_POLL_IN) ? uint32_t(EPOLLIN) : 0u) | ((what & CURL_POLL_OUT) ? uint32_t(EPOLLOUT) : 0u);
     Shared::Socket& socket = shared.sockets[fd];
     socket.wanted = events;
+    // A connection of ours that a caller's Start has just sent a request on
+    // and that now waits for the reply stays with that caller for a while:
+    // the reply is read on the caller's next frames, which costs no wake of
+    // the transfer thread (on another CPU, the wake cost more than the read).
+    if (socket.ours && events == uint32_t(EPOLLIN) &&
+        std::this_thread::get_id() != shared.transferThread.load()) {
+        if (!socket.withCaller) {
+            Unwatch(shared, fd, socket);
+            socket.withCaller = true;
+            shared.withCaller.fetch_add(1);
+        }
+        socket.callerUntil = std::chrono::steady_clock::now() + kCallerReplyWindow;
+        return 0;
+    }
+    LeaveCaller(shared, socket);
+    Watch(shared, fd, socket);
+    return 0;
+}
+
+// Tells epoll what libcurl waits for on the socket.
+void Watch(Shared& shared, int fd, Shared::Socket& socket) {
+    const uint32_t events = socket.wanted;
     // A socket not opened here may have been closed and its number reused
     // unseen: it is always told to epoll anew.
     if (socket.ours && socket.inEpoll && socket.registered == events)
-        return 0;
+        return;
     epoll_event event{};
     event.events = events;
     event.data.fd = fd;
@@ -222,11 +270,24 @@ int OnSocket(CURL* /*easy*/, curl_socket_t fd, int what, void* user, void* /*soc
         Log(LogType::Error,
             std::string("[WebTransfer] A socket could not be watched: ") + std::strerror(errno));
         socket.inEpoll = false;
-        return 0;
+        return;
     }
     socket.inEpoll = true;
     socket.registered = events;
-    return 0;
+}
+
+// The sockets whose reply the caller's frames have not read in time go to
+// the transfer thread's epoll (which wakes at once for a reply already there).
+void HandOverLateReplies(Shared& shared) {
+    if (shared.withCaller.load(std::memory_order_relaxed) == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [fd, socket] : shared.sockets) {
+        if (!socket.withCaller || now < socket.callerUntil)
+            continue;
+        LeaveCaller(shared, socket);
+        Watch(shared, fd, socket);
+    }
 }
 
 int OnTimer(CURLM* /*multi*/, long timeoutMs, void* user) {
@@ -282,6 +343,7 @@ curl_socket_t OnOpenSocket(void* user, curlsocktype /*purpose*/, curl_sockaddr* 
 int OnCloseSocket(void* user, curl_socket_t fd) {
     auto& shared = *static_cast<Shared*>(user);
     if (const auto found = shared.sockets.find(fd); found != shared.sockets.end()) {
+        LeaveCaller(shared, found->second);
         Unwatch(shared, fd, found->second);
         shared.sockets.erase(found);
     }
@@ -384,6 +446,7 @@ WebTransferThread::WebTransferThread() : shared_(std::make_unique<Shared>()) {
         curl_multi_setopt(shared_->multi, CURLMOPT_TIMERDATA, shared_.get());
     }
     shared_->thread = std::thread([this] { Run(); });
+    shared_->transferThread.store(shared_->thread.get_id());
 }
 
 WebTransferThread::~WebTransferThread() {
@@ -454,6 +517,7 @@ void WebTransferThread::Run() {
     // Named, so a profiler (or a benchmark reading the process's threads)
     // tells the transfers' work apart.
     pthread_setname_np(pthread_self(), "web-transfer");
+    shared_->transferThread.store(std::this_thread::get_id());
     constexpr int kMaxEvents = 16;
     epoll_event events[kMaxEvents];
     int running = 0;
@@ -528,7 +592,33 @@ void WebTransferThread::Run() {
         }
         RunDueTimers(*shared_);
         CollectFinished();
+        HandOverLateReplies(*shared_);
     }
+}
+
+void WebTransferThread::ServeCaller() {
+    if (shared_->withCaller.load(std::memory_order_relaxed) == 0 || shared_->epollFd < 0 ||
+        shared_->curlOwner.load() == std::this_thread::get_id())
+        return;
+    CurlLock curl(*shared_, std::try_to_lock);
+    if (!curl.owns())
+        return;
+    // One look at every socket left with the callers, without waiting.
+    constexpr size_t kMaxLooks = 16;
+    pollfd looks[kMaxLooks];
+    nfds_t count = 0;
+    for (const auto& [fd, socket] : shared_->sockets)
+        if (socket.withCaller && count < kMaxLooks)
+            looks[count++] = pollfd{fd, POLLIN, 0};
+    if (count > 0 && ::poll(looks, count, 0) > 0) {
+        int running = 0;
+        for (nfds_t i = 0; i < count; ++i)
+            if (looks[i].revents & (POLLIN | POLLHUP | POLLERR | POLLRDHUP))
+                curl_multi_socket_action(shared_->multi, looks[i].fd, CURL_CSELECT_IN, &running);
+    }
+    RunDueTimers(*shared_);
+    CollectFinished();
+    HandOverLateReplies(*shared_);
 }
 
 void WebTransferThread::CollectFinished() {

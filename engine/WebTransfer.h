@@ -12,8 +12,10 @@
 // libcurl is run by one thread at a time, under a lock: the transfer thread,
 // or the caller of Start when libcurl is free at that moment, which then adds
 // the transfer and sends what can be sent at once (on a kept connection, the
-// whole request) instead of waking the transfer thread for it. Everything
-// after (the reply, time-outs, a connection still being made) is the transfer
+// whole request) instead of waking the transfer thread for it. The reply to
+// such a request is read by the caller's next frames (ServeCaller, from the
+// web pump) for up to 50 ms; a later reply, and everything else (time-outs, a
+// connection still being made, transfers handed over) is the transfer
 // thread's, which sleeps until one of libcurl's sockets or its timer calls.
 //
 // A transfer that fails keeps no part of its body: a reply that never arrived
@@ -120,6 +122,11 @@ public:
 
     void Start(std::shared_ptr<WebTransfer> transfer);
     void Cancel(const std::shared_ptr<WebTransfer>& transfer);
+    // Reads the replies left to the callers' frames (a kept connection's reply
+    // to a request the caller's Start sent): the frames' web pump calls it, so
+    // a reply costs no wake of the transfer thread. Nothing to do costs one
+    // atomic load. Any thread but libcurl's callbacks.
+    void ServeCaller();
     // Transfers started and neither finished nor dropped yet.
     size_t UnfinishedCount() const { return unfinished_.load(); }
 

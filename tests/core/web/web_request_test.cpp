@@ -19,6 +19,7 @@
 #include "engine/Files.h"
 #include "engine/Node.h"
 #include "engine/WebRequest.h"
+#include "engine/WebTransfer.h"
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/WebTransfers.h"
 #include "support/LoopbackServer.h"
@@ -503,6 +504,46 @@ TEST_F(WebRequestTest, RequestsInTurnShareOneConnection) {
     }
     std::lock_guard lock(mutex);
     EXPECT_EQ(clientPorts.size(), 1u);
+}
+
+// A reply to a request sent on a kept connection is the sender's frames' to
+// read; one that no frame reads (the thread busy elsewhere), whether it came
+// at once or after the frames' turn, still finishes, on the transfer thread.
+TEST_F(WebRequestTest, AReplyNoFrameReadsIsFinishedByTheTransferThread) {
+    httplib::Server keeping;
+    keeping.set_keep_alive_max_count(100);
+    keeping.set_keep_alive_timeout(1);
+    keeping.Get("/reply", [](const httplib::Request& req, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.get_param_value("after"))));
+        res.set_content("reply " + req.get_param_value("after"), "text/plain");
+    });
+    const int port = keeping.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { keeping.listen_after_bind(); });
+    const auto url = [port](int after) {
+        return "http://127.0.0.1:" + std::to_string(port) + "/reply?after=" + std::to_string(after);
+    };
+    // The first request makes the connection the next ones are sent on.
+    auto first = WebRequest::Get(url(0));
+    first->timeout = 5;
+    first->SendWebRequest();
+    ASSERT_TRUE(Complete(first));
+    for (const int after : {0, 150}) {
+        SCOPED_TRACE(after);
+        auto request = WebRequest::Get(url(after));
+        request->timeout = 5;
+        request->SendWebRequest();
+        // No frame and no test wait that reads for the frames: only the transfer thread.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (Engine::WebTransferThread::Instance().UnfinishedCount() > 0 &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(Engine::WebTransferThread::Instance().UnfinishedCount(), 0u);
+        ASSERT_TRUE(Complete(request));
+        EXPECT_FALSE(request->isNetworkError()) << request->error().value_or("");
+        EXPECT_EQ(request->downloadHandler()->text(), "reply " + std::to_string(after));
+    }
+    keeping.stop();
+    serving.join();
 }
 
 // The transfer's own time-out ends a reply that stalls, though nothing moves on
