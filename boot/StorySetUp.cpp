@@ -57,6 +57,7 @@
 #include "map/ports/MapServices.h"
 #include "player/UserDataService.h"
 #include "player/records/UserData.h"
+#include "store/screens/StoreScreen.h"
 #include "story/PlotPointDialog.h"
 #include "story/ports/TutorialTargets.h"
 #include "story/scenes/StoryScenes.h"
@@ -612,6 +613,43 @@ public:
         }
         return false;
     }
+    // --- the store's cards ---
+    Engine::Node* StoreCardNode(StoreCard card, const CrateData* crate, int32_t index) override {
+        const StoreScreen* store = ShownStore();
+        if (store == nullptr)
+            return nullptr;
+        switch (card) {
+            case StoreCard::Trunks:
+                return crate ? store->GetTrunkCard(crate) : nullptr;
+            case StoreCard::Liquor:
+                return store->GetLiquorCard(index);
+            case StoreCard::ZoltCoins:
+                return store->GetZoltCoinsCard(index);
+            case StoreCard::TimeSkip:
+                return store->GetTimeSkipCard(index);
+        }
+        return nullptr;
+    }
+    bool ScrollStoreToCard(Engine::Node* card, std::function<void()> done) override {
+        StoreScreen* store = ShownStore();
+        if (store == nullptr || card == nullptr)
+            return false;
+        store->StartRoutine(CallWhenEnded(store->ScrollToFrame(card), std::move(done)));
+        return true;
+    }
+    // The store while it is the current screen.
+    static StoreScreen* ShownStore() {
+        const GameScreenManager* screens = Screens().Get();
+        if (screens == nullptr || screens->currentScreenID() != ScreenID::Store)
+            return nullptr;
+        return dynamic_cast<StoreScreen*>(screens->ExistingScreen(ScreenID::Store));
+    }
+    static Engine::Routine CallWhenEnded(Engine::RoutineHandle routine, std::function<void()> done) {
+        co_yield routine;
+        if (done)
+            done();
+    }
+    // --- end of the store's cards ---
     bool ScrollToCharacter(const IProgressData& character) override {
         GameMapScreen* map = Map();
         const auto* data = dynamic_cast<const AbstractCharacterData*>(&character);

@@ -21,6 +21,7 @@
 
 class Business;
 class BusinessData;
+class CrateData;
 class IProgressData;
 class IUpgradeable;
 
@@ -122,6 +123,26 @@ public:
     // and no call, when no list shows it.
     virtual bool ScrollListToCard(KeyedControl control, Engine::Node* card, std::function<void()> done) {
         (void)control;
+        (void)card;
+        (void)done;
+        return false;
+    }
+    // --- the store's cards ---
+    // The kinds of card, as the steps store them.
+    enum class StoreCard : int32_t { Trunks = 0, Liquor = 1, ZoltCoins = 2, TimeSkip = 3 };
+    // The store's card: for Trunks the first shown card that stands for
+    // the crate, for the others the card at `index` of the liquor, ZoltCoins
+    // or time-skip list. Null while the store is not the current screen or
+    // shows no such card.
+    virtual Engine::Node* StoreCardNode(StoreCard card, const CrateData* crate, int32_t index) {
+        (void)card;
+        (void)crate;
+        (void)index;
+        return nullptr;
+    }
+    // Scrolls the store until the card is centred and calls `done` once the
+    // scroll has ended; false, and no call, while the store is not shown.
+    virtual bool ScrollStoreToCard(Engine::Node* card, std::function<void()> done) {
         (void)card;
         (void)done;
         return false;

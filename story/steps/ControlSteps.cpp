@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ui/Selectable.h"
+#include "rewards/records/CrateData.h"
 #include "story/PlotPointDialog.h"
 #include "story/steps/OverlaySupport.h"
 #include "story/steps/StepSupport.h"
@@ -414,8 +415,249 @@ std::string HighlightBusinessCard::unassignedLine() const {
     return {};
 }
 
+// --- the store's cards ---
+
+namespace {
+
+// Every button on the node or below it.
+void CollectButtons(Engine::Node* node, std::vector<Engine::Button*>* buttons) {
+    for (Engine::Button* button : node->GetComponents<Engine::Button>())
+        buttons->push_back(button);
+    for (size_t i = 0; i < node->childCount(); ++i)
+        CollectButtons(node->GetChild(i), buttons);
+}
+
+// The store cards the dim steps lifted, by the fields that named them. It
+// lives on the dim's node, so it goes with the dim. A lifted card has left
+// its list (its placeholder holds its place), so the list no longer gives
+// it for its place; a later step under the same dim finds it here.
+class LiftedStoreCards final : public Engine::Component {
+public:
+    struct Entry {
+        StoreCardType type;
+        std::shared_ptr<const CrateData> crate;
+        int32_t index;
+        Engine::Ref<Engine::Node> card;
+    };
+
+    static void Record(StoreCardType type, std::shared_ptr<const CrateData> crate, int32_t index,
+                       Engine::Node* card) {
+        Engine::Node* dim = PlotPointDialog::dimScreen();
+        if (dim == nullptr || card == nullptr)
+            return;
+        auto* record = dim->GetComponent<LiftedStoreCards>();
+        if (record == nullptr)
+            record = dim->AddComponent<LiftedStoreCards>();
+        record->_entries.push_back({type, std::move(crate), index, Engine::Ref<Engine::Node>(card)});
+    }
+    // The lifted card the fields name; null when none is lifted now.
+    static Engine::Node* Find(StoreCardType type, const CrateData* crate, int32_t index) {
+        Engine::Node* dim = PlotPointDialog::dimScreen();
+        const auto* record = dim ? dim->GetComponent<LiftedStoreCards>() : nullptr;
+        if (record == nullptr)
+            return nullptr;
+        for (auto it = record->_entries.rbegin(); it != record->_entries.rend(); ++it) {
+            const bool named = it->type == type && (type == StoreCardType::Trunks ? it->crate.get() == crate
+                                                                                  : it->index == index);
+            if (named)
+                if (Engine::Node* card = Support::LiftedOrLive(it->card.Get()))
+                    return card;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<Entry> _entries;
+};
+
+bool StoreShown(TutorialTargets* targets) {
+    return targets != nullptr && targets->CurrentScreen() == ScreenID::Store;
+}
+
+std::string CardName(StoreCardType type, const std::string& cratePath, int32_t index) {
+    switch (type) {
+        case StoreCardType::Trunks:
+            return "trunk card for " + (cratePath.empty() ? std::string("(none)") : cratePath);
+        case StoreCardType::Liquor:
+            return "liquor card " + std::to_string(index);
+        case StoreCardType::ZoltCoins:
+            return "ZoltCoins card " + std::to_string(index);
+        case StoreCardType::TimeSkip:
+            return "time-skip card " + std::to_string(index);
+    }
+    return "card of type " + std::to_string(static_cast<int32_t>(type));
+}
+
+}  // namespace
+
+Engine::Routine StoreCardStep::FindCard(IPlotPointDelegate& plotPoint, bool liftedOnly, std::string* line) {
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const std::string name = stepName();
+    {
+        bool shown = false;
+        Engine::Routine wait =
+            Support::WaitUntil([targets] { return StoreShown(targets); }, kTargetWaitSeconds, &shown);
+        co_yield std::move(wait);
+        if (!shown) {
+            *line = name + ": the store is not shown";
+            co_return;
+        }
+    }
+    // The look-up this step's fields make; none for a Trunks step without
+    // its crate or a type this game does not know.
+    const std::shared_ptr<CrateData> crate =
+        Moorfield::Services::AssetManagement::LoadedAsset(_crateDataAssetReference);
+    bool lookUp = false;
+    TutorialTargets::StoreCard kind = TutorialTargets::StoreCard::Trunks;
+    switch (_storeCardType) {
+        case StoreCardType::Trunks:
+            lookUp = crate != nullptr;
+            break;
+        case StoreCardType::Liquor:
+            lookUp = true;
+            kind = TutorialTargets::StoreCard::Liquor;
+            break;
+        case StoreCardType::ZoltCoins:
+            lookUp = true;
+            kind = TutorialTargets::StoreCard::ZoltCoins;
+            break;
+        case StoreCardType::TimeSkip:
+            lookUp = true;
+            kind = TutorialTargets::StoreCard::TimeSkip;
+            break;
+    }
+    // The last run's card, which a step that looks nothing up keeps.
+    const Engine::Ref<Engine::Node> previous = keptCard();
+    if (lookUp) {
+        Engine::Node* live = targets->StoreCardNode(kind, crate.get(), _index);
+        if (live != nullptr && !live->activeInHierarchy())
+            live = nullptr;
+        Engine::Node* found = liftedOnly ? Support::LiftedOrLive(live) : live;
+        if (found == nullptr)
+            found = LiftedStoreCards::Find(_storeCardType, crate.get(), _index);
+        keptCard() = found;
+        const Engine::Ref<Engine::Node> card = keptCard();
+        if (card && !liftedOnly) {
+            auto scrolled = std::make_shared<bool>(false);
+            if (targets->ScrollStoreToCard(card.Get(), [scrolled] { *scrolled = true; })) {
+                bool ended = false;
+                Engine::Routine wait =
+                    Support::WaitUntil([scrolled] { return *scrolled; }, kTargetWaitSeconds, &ended);
+                co_yield std::move(wait);
+                if (!ended)
+                    Support::LogError(name + ": the store did not end its scroll");
+            }
+        }
+    } else if (liftedOnly) {
+        keptCard() = Support::LiftedOrLive(previous.Get());
+    }
+    if (!keptCard() || !StoreShown(targets)) {
+        *line = name + ": the store shows no " +
+                CardName(_storeCardType, _crateDataAssetReference.path(), _index);
+        if (!lookUp)
+            keptCard() = previous;
+    }
+}
+
+Engine::Routine DimStoreCard::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    std::string line;
+    {
+        Engine::Routine find = FindCard(plotPoint, false, &line);
+        co_yield std::move(find);
+    }
+    if (!line.empty()) {
+        Support::LogError(line);
+        co_return;
+    }
+    const Engine::Ref<Engine::Node> card = _card;
+    {
+        Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, card.Get()));
+        co_yield std::move(lift);
+    }
+    LiftedStoreCards::Record(_storeCardType,
+                             Moorfield::Services::AssetManagement::LoadedAsset(_crateDataAssetReference),
+                             _index, card.Get());
+}
+
+Engine::Routine ShowFingerOnStoreCard::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    std::string line;
+    {
+        Engine::Routine find = FindCard(plotPoint, PlotPointDialog::dimScreen() != nullptr, &line);
+        co_yield std::move(find);
+    }
+    if (!line.empty()) {
+        Support::LogError(line);
+        co_return;
+    }
+    PlaceFinger(_parentContainer.Get());
+}
+
+Engine::Routine HighlightStoreCard::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    std::string line;
+    {
+        Engine::Routine find = FindCard(plotPoint, PlotPointDialog::dimScreen() != nullptr, &line);
+        co_yield std::move(find);
+    }
+    std::vector<Engine::Button*> buttons;
+    if (line.empty())
+        CollectButtons(_card.Get(), &buttons);
+    if (line.empty() && buttons.empty())
+        line = "HighlightStoreCard: the store's card " + _card->name() + " has no button";
+    if (!line.empty()) {
+        Support::EndHighlightWithoutTarget(plotPoint, line);
+        co_return;
+    }
+    const Engine::Ref<Engine::Node> card = _card;
+    Support::Highlight highlight(plotPoint, {}, [](std::function<void()>) { return Engine::Subscription{}; });
+    Support::Highlight* const lit = &highlight;
+    // Held by the run: they leave the buttons however the step ends.
+    std::vector<Engine::Subscription> taps;
+    for (Engine::Button* button : buttons)
+        taps.push_back(button->onClick.Subscribe([lit] { lit->Tapped(); }));
+    // The card gone before its tap, or the store left, ends the step as a tap would.
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    while (!highlight.complete() && card && StoreShown(targets))
+        co_yield nullptr;
+    taps.clear();
+    if (!highlight.complete())
+        highlight.Tapped();
+    highlight.Finish();
+}
+
+void RegisterStoreCardStepTypes() {
+    static const bool once = [] {
+        using Engine::Fields;
+// The fields sit on the shared base; the registry reads them on the step.
+#define MOORFIELD_STORE_CARD_FIELDS(Step)                                              \
+    Fields::Field<Step, StoreCardType>("_storeCardType", &Step::_storeCardType),       \
+        Fields::Field<Step, AssetReferenceCrateData>("_crateDataAssetReference",       \
+                                                     &Step::_crateDataAssetReference), \
+        Fields::Field<Step, int32_t>("_index", &Step::_index)
+        Fields::Register<DimStoreCard, PlotPointAction>("DimStoreCard",
+                                                        {MOORFIELD_STORE_CARD_FIELDS(DimStoreCard)});
+        Fields::Register<ShowFingerOnStoreCard, PlotPointAction>(
+            "ShowFingerOnStoreCard",
+            {Fields::Field("_fingerState", &ShowFingerOnStoreCard::_fingerState),
+             Fields::Field("_x", &ShowFingerOnStoreCard::_x), Fields::Field("_y", &ShowFingerOnStoreCard::_y),
+             Fields::Field("_flip", &ShowFingerOnStoreCard::_flip),
+             Fields::Field("_text", &ShowFingerOnStoreCard::_text),
+             MOORFIELD_STORE_CARD_FIELDS(ShowFingerOnStoreCard)});
+        Fields::Register<HighlightStoreCard, PlotPointAction>(
+            "HighlightStoreCard", {MOORFIELD_STORE_CARD_FIELDS(HighlightStoreCard)});
+#undef MOORFIELD_STORE_CARD_FIELDS
+        return true;
+    }();
+    (void)once;
+}
+
+// --- end of the store's cards ---
+
 void RegisterControlStepTypes() {
     static const bool once = [] {
+        RegisterStoreCardStepTypes();
         using Engine::Fields;
         Fields::Register<DimBossFightButton, PlotPointAction>("DimBossFightButton", {});
         Fields::Register<DimMultiplierButton, PlotPointAction>("DimMultiplierButton", {});

@@ -298,6 +298,76 @@ public:
     Engine::Ref<Engine::Node> _parentContainer;
 };
 
+// --- the store's cards ---
+
+// The kinds of store card the steps name.
+enum class StoreCardType : int32_t { Trunks = 0, Liquor = 1, ZoltCoins = 2, TimeSkip = 3 };
+
+// What the store-card steps share: the card's fields, and the card the last
+// run found. Each waits (at most kTargetWaitSeconds) until the store is the
+// current screen, then takes the trunk card of the crate or the card at
+// _index of its list, and (unless it takes the lifted card under the dim)
+// scrolls the store to it and waits for the scroll. A Trunks step without a
+// crate, or a type it does not know, looks up nothing and scrolls nowhere:
+// it takes the card of its last run, if that is still there. A card the
+// store does not show, or the store not shown, ends the step with its line.
+class StoreCardStep {
+public:
+    virtual ~StoreCardStep() = default;
+    StoreCardType _storeCardType = StoreCardType::Trunks;
+    AssetReferenceCrateData _crateDataAssetReference;
+    int32_t _index = 0;
+
+protected:
+    virtual const char* stepName() const = 0;
+    // The card of the last run, kept on the step.
+    virtual Engine::Ref<Engine::Node>& keptCard() = 0;
+    // Finds the card into keptCard(); *line is the error line when none.
+    // `liftedOnly`: with the dim up only the lifted card counts, and the
+    // store does not scroll.
+    Engine::Routine FindCard(IPlotPointDelegate& plotPoint, bool liftedOnly, std::string* line);
+};
+
+// Lifts the card above the dim once the store has scrolled to it.
+class DimStoreCard : public PlotPointAction, public StoreCardStep {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    Engine::Ref<Engine::Node> _card;
+
+protected:
+    const char* stepName() const override { return "DimStoreCard"; }
+    Engine::Ref<Engine::Node>& keptCard() override { return _card; }
+};
+
+// Points at the card (with the dim up, at the lifted card, no scroll).
+class ShowFingerOnStoreCard : public FloatingFingerPlotPointAction, public StoreCardStep {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    Engine::Ref<Engine::Node> _parentContainer;
+
+protected:
+    const char* stepName() const override { return "ShowFingerOnStoreCard"; }
+    Engine::Ref<Engine::Node>& keptCard() override { return _parentContainer; }
+};
+
+// No glow; a tap on any button of the card ends the step, and so does the
+// card going, or the store closing, before it (as a tap would). The step's
+// listeners leave every button however it ends.
+class HighlightStoreCard : public PlotPointAction, public StoreCardStep {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    Engine::Ref<Engine::Node> _card;
+
+protected:
+    const char* stepName() const override { return "HighlightStoreCard"; }
+    Engine::Ref<Engine::Node>& keptCard() override { return _card; }
+};
+
+// Registers the store-card steps with the field registry. Idempotent.
+void RegisterStoreCardStepTypes();
+
+// --- end of the store's cards ---
+
 // Registers the steps with the field registry. Idempotent.
 void RegisterControlStepTypes();
 
@@ -306,3 +376,4 @@ void RegisterControlStepTypes();
 MOORFIELD_ENUM_FIELD(
     Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::ActionableCloseButtonScreens);
 MOORFIELD_ENUM_FIELD(MultiBuyState);
+MOORFIELD_ENUM_FIELD(Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::StoreCardType);

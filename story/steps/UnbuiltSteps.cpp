@@ -38,20 +38,9 @@ void RegisterUnbuiltStepTypes() {
     Fields::Field("_fingerState", &Step::_fingerState), Fields::Field("_x", &Step::_x), \
         Fields::Field("_y", &Step::_y), Fields::Field("_flip", &Step::_flip),           \
         Fields::Field("_text", &Step::_text)
-#define MOORFIELD_STORE_CARD_FIELDS(Step)                                           \
-    Fields::Field("_storeCardType", &Step::_storeCardType),                         \
-        Fields::Field("_crateDataAssetReference", &Step::_crateDataAssetReference), \
-        Fields::Field("_index", &Step::_index)
 #define MOORFIELD_EVENT_DIALOG_FIELDS(Step)             \
     Fields::Field("_eventDialog", &Step::_eventDialog), \
         Fields::Field("_eventDialogButton", &Step::_eventDialogButton)
-        Fields::Register<DimStoreCard, PlotPointAction>("DimStoreCard",
-                                                        {MOORFIELD_STORE_CARD_FIELDS(DimStoreCard)});
-        Fields::Register<ShowFingerOnStoreCard, PlotPointAction>(
-            "ShowFingerOnStoreCard", {MOORFIELD_FINGER_FIELDS(ShowFingerOnStoreCard),
-                                      MOORFIELD_STORE_CARD_FIELDS(ShowFingerOnStoreCard)});
-        Fields::Register<HighlightStoreCard, PlotPointAction>(
-            "HighlightStoreCard", {MOORFIELD_STORE_CARD_FIELDS(HighlightStoreCard)});
         Fields::Register<DimDialogConfirmButton, PlotPointAction>(
             "DimDialogConfirmButton",
             {Fields::Field("_confirmDialog", &DimDialogConfirmButton::_confirmDialog),
@@ -105,7 +94,6 @@ void RegisterUnbuiltStepTypes() {
              Fields::Field("buttonType", &Previewer::buttonType),
              Fields::Field("highlightState", &Previewer::highlightState)});
 #undef MOORFIELD_FINGER_FIELDS
-#undef MOORFIELD_STORE_CARD_FIELDS
 #undef MOORFIELD_EVENT_DIALOG_FIELDS
         return true;
     }();

@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial steps whose controls this game does not have yet: the
-// store's cards, the purchase-confirmation and event dialogs' buttons, the
+// purchase-confirmation and event dialogs' buttons, the
 // goal panel's claim button, the costume selector's previewers, the promo
 // slots, the event tracker's highlight and the unlock's confirmation. They
 // load with their fields, so content may name them; run, each logs
@@ -21,7 +21,6 @@
 
 namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay {
 
-enum class StoreCardType : int32_t { Trunks = 0, Liquor = 1, ZoltCoins = 2, TimeSkip = 3 };
 enum class ActionableConfirmDialogs : int32_t {
     AutomateBusiness = 0,
     StoreLiquorBuy = 1,
@@ -73,17 +72,9 @@ protected:
         UnbuiltEnd end() const override { return UnbuiltEnd::Highlight; } \
     };
 
-#define MOORFIELD_STORE_CARD_FIELDS                       \
-    StoreCardType _storeCardType = StoreCardType::Trunks; \
-    AssetReferenceCrateData _crateDataAssetReference;     \
-    int32_t _index = 0;
 #define MOORFIELD_EVENT_DIALOG_FIELDS                                               \
     ActionableEventDialogs _eventDialog = ActionableEventDialogs::ReturnToMainGame; \
     ActionableDialogButtons _eventDialogButton = ActionableDialogButtons::Confirm;
-
-MOORFIELD_UNBUILT(UnbuiltStep, DimStoreCard, "the store", MOORFIELD_STORE_CARD_FIELDS)
-MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnStoreCard, "the store", MOORFIELD_STORE_CARD_FIELDS)
-MOORFIELD_UNBUILT_HIGHLIGHT(HighlightStoreCard, "the store", MOORFIELD_STORE_CARD_FIELDS)
 
 MOORFIELD_UNBUILT(UnbuiltStep, DimDialogConfirmButton, "a liftable purchase confirmation",
                   ActionableConfirmDialogs _confirmDialog = ActionableConfirmDialogs::AutomateBusiness;
@@ -132,7 +123,6 @@ protected:
 
 #undef MOORFIELD_UNBUILT
 #undef MOORFIELD_UNBUILT_HIGHLIGHT
-#undef MOORFIELD_STORE_CARD_FIELDS
 #undef MOORFIELD_EVENT_DIALOG_FIELDS
 
 // Registers the steps with the field registry. Idempotent.
@@ -140,7 +130,6 @@ void RegisterUnbuiltStepTypes();
 
 }  // namespace Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay
 
-MOORFIELD_ENUM_FIELD(Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::StoreCardType);
 MOORFIELD_ENUM_FIELD(Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::ActionableConfirmDialogs);
 MOORFIELD_ENUM_FIELD(Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::ActionableEventDialogs);
 MOORFIELD_ENUM_FIELD(Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay::ActionableDialogButtons);

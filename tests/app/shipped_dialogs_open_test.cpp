@@ -218,7 +218,10 @@
 #include "story/sharing/ShareButtonSlot.h"
 #include "story/sharing/ShareDialog.h"
 #include "story/stage/PlotPointTemplate.h"
+#include "story/steps/ControlSteps.h"
 #include "story/steps/PopupSteps.h"
+#include "story/tutorial/DimScreen.h"
+#include "story/tutorial/FloatingFinger.h"
 #include "support/CrateDraws.h"
 #include "support/FakeCrateItemGenerator.h"
 #include "support/FakePlatformProduct.h"
@@ -4023,6 +4026,70 @@ TEST_F(ShippedDialogs, TheStoreShowsTheSubscriptionBannerBelowThePremiumCurrency
     Engine::Testing::UiInput input(driver);
     ASSERT_TRUE(input.Tap(banner->subscriptionButton.Get()->node()));
     EXPECT_EQ(shown.connectionErrors, 1);
+}
+
+// The store's card steps over the shipped store: the dim scrolls the store
+// to its first ZoltCoins card and lifts it, the finger points at the lifted
+// card, and leaving the store ends the highlight with the overlay down; a
+// card the store does not show ends the dim with its line and no dim.
+TEST_F(ShippedDialogs, TheStoreCardStepsLiftAndPointAtTheShippedStoresCard) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NE(BootStory::Scenes(), nullptr);
+    const auto showStore = [this] {
+        screens->ShowScreen(ScreenID::Store);
+        for (int i = 0; i < 30; ++i)
+            driver.Step();
+    };
+    showStore();
+    ASSERT_EQ(screens->currentScreenID(), ScreenID::Store);
+    auto* store = dynamic_cast<StoreScreen*>(screens->ExistingScreen(ScreenID::Store));
+    ASSERT_NE(store, nullptr);
+    Engine::Node* card = store->GetZoltCoinsCard(0);
+    ASSERT_NE(card, nullptr) << "the shipped store sells ZoltCoins";
+    const auto zoltCoins = [](auto step, int32_t index) {
+        step->_storeCardType = Overlay::StoreCardType::ZoltCoins;
+        step->_index = index;
+        return step;
+    };
+    Engine::Testing::LogCapture log;
+    int completed = 0;
+    auto dim = zoltCoins(std::make_shared<Overlay::DimStoreCard>(), 0);
+    BootStory::Scenes()->Play(
+        StoryTesting::Sequence({dim, zoltCoins(std::make_shared<Overlay::ShowFingerOnStoreCard>(), 0),
+                                zoltCoins(std::make_shared<Overlay::HighlightStoreCard>(), 0)}),
+        [&] { ++completed; });
+    for (int frame = 0; frame < 400 && FloatingFinger::GetFloatingFinger() == nullptr; ++frame)
+        driver.Step();
+    for (const auto& entry : log.entries(Engine::LogType::Error))
+        ADD_FAILURE() << entry.message;
+    ASSERT_TRUE(DimScreen::IsActive());
+    EXPECT_EQ(dim->_card.Get(), card);
+    EXPECT_EQ(DimScreen::GetDimScreen()->FindLifted(card), card);
+    ASSERT_NE(FloatingFinger::GetFloatingFinger(), nullptr);
+    EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), card);
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(completed, 0) << "the highlight waits for the tap";
+    screens->ShowScreen(ScreenID::Map);
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_EQ(PlotPointDialog::floatingFinger(), nullptr);
+    for (const auto& entry : log.entries(Engine::LogType::Error))
+        ADD_FAILURE() << entry.message;
+
+    showStore();
+    BootStory::Scenes()->Play(
+        StoryTesting::Sequence({zoltCoins(std::make_shared<Overlay::DimStoreCard>(), 99)}),
+        [&] { ++completed; });
+    for (int i = 0; i < 10; ++i)
+        driver.Step();
+    EXPECT_EQ(completed, 2);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "DimStoreCard: the store shows no ZoltCoins card 99"));
+    EXPECT_FALSE(DimScreen::IsActive());
+    CloseAll();
 }
 
 // Both promo blueprints in each form a promo takes: every button labelled, no

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/testing/FrameDriver.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Selectable.h"
+#include "rewards/records/CrateData.h"
 #include "story/PlotPointDialog.h"
 #include "story/steps/BossFightSteps.h"
 #include "story/steps/ControlSteps.h"
@@ -123,6 +125,32 @@ public:
         listScrolled = std::move(done);
         return true;
     }
+
+    // --- the store: its cards by kind, crate and index, its scrolls ---
+    ScreenID CurrentScreen() override { return current; }
+    Engine::Node* StoreCardNode(StoreCard card, const CrateData* crate, int32_t index) override {
+        ++storeLookUps;
+        if (current != ScreenID::Store)
+            return nullptr;
+        const auto it = storeCards.find({card, crate, index});
+        Engine::Node* found = it == storeCards.end() ? nullptr : it->second.Get();
+        // As the store's lists: a lifted card has left its list.
+        const DimScreen* dim = DimScreen::GetDimScreen();
+        return found != nullptr && dim != nullptr && dim->FindLifted(found) == found ? nullptr : found;
+    }
+    bool ScrollStoreToCard(Engine::Node* card, std::function<void()> done) override {
+        if (current != ScreenID::Store)
+            return false;
+        storeScrolls.push_back(card);
+        storeScrolled = std::move(done);
+        return true;
+    }
+    ScreenID current = ScreenID::None;
+    std::map<std::tuple<StoreCard, const CrateData*, int32_t>, Engine::Ref<Engine::Node>> storeCards;
+    int storeLookUps = 0;
+    std::vector<Engine::Node*> storeScrolls;
+    std::function<void()> storeScrolled;
+    // --- end of the store ---
 
     bool listsScroll = true;
     std::vector<std::pair<KeyedControl, Engine::Node*>> scrolledCards;
@@ -1103,19 +1131,323 @@ TEST_F(StepFamiliesTest, CardHighlightEndsAtItsButton) {
     EXPECT_FALSE(runner->ignoreTaps());
 }
 
-// A step whose subsystem is not in this game (the store's cards) ends with
+// A step whose subsystem is not in this game (the events' dialogs) ends with
 // its line; a highlight then ends as its tap would: the dim an earlier step
 // put up is gone and taps are back with the scene.
 TEST_F(StepFamiliesTest, StepsOfSubsystemsNotInTheGameEndAndTakeTheDimDown) {
     targets.bars[TutorialTargets::CurrencyBar::Cash] = UiNode("CashBar", screens);
     Engine::Testing::LogCapture caught;
-    Run({std::make_shared<Overlay::DimCurrencyBar>(), std::make_shared<Overlay::HighlightStoreCard>()});
+    Run({std::make_shared<Overlay::DimCurrencyBar>(),
+         std::make_shared<Overlay::HighlightEventDialogButton>()});
     driver.Step(8);
     EXPECT_TRUE(Reached("after>"));
-    EXPECT_TRUE(caught.Contains(Engine::LogType::Error, "HighlightStoreCard: the store is not in this game"));
+    EXPECT_TRUE(caught.Contains(Engine::LogType::Error,
+                                "HighlightEventDialogButton: the events' dialogs is not in this game"));
     EXPECT_FALSE(DimScreen::IsActive());
     EXPECT_FALSE(runner->ignoreTaps());
 }
+
+// --- the store's cards ---
+
+std::shared_ptr<CrateData> GoldCrate() {
+    auto crate = std::make_shared<CrateData>();
+    crate->name = "GoldCrate";
+    return crate;
+}
+
+// Each kind of store card: the steps wait for the store to be the current
+// screen, the dim scrolls the store to the card and lifts it once the
+// scroll ends; under that dim the finger and the highlight take the lifted
+// card without scrolling again, and only a tap on the card's own button
+// (not on a neighbouring card) ends the highlight and takes the overlay down.
+TEST_F(StepFamiliesTest, StoreCardStepsWaitForTheStoreAndItsScroll) {
+    using Kind = TutorialTargets::StoreCard;
+    const auto crate = GoldCrate();
+    struct Case {
+        const char* name;
+        Overlay::StoreCardType type;
+        Kind kind;
+        bool withCrate;
+        int32_t index;
+    };
+    const std::vector<Case> cases = {
+        {"trunk", Overlay::StoreCardType::Trunks, Kind::Trunks, true, 0},
+        {"liquor", Overlay::StoreCardType::Liquor, Kind::Liquor, false, 2},
+        {"ZoltCoins", Overlay::StoreCardType::ZoltCoins, Kind::ZoltCoins, false, 1},
+        {"time skip", Overlay::StoreCardType::TimeSkip, Kind::TimeSkip, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal::Get() = {};
+        targets.current = ScreenID::Map;
+        targets.storeScrolls.clear();
+        targets.storeCards.clear();
+        Engine::Node* card = UiNode("Card", screens);
+        Engine::Node* buy = ButtonNode("Buy", UiNode("Frame", card));
+        // The next card of the list, and the same place in another list.
+        Engine::Node* next = ButtonNode("Next", screens);
+        Engine::Node* elsewhere = ButtonNode("Elsewhere", screens);
+        targets.storeCards[{c.kind, c.withCrate ? crate.get() : nullptr, c.index}] = card;
+        targets.storeCards[{c.kind, nullptr, c.index + 1}] = next;
+        targets.storeCards[{c.kind == Kind::Liquor ? Kind::ZoltCoins : Kind::Liquor, nullptr, c.index}] =
+            elsewhere;
+        const auto fill = [&](Overlay::StoreCardStep& step) {
+            step._storeCardType = c.type;
+            step._index = c.index;
+            if (c.withCrate)
+                Point(step._crateDataAssetReference, crate);
+        };
+        auto dim = std::make_shared<Overlay::DimStoreCard>();
+        fill(*dim);
+        auto finger = std::make_shared<Overlay::ShowFingerOnStoreCard>();
+        fill(*finger);
+        auto highlight = std::make_shared<Overlay::HighlightStoreCard>();
+        fill(*highlight);
+        int taps = 0;
+        const auto own = buy->GetComponent<Engine::Button>()->onClick.Subscribe([&] { ++taps; });
+
+        Run({dim, finger, highlight});
+        driver.Step(5);
+        EXPECT_TRUE(targets.storeScrolls.empty()) << "nothing happens before the store is shown";
+        EXPECT_FALSE(DimScreen::IsActive());
+        targets.current = ScreenID::Store;
+        driver.Step(2);
+        ASSERT_EQ(targets.storeScrolls, std::vector<Engine::Node*>{card});
+        driver.Step(5);
+        EXPECT_FALSE(DimScreen::IsActive()) << "the lift waits for the scroll";
+        ASSERT_TRUE(targets.storeScrolled);
+        std::exchange(targets.storeScrolled, nullptr)();
+        driver.Step(6);
+        ASSERT_TRUE(DimScreen::IsActive());
+        EXPECT_EQ(DimScreen::GetDimScreen()->FindLifted(card), card);
+        EXPECT_EQ(DimScreen::GetDimScreen()->FindLifted(next), nullptr);
+        EXPECT_EQ(dim->_card.Get(), card);
+        ASSERT_NE(FloatingFinger::GetFloatingFinger(), nullptr);
+        EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), card);
+        EXPECT_EQ(finger->_parentContainer.Get(), card);
+        EXPECT_EQ(targets.storeScrolls.size(), 1u) << "the lifted card is not scrolled to again";
+        EXPECT_TRUE(runner->ignoreTaps());
+
+        next->GetComponent<Engine::Button>()->onClick.Invoke();
+        elsewhere->GetComponent<Engine::Button>()->onClick.Invoke();
+        driver.Step(2);
+        EXPECT_FALSE(Reached("after>")) << "a tap on another card does not end it";
+        buy->GetComponent<Engine::Button>()->onClick.Invoke();
+        EXPECT_EQ(taps, 1);
+        driver.Step(3);
+        EXPECT_TRUE(Reached("after>"));
+        EXPECT_EQ(highlight->_card.Get(), card);
+        EXPECT_FALSE(DimScreen::IsActive());
+        EXPECT_EQ(PlotPointDialog::floatingFinger(), nullptr);
+        EXPECT_FALSE(runner->ignoreTaps());
+        EXPECT_EQ(buy->GetComponent<Engine::Button>()->onClick.size(), 1u) << "the step's listener is gone";
+        for (Engine::Node* node : {card, next, elsewhere})
+            Engine::Node::Destroy(node);
+        driver.Step();
+    }
+}
+
+// A card the store does not show, a type the step does not know, or a store
+// that is never shown: each store-card step ends with its line and no
+// scroll, and the sequence goes on. The dim and the finger leave the dim an
+// earlier step put up; the highlight ends as its tap would and takes it down.
+TEST_F(StepFamiliesTest, StoreCardStepsWithoutTheirCardEndWithTheirLine) {
+    const auto crate = GoldCrate();
+    targets.bars[TutorialTargets::CurrencyBar::Cash] = UiNode("CashBar", screens);
+    // A card the store does show, which no case asks for.
+    targets.storeCards[{TutorialTargets::StoreCard::Liquor, nullptr, 0}] = ButtonNode("Liquor0", screens);
+    struct Where {
+        const char* name;
+        ScreenID screen;
+        Overlay::StoreCardType type;
+        bool withCrate;
+        int32_t index;
+        const char* line;  // after "STEP: "
+    };
+    const std::vector<Where> wheres = {
+        {"a crate without a card", ScreenID::Store, Overlay::StoreCardType::Trunks, true, 0,
+         "the store shows no trunk card for GoldCrate"},
+        {"past the liquor list", ScreenID::Store, Overlay::StoreCardType::Liquor, false, 9,
+         "the store shows no liquor card 9"},
+        {"a type of no list", ScreenID::Store, static_cast<Overlay::StoreCardType>(7), false, 0,
+         "the store shows no card of type 7"},
+        {"the store never shown", ScreenID::Map, Overlay::StoreCardType::Liquor, false, 0,
+         "the store is not shown"},
+    };
+    struct Kind {
+        const char* name;
+        std::function<std::shared_ptr<PlotPointAction>(const Where&)> make;
+        bool leavesTheDim;
+    };
+    const auto make = [&](auto step, const Where& w) {
+        step->_storeCardType = w.type;
+        step->_index = w.index;
+        if (w.withCrate)
+            Point(step->_crateDataAssetReference, crate);
+        return std::shared_ptr<PlotPointAction>(step);
+    };
+    const std::vector<Kind> kinds = {
+        {"DimStoreCard", [&](const Where& w) { return make(std::make_shared<Overlay::DimStoreCard>(), w); },
+         true},
+        {"ShowFingerOnStoreCard",
+         [&](const Where& w) { return make(std::make_shared<Overlay::ShowFingerOnStoreCard>(), w); }, true},
+        {"HighlightStoreCard",
+         [&](const Where& w) { return make(std::make_shared<Overlay::HighlightStoreCard>(), w); }, false},
+    };
+    for (const Kind& kind : kinds)
+        for (const Where& w : wheres) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + w.name);
+            Journal::Get() = {};
+            targets.current = w.screen;
+            targets.storeScrolls.clear();
+            targets.storeLookUps = 0;
+            Engine::Testing::LogCapture caught;
+            Run({std::make_shared<Overlay::DimCurrencyBar>(), kind.make(w)});
+            driver.Step(6);
+            driver.Advance(Overlay::kTargetWaitSeconds + 1);
+            driver.Step(3);
+            EXPECT_TRUE(Reached("after>"));
+            EXPECT_TRUE(caught.Contains(Engine::LogType::Error, std::string(kind.name) + ": " + w.line))
+                << AllErrors(caught);
+            EXPECT_TRUE(targets.storeScrolls.empty());
+            if (w.type != Overlay::StoreCardType::Trunks && w.type != Overlay::StoreCardType::Liquor) {
+                EXPECT_EQ(targets.storeLookUps, 0) << "a type of no list looks nothing up";
+            }
+            EXPECT_EQ(PlotPointDialog::floatingFinger(), nullptr);
+            EXPECT_FALSE(runner->ignoreTaps());
+            EXPECT_EQ(DimScreen::IsActive(), kind.leavesTheDim);
+            PlotPointDialog::ResetStatics();
+            if (DimScreen* dim = DimScreen::GetDimScreen())
+                dim->removeDim();
+            driver.Step();
+        }
+}
+
+// A Trunks step without its crate looks nothing up and scrolls nowhere: it
+// takes the card its last run found while that card is there, and ends with
+// its line once the card has gone.
+TEST_F(StepFamiliesTest, ATrunkStepWithoutItsCrateKeepsItsLastCard) {
+    const auto crate = GoldCrate();
+    Engine::Node* card = ButtonNode("Trunk", screens);
+    targets.current = ScreenID::Store;
+    targets.storeCards[{TutorialTargets::StoreCard::Trunks, crate.get(), 0}] = card;
+    auto dim = std::make_shared<Overlay::DimStoreCard>();
+    Point(dim->_crateDataAssetReference, crate);
+    auto finger = std::make_shared<Overlay::ShowFingerOnStoreCard>();
+    Point(finger->_crateDataAssetReference, crate);
+    Run({dim, std::make_shared<Overlay::RemoveDim>(), finger});
+    driver.Step(3);
+    ASSERT_TRUE(targets.storeScrolled);
+    std::exchange(targets.storeScrolled, nullptr)();
+    driver.Step(6);
+    ASSERT_TRUE(targets.storeScrolled);
+    std::exchange(targets.storeScrolled, nullptr)();
+    driver.Step(3);
+    ASSERT_TRUE(Reached("after>"));
+    ASSERT_EQ(targets.storeScrolls.size(), 2u);
+    EXPECT_FALSE(DimScreen::IsActive());
+
+    dim->_crateDataAssetReference = {};
+    finger->_crateDataAssetReference = {};
+    PlotPointDialog::ResetStatics();
+    const int lookUps = targets.storeLookUps;
+    Journal::Get() = {};
+    Run({dim, finger});
+    driver.Step(8);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_EQ(targets.storeLookUps, lookUps);
+    EXPECT_EQ(targets.storeScrolls.size(), 2u);
+    ASSERT_TRUE(DimScreen::IsActive());
+    EXPECT_EQ(DimScreen::GetDimScreen()->FindLifted(card), card);
+    ASSERT_NE(FloatingFinger::GetFloatingFinger(), nullptr);
+    EXPECT_EQ(FloatingFinger::GetFloatingFinger()->parentContainer(), card);
+
+    // The card gone: nothing to take.
+    DimScreen::GetDimScreen()->removeDim();
+    PlotPointDialog::ResetStatics();
+    Engine::Node::Destroy(card);
+    driver.Step();
+    Journal::Get() = {};
+    Engine::Testing::LogCapture caught;
+    Run({dim});
+    driver.Step(8);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_TRUE(
+        caught.Contains(Engine::LogType::Error, "DimStoreCard: the store shows no trunk card for (none)"));
+    EXPECT_FALSE(DimScreen::IsActive());
+}
+
+// A store card's highlight abandoned (its runner gone) while it waits for
+// the store or for the tap leaves no listener on the card's buttons: a
+// later tap does only the button's own action.
+TEST_F(StepFamiliesTest, AnAbandonedStoreCardHighlightLeavesNoListener) {
+    for (const bool storeShown : {false, true}) {
+        SCOPED_TRACE(storeShown ? "waiting for the tap" : "waiting for the store");
+        Journal::Get() = {};
+        targets.current = storeShown ? ScreenID::Store : ScreenID::Map;
+        Engine::Node* card = UiNode("Card", screens);
+        Engine::Node* buy = ButtonNode("Buy", card);
+        Engine::Node* info = ButtonNode("Info", UiNode("Frame", card));
+        targets.storeCards[{TutorialTargets::StoreCard::TimeSkip, nullptr, 0}] = card;
+        int taps = 0;
+        const auto own = buy->GetComponent<Engine::Button>()->onClick.Subscribe([&] { ++taps; });
+        auto highlight = std::make_shared<Overlay::HighlightStoreCard>();
+        highlight->_storeCardType = Overlay::StoreCardType::TimeSkip;
+        runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
+        runner->SetGame(nullptr, &targets);
+        Run({highlight});
+        driver.Step(2);
+        if (storeShown) {
+            ASSERT_TRUE(targets.storeScrolled);
+            std::exchange(targets.storeScrolled, nullptr)();
+            driver.Step(2);
+            ASSERT_EQ(buy->GetComponent<Engine::Button>()->onClick.size(), 2u);
+            ASSERT_EQ(info->GetComponent<Engine::Button>()->onClick.size(), 1u);
+        }
+        Engine::Node::Destroy(runner->node());
+        driver.Step(2);
+        targets.current = ScreenID::Store;
+        driver.Step(4);
+        EXPECT_EQ(buy->GetComponent<Engine::Button>()->onClick.size(), 1u);
+        EXPECT_TRUE(info->GetComponent<Engine::Button>()->onClick.empty());
+        buy->GetComponent<Engine::Button>()->onClick.Invoke();
+        driver.Step(2);
+        EXPECT_EQ(taps, 1);
+        EXPECT_FALSE(Reached("after>"));
+        Engine::Node::Destroy(card);
+        driver.Step();
+    }
+    EXPECT_EQ(completed, 0);
+}
+
+// A store card's highlight whose store closes before the tap ends as the tap
+// would: taps back with the scene, the dim and the finger down.
+TEST_F(StepFamiliesTest, AStoreCardHighlightEndsWhenTheStoreCloses) {
+    Engine::Node* card = ButtonNode("Liquor", screens);
+    targets.current = ScreenID::Store;
+    targets.storeCards[{TutorialTargets::StoreCard::Liquor, nullptr, 0}] = card;
+    auto dim = std::make_shared<Overlay::DimStoreCard>();
+    dim->_storeCardType = Overlay::StoreCardType::Liquor;
+    auto highlight = std::make_shared<Overlay::HighlightStoreCard>();
+    highlight->_storeCardType = Overlay::StoreCardType::Liquor;
+    Run({dim, highlight});
+    driver.Step(2);
+    ASSERT_TRUE(targets.storeScrolled);
+    std::exchange(targets.storeScrolled, nullptr)();
+    driver.Step(6);
+    ASSERT_TRUE(DimScreen::IsActive());
+    ASSERT_TRUE(runner->ignoreTaps());
+    driver.Step(10);
+    EXPECT_FALSE(Reached("after>")) << "it waits for the tap while the store is shown";
+    targets.current = ScreenID::Map;
+    driver.Step(3);
+    EXPECT_TRUE(Reached("after>"));
+    EXPECT_FALSE(DimScreen::IsActive());
+    EXPECT_FALSE(runner->ignoreTaps());
+    EXPECT_TRUE(card->GetComponent<Engine::Button>()->onClick.empty());
+}
+
+// --- end of the store's cards ---
 
 // The finger on a business's map panel: a business without a panel, on a
 // step that never found one, puts the finger under the effects container;
