@@ -552,8 +552,9 @@ Engine::Routine StoreCardStep::FindCard(IPlotPointDelegate& plotPoint, bool lift
         keptCard() = Support::LiftedOrLive(previous.Get());
     }
     if (!keptCard() || !StoreShown(targets)) {
-        *line = name + ": the store shows no " +
-                CardName(_storeCardType, _crateDataAssetReference.path(), _index);
+        *line = !StoreShown(targets) ? name + ": the store is not shown"
+                                     : name + ": the store shows no " +
+                                           CardName(_storeCardType, _crateDataAssetReference.path(), _index);
         if (!lookUp)
             keptCard() = previous;
     }
