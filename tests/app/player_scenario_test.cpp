@@ -94,6 +94,9 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "story/StoryFixtures.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/steps/ControlSteps.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
@@ -973,6 +976,43 @@ TEST_F(PlayerScenario, AnUnlockFromShardsClearsTheirNewBadge) {
     EXPECT_EQ(held->amount(), 0) << "the unlock spent the shards";
     EXPECT_FALSE(badges->IsNewShard(held.get()));
     EXPECT_FALSE(badges->newShardAdded);
+}
+
+// The tutorial's highlight of the starting unlock: the player's press closes
+// the offer and unlocks the character once, though the offer's own handler
+// hears the press too; the scene then goes on to its end.
+TEST_F(PlayerScenario, TheUnlocksTutorialHighlightSpendsTheShardsOnce) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Quit();
+    withScreens = true;
+    Start(60);
+    UnlockReadyDialog* offer = nullptr;
+    for (int frame = 0; frame < 400 && offer == nullptr; ++frame) {
+        driver->Step();
+        offer = GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>();
+    }
+    ASSERT_NE(offer, nullptr) << "the starting unlock is offered";
+    const std::shared_ptr<Shard> held = offer->shard();
+    ASSERT_NE(held, nullptr);
+    const std::shared_ptr<ShardData> data = ShardUtilities::GetShardData(*held);
+    ASSERT_NE(data, nullptr);
+    const int32_t before = held->amount();
+    const int32_t cost = ShardUtilities::GetRequiredShards(*data, nullptr);
+    ASSERT_GE(before, cost);
+    ASSERT_NE(PlotPointScenes::instance(), nullptr);
+    int ended = 0;
+    PlotPointScenes::instance()->PlaySequence(
+        StoryTesting::Sequence({std::make_shared<Overlay::HighlightUnlockWithShardsButton>()}),
+        [&] { ++ended; });
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 0) << "the highlight waits for the press";
+    offer->HandleUnlockClicked();
+    for (int frame = 0; frame < 120; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(held->amount(), before - cost) << "the unlock is paid for once";
+    EXPECT_EQ(GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>(), nullptr);
 }
 
 TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) {
