@@ -25,6 +25,7 @@
 #include "boot/BootHooks.h"
 #include "boot/GameController.h"
 #include "boot/GameScenes.h"
+#include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
@@ -66,6 +67,10 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
+#include "goals/GoalService.h"
+#include "goals/ports/TrackedGoals.h"
+#include "goals/records/GoalTargetData.h"
+#include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -97,6 +102,7 @@
 #include "story/StoryFixtures.h"
 #include "story/ports/PlotPointScenes.h"
 #include "story/steps/ControlSteps.h"
+#include "story/tutorial/DimScreen.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
@@ -1013,6 +1019,63 @@ TEST_F(PlayerScenario, TheUnlocksTutorialHighlightSpendsTheShardsOnce) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(held->amount(), before - cost) << "the unlock is paid for once";
     EXPECT_EQ(GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>(), nullptr);
+}
+
+// The goal's dim over the game's own goal panel: a goal of the season the
+// panel does not show ends the step with its line; the tracked easy goal is
+// found on the panel, and its dim waits while the goal cannot be claimed.
+TEST_F(PlayerScenario, TheGoalsDimFindsTheTrackedGoalOnThePanel) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Quit();
+    // The season's goals as the program makes them; the map's panel reads them.
+    const std::unique_ptr<GoalService> service =
+        BootGoals::MakeGoalService(*season, player, player, saves, player, nullptr);
+    struct RemoveGoals {
+        ~RemoveGoals() { BootGoals::RemovePanelRules(); }
+    } removeGoals;
+    BootGoals::InstallPanelRules(*service);
+    withScreens = true;
+    Start(60);
+    DeclineStartingUnlock();
+    const auto* goals = dynamic_cast<const GoalService*>(TrackedGoals::instance());
+    ASSERT_NE(goals, nullptr);
+    const std::shared_ptr<GoalTargetData> tracked = goals->easyGoal();
+    ASSERT_NE(tracked, nullptr);
+    const std::shared_ptr<SeasonData> seasonData = season->currentSeasonData();
+    ASSERT_NE(seasonData, nullptr);
+    AssetReferenceGoalTargetData trackedRef, otherRef;
+    for (const AssetReferenceGoalTargetData& ref : seasonData->_easyGoalsAssetReference) {
+        if (Moorfield::Services::AssetManagement::LoadedAsset(ref) == tracked)
+            trackedRef = ref;
+        else if (!otherRef.IsAssetPathAssigned())
+            otherRef = ref;
+    }
+    ASSERT_TRUE(trackedRef.IsAssetPathAssigned());
+    ASSERT_TRUE(otherRef.IsAssetPathAssigned());
+    ASSERT_FALSE(tracked->CanClaimGoal(goals->player())) << "a new player's first goal is not met yet";
+    const auto dimFor = [](const AssetReferenceGoalTargetData& ref) {
+        auto step = std::make_shared<Overlay::DimGoalDisplay>();
+        step->_goalTargetDataAssetReference = ref;
+        return step;
+    };
+    Engine::Testing::LogCapture caught;
+    int ended = 0;
+    PlotPointScenes::instance()->PlaySequence(StoryTesting::Sequence({dimFor(otherRef)}), [&] { ++ended; });
+    driver->Advance(Overlay::kTargetWaitSeconds + 1);
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(caught.Contains(Engine::LogType::Error,
+                                "DimGoalDisplay: the goal panel does not show " + otherRef.path()));
+
+    PlotPointScenes::instance()->PlaySequence(StoryTesting::Sequence({dimFor(trackedRef)}), [&] { ++ended; });
+    driver->Advance(Overlay::kTargetWaitSeconds + 1);
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1) << "the dim waits for the goal to be claimable";
+    EXPECT_FALSE(caught.Contains(Engine::LogType::Error,
+                                 "DimGoalDisplay: the goal panel does not show " + trackedRef.path()));
+    EXPECT_FALSE(DimScreen::IsActive());
 }
 
 TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) {
