@@ -33,12 +33,14 @@
 #include "engine/Node.h"
 #include "engine/Wiring.h"
 #include "engine/ui/Selectable.h"
+#include "goals/GoalService.h"
 #include "goals/finale/BossFight.h"
 #include "goals/finale/EndSeasonDialog.h"
 #include "goals/finale/FinaleBongoBattleDialog.h"
 #include "goals/ports/SeasonService.h"
 #include "goals/ports/TrackedGoals.h"
 #include "goals/records/ActiveBusinessData.h"
+#include "goals/records/GoalTargetData.h"
 #include "goals/records/SeasonData.h"
 #include "map/BusinessUpgradePanelItem.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -47,6 +49,7 @@
 #include "map/CurrencyBars.h"
 #include "map/GameMapScreen.h"
 #include "map/GoalDisplay.h"
+#include "map/GoalDisplayItem.h"
 #include "map/HudManager.h"
 #include "map/MapCharacterReveals.h"
 #include "map/MapCharacterSlot.h"
@@ -539,6 +542,58 @@ public:
         TrackedGoals* goals = Goals();
         return goals ? goals->onGoalReady().Subscribe(std::move(ready)) : Engine::Subscription{};
     }
+    // --- the goal panel's claim button and the unlock-ready dialog ---
+    Engine::Node* GoalClaimButton(const AssetReferenceGoalTargetData& goal) override {
+        const GameMapScreen* map = Map();
+        const GoalDisplay* display = map ? map->goalDisplay.Get() : nullptr;
+        const auto* service = dynamic_cast<const GoalService*>(Goals());
+        const std::shared_ptr<GoalTargetData> data = TrackedGoalOf(goal);
+        const GoalDisplayItem* item = display && service && data
+                                          ? display->GetGoalDisplayFromData(service->ViewOf(data).get())
+                                          : nullptr;
+        const Engine::Button* button = item ? item->claimButton() : nullptr;
+        return button ? button->node() : nullptr;
+    }
+    bool CanClaimGoal(const AssetReferenceGoalTargetData& goal) override {
+        const auto* service = dynamic_cast<const GoalService*>(Goals());
+        const std::shared_ptr<GoalTargetData> data =
+            goal.IsAssetPathAssigned() ? Moorfield::Services::AssetManagement::LoadedAsset(goal) : nullptr;
+        return service == nullptr || data == nullptr || data->CanClaimGoal(service->player());
+    }
+    bool PresentationsClear() override {
+        const GameScreenManager* screens = Screens().Get();
+        const GameMapScreen* map = Map();
+        return !(screens && (screens->inCharacterRevealSequence || screens->inBusinessSparkleSequence)) &&
+               !(map && map->businessSparkleSequenceActive());
+    }
+    Engine::Node* OpenUnlockReadyDialog() override {
+        const GameScreenManager* screens = Screens().Get();
+        const UnlockReadyDialog* dialog = screens ? screens->GetDialog<UnlockReadyDialog>() : nullptr;
+        return dialog && !dialog->isClosed() ? dialog->node() : nullptr;
+    }
+    Engine::Subscription OnUnlockPressed(Engine::Node* dialog, std::function<void()> pressed) override {
+        auto* unlock = dialog ? dialog->GetComponent<UnlockReadyDialog>() : nullptr;
+        return unlock ? unlock->OnUnlock.Subscribe(std::move(pressed)) : Engine::Subscription{};
+    }
+    bool CloseAndAwardUnlock(Engine::Node* dialog) override {
+        auto* unlock = dialog ? dialog->GetComponent<UnlockReadyDialog>() : nullptr;
+        if (unlock == nullptr)
+            return false;
+        // Held across the close, which may destroy the dialog.
+        const std::shared_ptr<Shard> shard = unlock->shard();
+        const std::shared_ptr<ShardData> shardData = shard ? ShardUtilities::GetShardData(*shard) : nullptr;
+        if (!unlock->isClosed())
+            unlock->Close();
+        if (shardData == nullptr) {
+            Engine::Log(Engine::LogType::Error,
+                        "HighlightUnlockWithShardsButton: the unlock-ready dialog holds no shards");
+            return false;
+        }
+        // An unlock already given (the dialog's own handler) is refused here.
+        ShardUtilities::AwardUnlock(shardData, UserDataContent::Permanent, nullptr, {});
+        return true;
+    }
+
     IUpgradeable* PlayerUpgradeable(UpgradeableType type, const IProgressData& data) override {
         const std::shared_ptr<UserData> user = UserData::current();
         return user ? user->GetUpgradeableFromData(type, &data).get() : nullptr;
@@ -692,6 +747,20 @@ private:
     // The player service (its crates) and the tracked goals, as they installed themselves.
     static UserDataService* Users() { return UserDataService::instance(); }
     static TrackedGoals* Goals() { return TrackedGoals::instance(); }
+    // The tracked goal the reference names; null when it names none of the three.
+    static std::shared_ptr<GoalTargetData> TrackedGoalOf(const AssetReferenceGoalTargetData& goal) {
+        const auto* service = dynamic_cast<const GoalService*>(Goals());
+        if (service == nullptr || !goal.IsAssetPathAssigned())
+            return nullptr;
+        const std::shared_ptr<GoalTargetData> data = Moorfield::Services::AssetManagement::LoadedAsset(goal);
+        if (data == nullptr)
+            return nullptr;
+        for (const std::shared_ptr<GoalTargetData>& tracked :
+             {service->easyGoal(), service->mediumGoal(), service->hardGoal()})
+            if (tracked == data)
+                return tracked;
+        return nullptr;
+    }
     // The map's slot of a character or repeater (the first in hierarchy order).
     template <class SlotType>
     static const SlotType* Slot(const Engine::Node* node, const IProgressData& key) {

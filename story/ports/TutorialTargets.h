@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/records/CrateType.h"
+#include "data/records/DataReferences.h"
 #include "data/records/ScreenID.h"
 #include "data/records/UiTextKey.h"
 #include "data/records/UpgradeableType.h"
@@ -286,6 +287,39 @@ public:
     virtual bool ShowPopup(const PopupRequest& request, std::function<void(Engine::Node* dialog)> loaded) {
         (void)request;
         (void)loaded;
+        return false;
+    }
+
+    // --- the goal panel's claim button and the unlock-ready dialog ---
+    // The claim button of the goal panel's item that shows the goal (shown
+    // or hidden: it shows while the goal can be claimed); null while the
+    // panel does not show the goal, or the reference names no goal.
+    virtual Engine::Node* GoalClaimButton(const AssetReferenceGoalTargetData& goal) {
+        (void)goal;
+        return nullptr;
+    }
+    // Whether the goal's requirement is met; true for a reference whose goal
+    // cannot be loaded, and without goals.
+    virtual bool CanClaimGoal(const AssetReferenceGoalTargetData& goal) {
+        (void)goal;
+        return true;
+    }
+    // Whether no character reveal or business sparkle plays on the map.
+    virtual bool PresentationsClear() { return !InCharacterRevealSequence(); }
+    // The open unlock-ready dialog; null when none.
+    virtual Engine::Node* OpenUnlockReadyDialog() { return nullptr; }
+    // Calls pressed when the player presses the dialog's unlock button; empty
+    // when the node is not an unlock-ready dialog.
+    virtual Engine::Subscription OnUnlockPressed(Engine::Node* dialog, std::function<void()> pressed) {
+        (void)dialog;
+        (void)pressed;
+        return {};
+    }
+    // Closes the dialog and awards its unlock in the permanent content (the
+    // award refuses an unlock already given); false when the node is not an
+    // open unlock-ready dialog.
+    virtual bool CloseAndAwardUnlock(Engine::Node* dialog) {
+        (void)dialog;
         return false;
     }
 

@@ -223,6 +223,117 @@ Engine::Routine HighlightMultiplierButton::Perform(IPlotPointDelegate& plotPoint
     co_yield std::move(highlight);
 }
 
+// --- the goal panel's claim button ---
+
+namespace {
+
+// The goal's claim button, lifted or live, when it shows (with a button when
+// asked for); null otherwise.
+Engine::Node* ShownClaimButton(TutorialTargets* targets, const AssetReferenceGoalTargetData& goal,
+                               bool needButton) {
+    Engine::Node* node = Support::LiftedOrLive(targets ? targets->GoalClaimButton(goal) : nullptr);
+    if (node == nullptr || !node->activeInHierarchy())
+        return nullptr;
+    return !needButton || node->GetComponent<Engine::Button>() != nullptr ? node : nullptr;
+}
+
+std::string GoalNotShown(const char* step, const AssetReferenceGoalTargetData& goal) {
+    if (!goal.IsAssetPathAssigned())
+        return std::string(step) + ": no goal is assigned";
+    return std::string(step) + ": the goal panel does not show " + goal.path();
+}
+
+}  // namespace
+
+Engine::Routine DimGoalDisplay::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const AssetReferenceGoalTargetData& goal = _goalTargetDataAssetReference;
+    if (targets == nullptr || !goal.IsAssetPathAssigned()) {
+        Support::LogError(GoalNotShown("DimGoalDisplay", goal));
+        co_return;
+    }
+    // The panel takes up the goal (the map made, its refresh run).
+    bool shown = false;
+    {
+        Engine::Routine wait =
+            Support::WaitUntil([targets, &goal] { return targets->GoalClaimButton(goal) != nullptr; },
+                               kTargetWaitSeconds, &shown);
+        co_yield std::move(wait);
+    }
+    // Then, with no limit, for the goal to be claimable with nothing playing
+    // on the map; a goal that leaves the panel meanwhile ends the step.
+    while (shown && !(targets->PresentationsClear() && targets->CanClaimGoal(goal))) {
+        co_yield nullptr;
+        shown = targets->GoalClaimButton(goal) != nullptr;
+    }
+    Engine::Ref<Engine::Node> button;
+    if (shown) {
+        // The claim button shows from the panel's next refresh on.
+        Engine::Routine wait = Support::WaitForNode(
+            [targets, &goal] { return ShownClaimButton(targets, goal, false); }, kTargetWaitSeconds, &button);
+        co_yield std::move(wait);
+    }
+    if (!button) {
+        Support::LogError(GoalNotShown("DimGoalDisplay", goal));
+        co_return;
+    }
+    Engine::Routine lift = Support::Lift(std::vector<Engine::Node*>(1, button.Get()));
+    co_yield std::move(lift);
+}
+
+Engine::Routine ShowFingerOnGoalDisplay::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Node* target =
+        ShownClaimButton(plotPoint.tutorialTargets(), _goalTargetDataAssetReference, false);
+    _parentContainer = target;
+    if (target == nullptr) {
+        Support::LogError(GoalNotShown("ShowFingerOnGoalDisplay", _goalTargetDataAssetReference));
+        co_return;
+    }
+    PlaceFinger(target);
+}
+
+Engine::Routine HighlightGoalDisplay::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    Engine::Node* button = ShownClaimButton(plotPoint.tutorialTargets(), _goalTargetDataAssetReference, true);
+    if (button == nullptr) {
+        Support::EndHighlightWithoutTarget(
+            plotPoint, GoalNotShown("HighlightGoalDisplay", _goalTargetDataAssetReference));
+        co_return;
+    }
+    Engine::Routine highlight = Support::HighlightButtonUntilTapped(plotPoint, button);
+    co_yield std::move(highlight);
+}
+
+// --- the unlock-ready dialog ---
+
+Engine::Routine HighlightUnlockWithShardsButton::Perform(IPlotPointDelegate& plotPoint) {
+    const auto self = shared_from_this();
+    TutorialTargets* const targets = plotPoint.tutorialTargets();
+    const Engine::Ref<Engine::Node> dialog(targets ? targets->OpenUnlockReadyDialog() : nullptr);
+    if (!dialog) {
+        Support::TakeDownOverlay();
+        co_return;
+    }
+    // The press only marks the step; the dialog is closed from here, outside
+    // its own button's dispatch.
+    Support::Highlight highlight(plotPoint, {}, [targets, dialog](std::function<void()> pressed) {
+        return targets->OnUnlockPressed(dialog.Get(), std::move(pressed));
+    });
+    while (!highlight.complete() && dialog)
+        co_yield nullptr;
+    if (!highlight.complete()) {
+        // Closed without the unlock: the step ends as the press would, with nothing awarded.
+        Support::LogError(
+            "HighlightUnlockWithShardsButton: the unlock-ready dialog closed without the unlock");
+        highlight.Tapped();
+    } else if (dialog) {
+        targets->CloseAndAwardUnlock(dialog.Get());
+    }
+    highlight.Finish();
+}
+
 // --- keyed ---
 
 // The keyed control, live or lifted; *unassigned tells a reference that
@@ -701,6 +812,19 @@ void RegisterControlStepTypes() {
             "ShowFingerOnScreenCloseButton",
             {MOORFIELD_FINGER_FIELDS(ShowFingerOnScreenCloseButton),
              Fields::Field("_screenID", &ShowFingerOnScreenCloseButton::_screenID)});
+        Fields::Register<DimGoalDisplay, PlotPointAction>(
+            "DimGoalDisplay",
+            {Fields::Field("_goalTargetDataAssetReference", &DimGoalDisplay::_goalTargetDataAssetReference)});
+        Fields::Register<ShowFingerOnGoalDisplay, PlotPointAction>(
+            "ShowFingerOnGoalDisplay",
+            {MOORFIELD_FINGER_FIELDS(ShowFingerOnGoalDisplay),
+             Fields::Field("_goalTargetDataAssetReference",
+                           &ShowFingerOnGoalDisplay::_goalTargetDataAssetReference)});
+        Fields::Register<HighlightGoalDisplay, PlotPointAction>(
+            "HighlightGoalDisplay", {Fields::Field("_goalTargetDataAssetReference",
+                                                   &HighlightGoalDisplay::_goalTargetDataAssetReference)});
+        Fields::Register<HighlightUnlockWithShardsButton, PlotPointAction>("HighlightUnlockWithShardsButton",
+                                                                           {});
 #undef MOORFIELD_FINGER_FIELDS
         Fields::Register<HighlightBossFightButton, PlotPointAction>("HighlightBossFightButton", {});
         Fields::Register<HighlightMultiplierButton, PlotPointAction>(

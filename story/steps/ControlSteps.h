@@ -166,6 +166,43 @@ public:
     bool tapAnywhereToContinue = true;
 };
 
+// --- the goal panel's claim button ---
+// The goal is the key: the control is the claim button of the panel item
+// that shows it. A reference that names nothing, or a goal the panel does
+// not show (after at most kTargetWaitSeconds), ends the step with its error
+// line and nothing lifted, pointed at or highlighted.
+
+// Waits, each frame, until no presentation plays on the map and the goal can
+// be claimed, then lifts its claim button.
+class DimGoalDisplay : public PlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    AssetReferenceGoalTargetData _goalTargetDataAssetReference;
+};
+
+class ShowFingerOnGoalDisplay : public FloatingFingerPlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    AssetReferenceGoalTargetData _goalTargetDataAssetReference;
+    Engine::Ref<Engine::Node> _parentContainer;
+};
+
+// The claim button takes the tap; no glow.
+class HighlightGoalDisplay : public PlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+    AssetReferenceGoalTargetData _goalTargetDataAssetReference;
+};
+
+// Waits for the unlock press of the open unlock-ready dialog, then closes
+// the dialog and awards the unlock in the permanent content; the dim and
+// the finger come down. With no such dialog open they come down at once. A
+// dialog closed without the press ends the step with nothing awarded.
+class HighlightUnlockWithShardsButton : public PlotPointAction {
+public:
+    Engine::Routine Perform(IPlotPointDelegate& plotPoint) override;
+};
+
 // --- the controls of one business, character or costume ---
 
 using KeyedControl = TutorialTargets::KeyedControl;

@@ -62,17 +62,6 @@ void RegisterUnbuiltStepTypes() {
         Fields::Register<HighlightEventTracker, PlotPointAction>(
             "HighlightEventTracker",
             {Fields::Field("tapAnywhereToContinue", &HighlightEventTracker::tapAnywhereToContinue)});
-        Fields::Register<DimGoalDisplay, PlotPointAction>(
-            "DimGoalDisplay",
-            {Fields::Field("_goalTargetDataAssetReference", &DimGoalDisplay::_goalTargetDataAssetReference)});
-        Fields::Register<ShowFingerOnGoalDisplay, PlotPointAction>(
-            "ShowFingerOnGoalDisplay",
-            {MOORFIELD_FINGER_FIELDS(ShowFingerOnGoalDisplay),
-             Fields::Field("_goalTargetDataAssetReference",
-                           &ShowFingerOnGoalDisplay::_goalTargetDataAssetReference)});
-        Fields::Register<HighlightGoalDisplay, PlotPointAction>(
-            "HighlightGoalDisplay", {Fields::Field("_goalTargetDataAssetReference",
-                                                   &HighlightGoalDisplay::_goalTargetDataAssetReference)});
         Fields::Register<DimCostumePreviewerInSelector, PlotPointAction>(
             "DimCostumePreviewerInSelector",
             {Fields::Field("costumeDataAssetReference",
@@ -85,8 +74,6 @@ void RegisterUnbuiltStepTypes() {
              Fields::Field("_costumeDataAssetReference",
                            &ShowFingerOnCostumeSelector::_costumeDataAssetReference)});
         Fields::Register<HighlightPromoButton, PlotPointAction>("HighlightPromoButton", {});
-        Fields::Register<HighlightUnlockWithShardsButton, PlotPointAction>("HighlightUnlockWithShardsButton",
-                                                                           {});
         using Previewer = UpdateHighlightStateCostumeMiniPreviewerButton;
         Fields::Register<Previewer, PlotPointAction>(
             "UpdateHighlightStateCostumeMiniPreviewerButton",

@@ -1,8 +1,7 @@
 #pragma once
 // The tutorial steps whose controls this game does not have yet: the
-// purchase-confirmation and event dialogs' buttons, the
-// goal panel's claim button, the costume selector's previewers, the promo
-// slots, the event tracker's highlight and the unlock's confirmation. They
+// purchase-confirmation and event dialogs' buttons, the costume selector's
+// previewers, the promo slots and the event tracker's highlight. They
 // load with their fields, so content may name them; run, each logs
 // "STEP: ... is not in this game" and ends. A dim step
 // leaves no dim; a highlight ends as its tap would (taps back to the scene,
@@ -91,13 +90,6 @@ MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnEventDialogButton, "the events'
 MOORFIELD_UNBUILT_HIGHLIGHT(HighlightEventDialogButton, "the events' dialogs", MOORFIELD_EVENT_DIALOG_FIELDS)
 MOORFIELD_UNBUILT_HIGHLIGHT(HighlightEventTracker, "the events' tracker", bool tapAnywhereToContinue = true;)
 
-MOORFIELD_UNBUILT(UnbuiltStep, DimGoalDisplay, "the goal panel's claim button",
-                  AssetReferenceGoalTargetData _goalTargetDataAssetReference;)
-MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnGoalDisplay, "the goal panel's claim button",
-                  AssetReferenceGoalTargetData _goalTargetDataAssetReference;)
-MOORFIELD_UNBUILT_HIGHLIGHT(HighlightGoalDisplay, "the goal panel's claim button",
-                            AssetReferenceGoalTargetData _goalTargetDataAssetReference;)
-
 MOORFIELD_UNBUILT(UnbuiltStep, DimCostumePreviewerInSelector, "the costume selector's previewers",
                   AssetReferenceCostumeData costumeDataAssetReference;)
 MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnCostumeSelector, "the costume selector's previewers",
@@ -106,7 +98,6 @@ MOORFIELD_UNBUILT(UnbuiltFingerStep, ShowFingerOnCostumeSelector, "the costume s
 
 // The promo highlight without a promo leaves the overlay as it is.
 MOORFIELD_UNBUILT(UnbuiltStep, HighlightPromoButton, "the season promos", )
-MOORFIELD_UNBUILT_HIGHLIGHT(HighlightUnlockWithShardsButton, "the unlock's confirmation from a tutorial", )
 
 class UpdateHighlightStateCostumeMiniPreviewerButton : public UnbuiltStep {
 public:

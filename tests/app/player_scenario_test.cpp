@@ -25,6 +25,7 @@
 #include "boot/BootHooks.h"
 #include "boot/GameController.h"
 #include "boot/GameScenes.h"
+#include "boot/GoalSetUp.h"
 #include "boot/MainScreens.h"
 #include "boot/ModuleSetUps.h"
 #include "boot/Preloader.h"
@@ -66,6 +67,10 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Selectable.h"
+#include "goals/GoalService.h"
+#include "goals/ports/TrackedGoals.h"
+#include "goals/records/GoalTargetData.h"
+#include "goals/records/SeasonData.h"
 #include "goals/season/GameSeasonService.h"
 #include "map/BusinessTimer.h"
 #include "map/BusinessUpgradeScreen.h"
@@ -94,6 +99,10 @@
 #include "rewards/welcomeback/WelcomeBackDialog.h"
 #include "save/GenericStore.h"
 #include "save/LocalStoreService.h"
+#include "story/StoryFixtures.h"
+#include "story/ports/PlotPointScenes.h"
+#include "story/steps/ControlSteps.h"
+#include "story/tutorial/DimScreen.h"
 #include "support/FakeBackendServiceCallManager.h"
 #include "support/FakeRemoteConfigService.h"
 #include "support/FakeScreens.h"
@@ -973,6 +982,100 @@ TEST_F(PlayerScenario, AnUnlockFromShardsClearsTheirNewBadge) {
     EXPECT_EQ(held->amount(), 0) << "the unlock spent the shards";
     EXPECT_FALSE(badges->IsNewShard(held.get()));
     EXPECT_FALSE(badges->newShardAdded);
+}
+
+// The tutorial's highlight of the starting unlock: the player's press closes
+// the offer and unlocks the character once, though the offer's own handler
+// hears the press too; the scene then goes on to its end.
+TEST_F(PlayerScenario, TheUnlocksTutorialHighlightSpendsTheShardsOnce) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Quit();
+    withScreens = true;
+    Start(60);
+    UnlockReadyDialog* offer = nullptr;
+    for (int frame = 0; frame < 400 && offer == nullptr; ++frame) {
+        driver->Step();
+        offer = GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>();
+    }
+    ASSERT_NE(offer, nullptr) << "the starting unlock is offered";
+    const std::shared_ptr<Shard> held = offer->shard();
+    ASSERT_NE(held, nullptr);
+    const std::shared_ptr<ShardData> data = ShardUtilities::GetShardData(*held);
+    ASSERT_NE(data, nullptr);
+    const int32_t before = held->amount();
+    const int32_t cost = ShardUtilities::GetRequiredShards(*data, nullptr);
+    ASSERT_GE(before, cost);
+    ASSERT_NE(PlotPointScenes::instance(), nullptr);
+    int ended = 0;
+    PlotPointScenes::instance()->PlaySequence(
+        StoryTesting::Sequence({std::make_shared<Overlay::HighlightUnlockWithShardsButton>()}),
+        [&] { ++ended; });
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 0) << "the highlight waits for the press";
+    offer->HandleUnlockClicked();
+    for (int frame = 0; frame < 120; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(held->amount(), before - cost) << "the unlock is paid for once";
+    EXPECT_EQ(GameScreenManager::instance()->node()->GetComponentInChildren<UnlockReadyDialog>(), nullptr);
+}
+
+// The goal's dim over the game's own goal panel: a goal of the season the
+// panel does not show ends the step with its line; the tracked easy goal is
+// found on the panel, and its dim waits while the goal cannot be claimed.
+TEST_F(PlayerScenario, TheGoalsDimFindsTheTrackedGoalOnThePanel) {
+    namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
+    Quit();
+    // The season's goals as the program makes them; the map's panel reads them.
+    const std::unique_ptr<GoalService> service =
+        BootGoals::MakeGoalService(*season, player, player, saves, player, nullptr);
+    struct RemoveGoals {
+        ~RemoveGoals() { BootGoals::RemovePanelRules(); }
+    } removeGoals;
+    BootGoals::InstallPanelRules(*service);
+    withScreens = true;
+    Start(60);
+    DeclineStartingUnlock();
+    const auto* goals = dynamic_cast<const GoalService*>(TrackedGoals::instance());
+    ASSERT_NE(goals, nullptr);
+    const std::shared_ptr<GoalTargetData> tracked = goals->easyGoal();
+    ASSERT_NE(tracked, nullptr);
+    const std::shared_ptr<SeasonData> seasonData = season->currentSeasonData();
+    ASSERT_NE(seasonData, nullptr);
+    AssetReferenceGoalTargetData trackedRef, otherRef;
+    for (const AssetReferenceGoalTargetData& ref : seasonData->_easyGoalsAssetReference) {
+        if (Moorfield::Services::AssetManagement::LoadedAsset(ref) == tracked)
+            trackedRef = ref;
+        else if (!otherRef.IsAssetPathAssigned())
+            otherRef = ref;
+    }
+    ASSERT_TRUE(trackedRef.IsAssetPathAssigned());
+    ASSERT_TRUE(otherRef.IsAssetPathAssigned());
+    ASSERT_FALSE(tracked->CanClaimGoal(goals->player())) << "a new player's first goal is not met yet";
+    const auto dimFor = [](const AssetReferenceGoalTargetData& ref) {
+        auto step = std::make_shared<Overlay::DimGoalDisplay>();
+        step->_goalTargetDataAssetReference = ref;
+        return step;
+    };
+    Engine::Testing::LogCapture caught;
+    int ended = 0;
+    PlotPointScenes::instance()->PlaySequence(StoryTesting::Sequence({dimFor(otherRef)}), [&] { ++ended; });
+    driver->Advance(Overlay::kTargetWaitSeconds + 1);
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(caught.Contains(Engine::LogType::Error,
+                                "DimGoalDisplay: the goal panel does not show " + otherRef.path()));
+
+    PlotPointScenes::instance()->PlaySequence(StoryTesting::Sequence({dimFor(trackedRef)}), [&] { ++ended; });
+    driver->Advance(Overlay::kTargetWaitSeconds + 1);
+    for (int frame = 0; frame < 10; ++frame)
+        driver->Step();
+    EXPECT_EQ(ended, 1) << "the dim waits for the goal to be claimable";
+    EXPECT_FALSE(caught.Contains(Engine::LogType::Error,
+                                 "DimGoalDisplay: the goal panel does not show " + trackedRef.path()));
+    EXPECT_FALSE(DimScreen::IsActive());
 }
 
 TEST_F(PlayerScenario, TheHudOpensTheCharacterScreenWithACardForEveryCharacter) {
