@@ -7,11 +7,9 @@
 #include "boot/SeasonSetUp.h"
 #include "boot/StorySetUp.h"
 #include "economy/trades/TradeService.h"
-#include "engine/Math.h"
 #include "engine/Object.h"
 #include "goals/ports/SeasonService.h"
 #include "map/HudManager.h"
-#include "ui/ports/ScreenManager.h"
 
 namespace BootFirstStart {
 
@@ -42,22 +40,14 @@ void Install(Parts parts) {
                 done();
         });
     };
-    hooks.showBlackOverlay = [shared] {
-        // Kept up until the map shows: a closing dialog would take it down.
-        if (ScreenManager* screens = shared->screens ? shared->screens() : nullptr) {
-            screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
-            screens->SetKeepOverlayActive(true);
-        }
-    };
+    // Kept up until the map shows: a closing dialog would take it down.
+    hooks.showBlackOverlay = BootSeason::ShowBlackOverlay;
     hooks.showStartScreen = [shared] {
         if (HudManager* hud = shared->hud ? shared->hud() : nullptr) {
             hud->ShowTopHud(true);
             hud->ShowBottomHud(true);
         }
-        if (ScreenManager* screens = shared->screens ? shared->screens() : nullptr) {
-            screens->SetKeepOverlayActive(false);
-            screens->HideOverlay();
-        }
+        BootSeason::ReleaseOverlay();
     };
     hooks.queueFirstTrade = [shared] {
         if (TradeService* trades = shared->trades ? shared->trades() : nullptr)

@@ -11,7 +11,6 @@
 
 class GameController;
 class HudManager;
-class ScreenManager;
 class SeasonService;
 class TradeService;
 
@@ -20,7 +19,6 @@ namespace BootFirstStart {
 struct Parts {
     std::function<SeasonService*()> seasons;
     std::function<HudManager*()> hud;
-    std::function<ScreenManager*()> screens;
     std::function<TradeService*()> trades;
     std::function<GameController*()> controller;
     // Off: a scripted first start without its tutorial has no announcement

@@ -132,14 +132,21 @@ std::unique_ptr<SeasonTutorials> MakeSeasonTutorials() {
     return std::make_unique<SeasonTutorials>(std::move(c));
 }
 
-namespace {
-
 void ShowBlackOverlay() {
     if (ScreenManager* screens = ShardUtilities::services().Screens()) {
         screens->ShowOverlay(Engine::Color{0, 0, 0, 1}, 1);
         screens->SetKeepOverlayActive(true);
     }
 }
+
+void ReleaseOverlay() {
+    if (ScreenManager* screens = ShardUtilities::services().Screens()) {
+        screens->SetKeepOverlayActive(false);
+        screens->HideOverlay();
+    }
+}
+
+namespace {
 
 Engine::Routine ScrollToStartLater(GameMapScreen* map) {
     co_yield nullptr;
@@ -217,12 +224,7 @@ std::unique_ptr<GameSeasonService> MakeSeasonService(UserDataService* player, Ga
 void InstallDialogGame() {
     Engine::Wiring::Installer installing("boot: BootSeason::InstallDialogGame (SeasonSetUp)");
     NewSeasonDialog::game().showBlackOverlay = ShowBlackOverlay;
-    NewSeasonDialog::game().releaseOverlay = [] {
-        if (ScreenManager* screens = ShardUtilities::services().Screens()) {
-            screens->SetKeepOverlayActive(false);
-            screens->HideOverlay();
-        }
-    };
+    NewSeasonDialog::game().releaseOverlay = ReleaseOverlay;
     // The dialog lets its overlay go: the finale, which queues the new
     // season's intro after it, shows the black again itself.
     NewSeasonDialog::game().introFollows = [] { return false; };

@@ -47,6 +47,9 @@ void ShowNewSeasonDialog(SeasonService& seasons, std::function<void()> closed = 
                          bool dialogOverlay = true);
 // What the new-season dialog asks of the running game (the screens' overlay).
 void InstallDialogGame();
+// The screens' overlay in opaque black, kept up; and let go (hidden, no longer kept).
+void ShowBlackOverlay();
+void ReleaseOverlay();
 
 constexpr double kRewardLiquor = 2;
 

@@ -786,7 +786,6 @@ void GameProgram::InstallStandIns() {
     // then the map with its HUD for the season's intro scene.
     BootFirstStart::Install({.seasons = [this]() -> SeasonService* { return season.get(); },
                              .hud = [] { return HudManager::instance(); },
-                             .screens = []() -> ScreenManager* { return GameScreenManager::instance(); },
                              .trades = [] { return TradeService::instance(); },
                              .controller = [] { return GameController::instance(); },
                              .announce = options.tutorial});

@@ -252,7 +252,6 @@ protected:
 void InstallFirstStart(GameSeasonService& seasons) {
     BootFirstStart::Install({.seasons = [&seasons]() -> SeasonService* { return &seasons; },
                              .hud = [] { return HudManager::instance(); },
-                             .screens = []() -> ScreenManager* { return GameScreenManager::instance(); },
                              .trades = [] { return TradeService::instance(); },
                              .controller = [] { return GameController::instance(); }});
 }

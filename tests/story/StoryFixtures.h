@@ -2,8 +2,10 @@
 // Steps and a scene stand-in for the story tests: a step that notes when it
 // starts and ends and waits a few frames between, a step that waits for a
 // tap, a step that fails, a group over a list of steps, and a scene that
-// answers the object lookups from a table.
+// answers the object lookups from a table; the UI nodes the tutorial steps
+// lift and point at, and the overlay's hooks onto an effects container.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -12,12 +14,42 @@
 
 #include "engine/Fields.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/Routine.h"
+#include "engine/ui/Selectable.h"
 #include "story/records/IPlotPointDelegate.h"
 #include "story/records/PlotPointActions.h"
 #include "story/records/PlotPointData.h"
+#include "story/tutorial/DimScreen.h"
+#include "story/tutorial/FloatingFinger.h"
 
 namespace StoryTesting {
+
+// A UI node (with its layout rectangle), and one that is a button.
+inline Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
+    Engine::Node* node = Engine::Node::Create(name, parent);
+    node->AddComponent<Engine::RectTransform>();
+    return node;
+}
+inline Engine::Node* ButtonNode(const std::string& name, Engine::Node* parent) {
+    Engine::Node* node = UiNode(name, parent);
+    node->AddComponent<Engine::Button>();
+    return node;
+}
+
+// The dim and the finger put their nodes into the container `effects` gives.
+inline void UseEffectsContainer(const std::function<Engine::Node*()>& effects) {
+    DimScreen::Hooks hooks;
+    hooks.effectsContainer = effects;
+    DimScreen::SetHooks(std::move(hooks));
+    FloatingFinger::Hooks finger;
+    finger.effectsContainer = effects;
+    FloatingFinger::SetHooks(std::move(finger));
+}
+inline void ClearOverlayHooks() {
+    DimScreen::SetHooks({});
+    FloatingFinger::SetHooks({});
+}
 
 // What the steps did, in order, each with the frame it happened in.
 struct Journal {

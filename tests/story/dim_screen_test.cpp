@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "StoryFixtures.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +21,7 @@ namespace dim_screen_test {
 
 namespace {
 
-Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = Engine::Node::Create(name, parent);
-    node->AddComponent<Engine::RectTransform>();
-    return node;
-}
+using StoryTesting::UiNode;
 
 // A screen with three buttons in a row, and an effects container the overlay
 // goes under (it holds one effect already).

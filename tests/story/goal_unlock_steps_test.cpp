@@ -25,6 +25,9 @@ namespace goal_unlock_steps_test {
 
 namespace {
 
+using StoryTesting::ButtonNode;
+using StoryTesting::UiNode;
+
 namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
 using StoryTesting::Journal;
 using StoryTesting::NotingStep;
@@ -66,18 +69,6 @@ public:
     std::vector<Engine::Node*> awarded;
 };
 
-Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = Engine::Node::Create(name, parent);
-    node->AddComponent<Engine::RectTransform>();
-    return node;
-}
-
-Engine::Node* ButtonNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = UiNode(name, parent);
-    node->AddComponent<Engine::Button>();
-    return node;
-}
-
 const AssetReferenceGoalTargetData kGoal("Goals/SellTenPies");
 
 class GoalUnlockStepsTest : public ::testing::Test {
@@ -88,20 +79,14 @@ protected:
         Journal::Get() = {};
         screens = UiNode("Screens", nullptr);
         targets.effects = UiNode("Effects", screens);
-        DimScreen::Hooks hooks;
-        hooks.effectsContainer = [this] { return targets.effects; };
-        DimScreen::SetHooks(std::move(hooks));
-        FloatingFinger::Hooks finger;
-        finger.effectsContainer = [this] { return targets.effects; };
-        FloatingFinger::SetHooks(std::move(finger));
+        StoryTesting::UseEffectsContainer([this] { return targets.effects; });
         runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
         runner->SetGame(nullptr, &targets);
     }
     void TearDown() override {
         if (DimScreen* dim = DimScreen::GetDimScreen())
             dim->removeDim();
-        DimScreen::SetHooks({});
-        FloatingFinger::SetHooks({});
+        StoryTesting::ClearOverlayHooks();
         PlotPointDialog::ResetStatics();
     }
     void Run(std::vector<std::shared_ptr<PlotPointAction>> steps) {

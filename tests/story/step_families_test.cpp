@@ -42,6 +42,9 @@ namespace step_families_test {
 
 namespace {
 
+using StoryTesting::ButtonNode;
+using StoryTesting::UiNode;
+
 namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
 namespace Assets = Moorfield::Services::AssetManagement;
 using StoryTesting::Journal;
@@ -217,18 +220,6 @@ public:
     Assets::AssetReferenceLoader* previous;
 };
 
-Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = Engine::Node::Create(name, parent);
-    node->AddComponent<Engine::RectTransform>();
-    return node;
-}
-
-Engine::Node* ButtonNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = UiNode(name, parent);
-    node->AddComponent<Engine::Button>();
-    return node;
-}
-
 class StepFamiliesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -237,20 +228,14 @@ protected:
         Journal::Get() = {};
         screens = UiNode("Screens", nullptr);
         targets.effects = UiNode("Effects", screens);
-        DimScreen::Hooks hooks;
-        hooks.effectsContainer = [this] { return targets.effects; };
-        DimScreen::SetHooks(std::move(hooks));
-        FloatingFinger::Hooks finger;
-        finger.effectsContainer = [this] { return targets.effects; };
-        FloatingFinger::SetHooks(std::move(finger));
+        StoryTesting::UseEffectsContainer([this] { return targets.effects; });
         runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
         runner->SetGame(nullptr, &targets);
         RepeaterUtilities::forceCollectFromRepeaterIfConnectionErrors = false;
         RepeaterUtilities::showCollectFromRepeaterErrors = true;
     }
     void TearDown() override {
-        DimScreen::SetHooks({});
-        FloatingFinger::SetHooks({});
+        StoryTesting::ClearOverlayHooks();
         PlotPointDialog::ResetStatics();
         Engine::Device::facts().operatingSystem = savedSystem;
     }

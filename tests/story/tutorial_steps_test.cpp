@@ -27,6 +27,9 @@ namespace tutorial_steps_test {
 
 namespace {
 
+using StoryTesting::ButtonNode;
+using StoryTesting::UiNode;
+
 namespace Overlay = Moorfield::Hollowmere::Features::PlotPoints::Actions::Overlay;
 using StoryTesting::Journal;
 using StoryTesting::NotingStep;
@@ -81,18 +84,6 @@ public:
     Business* owned = nullptr;
     std::function<void()> scrolled;
 };
-
-Engine::Node* UiNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = Engine::Node::Create(name, parent);
-    node->AddComponent<Engine::RectTransform>();
-    return node;
-}
-
-Engine::Node* ButtonNode(const std::string& name, Engine::Node* parent) {
-    Engine::Node* node = UiNode(name, parent);
-    node->AddComponent<Engine::Button>();
-    return node;
-}
 
 std::shared_ptr<BusinessData> Business(const std::string& name) {
     auto data = std::make_shared<BusinessData>();
@@ -166,19 +157,13 @@ protected:
         targets.buyButton = ButtonNode("BuyButton", map);
         targets.effects = UiNode("Effects", screens);
         targets.shown = Business("Farm");
-        DimScreen::Hooks hooks;
-        hooks.effectsContainer = [this] { return targets.effects; };
-        DimScreen::SetHooks(std::move(hooks));
-        FloatingFinger::Hooks finger;
-        finger.effectsContainer = [this] { return targets.effects; };
-        FloatingFinger::SetHooks(std::move(finger));
+        StoryTesting::UseEffectsContainer([this] { return targets.effects; });
         runner = Engine::Node::Create("PlotPointDialog")->AddComponent<PlotPointDialog>();
         runner->SetGame(nullptr, &targets);
     }
     void TearDown() override {
         Loader() = nullptr;
-        DimScreen::SetHooks({});
-        FloatingFinger::SetHooks({});
+        StoryTesting::ClearOverlayHooks();
         PlotPointDialog::ResetStatics();
     }
     void Run(std::vector<std::shared_ptr<PlotPointAction>> steps) {
